@@ -1,0 +1,185 @@
+// Loads, sorts and writes a generated catalogue of 200,000 tracks and compares each step with
+// `LC_ALL=C sort -f` on the same data in the same run.
+#include "catalog/app_state.h"
+#include "catalog/catalogue.h"
+#include "catalog/ordering.h"
+#include "catalog/user_dialogs.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <random>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class SilentDialogs : public kavro::UserDialogs {
+public:
+    int messageBox(const std::string&, kavro::MessageKind, kavro::DialogButtons) override {
+        return kavro::ResultOK;
+    }
+    int messageDialog(const std::string&, kavro::DialogKind, kavro::DialogButtons,
+                      kavro::DialogButton, int) override {
+        return kavro::ResultCancel;
+    }
+    void errorBox(const std::string&) override {}
+    std::optional<std::string> openFileName(const kavro::FileDialogRequest&) override { return {}; }
+    std::optional<std::string> saveFileName(const kavro::FileDialogRequest&) override { return {}; }
+    std::optional<std::string> inputText(const std::string&, const std::string&,
+                                         const std::string&) override {
+        return {};
+    }
+    bool editTrack(const std::string&, std::string&, std::string&, std::string&) override {
+        return false;
+    }
+};
+
+double Seconds(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+template <typename Step> double Timed(Step step) {
+    const auto start = Clock::now();
+    step();
+    return Seconds(start);
+}
+
+double SortBaseline(const std::string& file) {
+    const std::string command = "LC_ALL=C sort -f '" + file + "' > /dev/null";
+    return Timed([&] {
+        if (std::system(command.c_str()) != 0)
+            std::fprintf(stderr, "sort failed\n");
+    });
+}
+
+std::string Word(std::mt19937& random, int minLength, int maxLength) {
+    static const char* syllables[] = {"ka", "ro", "mi", "la", "ne", "to", "su", "ra", "vi", "don",
+                                      "el", "ar", "mo", "ti", "gu", "be", "sa", "no", "re", "li"};
+    std::uniform_int_distribution<int> length(minLength, maxLength);
+    std::uniform_int_distribution<int> pick(0, 19);
+    std::string word;
+    const int target = length(random);
+    while (static_cast<int>(word.size()) < target)
+        word += syllables[pick(random)];
+    word[0] = static_cast<char>(word[0] - 32);
+    return word;
+}
+
+std::string Name(std::mt19937& random, int words, int minLength, int maxLength) {
+    std::string name;
+    for (int i = 0; i < words; ++i)
+        name += (i ? " " : "") + Word(random, minLength, maxLength);
+    return name;
+}
+
+// Artists of 1-3 words, albums of 1-3 words, tracks of 1-4 words, file names made of them as
+// on a real CD: ARTIST\ALBUM\NN TRACK.MP3.
+void Generate(const std::string& file, int tracks) {
+    std::mt19937 random(42);
+    std::ofstream out(file, std::ios::binary);
+    out << std::string(134, 'h') << "\r\n" << std::string(209, '-') << "\r\n";
+    std::uniform_int_distribution<int> words(1, 3), trackWords(1, 4), seconds(90, 420),
+        size(1500000, 9000000);
+    int n = 0;
+    while (n < tracks) {
+        const std::string artist = Name(random, words(random), 3, 8);
+        const std::string cd = "CD" + std::to_string(1000 + n / 150);
+        for (int album = 0; album < 3 && n < tracks; ++album) {
+            const std::string albumName = Name(random, words(random), 3, 8);
+            for (int t = 1; t <= 12 && n < tracks; ++t, ++n) {
+                const std::string track = Name(random, trackWords(random), 3, 7);
+                char head[64];
+                const int s = seconds(random);
+                std::snprintf(head, sizeof head, "%-10s; %02d:%02d; %08d; ", cd.c_str(), s / 60,
+                              s % 60, size(random));
+                std::string names = artist + "; " + albumName + "; " + track + "; ";
+                names.resize(std::max<std::size_t>(names.size(), 85), ' ');
+                char number[8];
+                std::snprintf(number, sizeof number, "%02d ", t);
+                std::string path = artist + "\\" + albumName + "\\" + number + track + ".MP3";
+                for (char& c : path)
+                    if (c >= 'a' && c <= 'z')
+                        c = static_cast<char>(c - 32);
+                out << head << names << path << "\r\n";
+            }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int tracks = argc > 1 ? std::atoi(argv[1]) : 200000;
+    const auto folder = std::filesystem::temp_directory_path() / "kavro-catalogue-bench";
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "bench.lst").string();
+    const std::string written = (folder / "written.lst").string();
+    Generate(file, tracks);
+    const auto fileSize = std::filesystem::file_size(file);
+
+    SilentDialogs dialogs;
+    kavro::AppState state(dialogs);
+    state.CatalogueFileName = file;
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    const double load = Timed([&] { kavro::LoadCatalogue(state); });
+    const std::size_t held = mallinfo2().uordblks - heapBefore;
+    const double write = Timed([&] { kavro::WriteCatalogue(state, written); });
+    const double baseline = SortBaseline(file);
+
+    std::printf("catalogue of %d tracks, file %.1f MB\n", state.all.count(), fileSize / 1e6);
+    std::printf("%-34s %8.3f s   ratio to sort -f %5.2f (target <= 2)\n", "load (parse, index, sort):",
+                load, load / baseline);
+    std::printf("%-34s %8.3f s   ratio to sort -f %5.2f (target <= 2)\n", "write:", write,
+                write / baseline);
+    std::printf("%-34s %8.3f s\n", "LC_ALL=C sort -f of the file:", baseline);
+    std::printf("%-34s %8.1f MB   ratio to file size %5.2f (target <= 1)\n", "memory held by catalogue:",
+                held / 1e6, double(held) / double(fileSize));
+
+    // Each order's keys go through sort -f as the baseline of a re-sort.
+    struct Order {
+        const char* name;
+        int order;
+    } orders[] = {{"artist", kavro::ByArtist},
+                  {"album & track", kavro::ByAlbumTrack},
+                  {"CD", kavro::ByCD},
+                  {"play time", kavro::ByPlayTime}};
+    for (const Order& order : orders) {
+        const std::string keys = (folder / "keys.txt").string();
+        {
+            std::ofstream out(keys, std::ios::binary);
+            for (const kavro::TSong* song : state.all.songs()) {
+                switch (order.order) {
+                case kavro::ByArtist:
+                    out << kavro::NameKey(*song) << song->CDID.view() << '\n';
+                    break;
+                case kavro::ByAlbumTrack:
+                    out << song->Track.view().substr(0, 40) << song->CDID.view() << '\n';
+                    break;
+                case kavro::ByCD:
+                    out << song->CDID.view() << kavro::NameKey(*song) << '\n';
+                    break;
+                default:
+                    out << song->PlayTime.view() << kavro::NameKey(*song) << '\n';
+                }
+            }
+        }
+        state.CurrentOrder = kavro::NoOrder;
+        const double resort = Timed([&] { kavro::SortCatalogue(state, order.order); });
+        const double keysBaseline = SortBaseline(keys);
+        std::printf("re-sort by %-23s %8.3f s   sort -f of its keys %6.3f s   ratio %5.2f (target <= 2)\n",
+                    (std::string(order.name) + ":").c_str(), resort, keysBaseline,
+                    resort / keysBaseline);
+    }
+    const double reversed = Timed([&] { kavro::ReversedSortClick(state); });
+    std::printf("%-34s %8.3f s\n", "Reversed:", reversed);
+    std::filesystem::remove_all(folder);
+    return 0;
+}

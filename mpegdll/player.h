@@ -1,0 +1,84 @@
+// The one player of the library: an open stream, its output and the play thread.
+//
+// The controlling thread calls every member; the play thread only runs run(). Shared between
+// them: the decoder (under decoder_mutex_), the pause and stop requests (under control_mutex_),
+// and the atomics. The output and the playing range belong to the play thread from its start
+// until it is joined.
+#pragma once
+
+#include "decoder.h"
+#include "output.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace kavro::mpegdll {
+
+class Player {
+public:
+    Player() = default;
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    void open(std::unique_ptr<Decoder> decoder);
+    void close();
+    void play(int32_t start_ms, int32_t end_ms, uint8_t* ended);
+    void restart();
+    void pause(bool resume);
+    void stop();
+    void reset();
+    void seek(int32_t ms);
+    void set_priority(int32_t level) { priority_ = level; }
+    void set_output(int32_t device, std::string file);
+
+    int32_t mode() const { return mode_; }
+    int32_t position_ms() const;
+    int32_t length_ms() const;
+    int32_t frequency() const;
+    int32_t bitrate() const;
+    int32_t layer() const;
+
+    // A failure of the play thread not yet reported; reading clears it.
+    mpegdll_error take_play_error() { return play_error_.exchange(MPEGDLL_OK); }
+
+private:
+    const Decoder& opened() const;
+    int64_t to_sample(int32_t ms) const;
+    int32_t to_ms(int64_t sample) const;
+    void start_thread();
+    void join();
+    void run();
+    void end_playing();
+
+    std::unique_ptr<Decoder> decoder_;
+    mutable std::mutex decoder_mutex_;
+    uint64_t seek_count_ = 0; // under decoder_mutex_; tells the play thread its chunk is stale
+
+    Output output_;
+    std::thread thread_;
+
+    std::mutex control_mutex_;
+    std::condition_variable control_changed_;
+    bool pause_requested_ = false;
+    bool stop_requested_ = false;
+
+    std::atomic<int32_t> mode_ = MPEGDLL_MODE_CLOSED;
+    std::atomic<int64_t> position_ = 0;
+    std::atomic<mpegdll_error> play_error_ = MPEGDLL_OK;
+    std::atomic<int32_t> priority_ = 0;
+
+    bool played_ = false;
+    int64_t start_sample_ = 0;
+    int64_t end_sample_ = 0;
+    uint8_t* ended_ = nullptr;
+    int32_t device_ = MPEGDLL_DEVICE_DEFAULT;
+    std::string file_;
+};
+
+} // namespace kavro::mpegdll

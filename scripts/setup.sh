@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs what the program needs on Debian 12, builds it, then either starts it on a demo
+# catalogue ("demo") or runs every test ("test").
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
+what=${1:-}
+case "$what" in
+    demo | test) ;;
+    *)
+        echo "usage: $0 demo|test" >&2
+        exit 2
+        ;;
+esac
+
+packages=(
+    cmake ninja-build g++ pkg-config perl
+    qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
+    libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    lame mediainfo xvfb xdotool imagemagick x11-utils
+)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        missing+=("$package")
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    if [ "$(id -u)" -eq 0 ]; then
+        sudo=()
+    elif command -v sudo >/dev/null; then
+        sudo=(sudo)
+    else
+        echo "These Debian packages are missing and neither root nor sudo is available:" >&2
+        echo "  ${missing[*]}" >&2
+        exit 1
+    fi
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build"
+
+if [ "$what" = test ]; then
+    exec ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+fi
+
+"$root/scripts/make-demo.sh" "$root/demo" "$build/bin"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display is available (neither DISPLAY nor WAYLAND_DISPLAY is set), so the program"
+    echo "cannot open its window here. The demo is ready; on a desktop run:"
+    echo "  $build/bin/kavro DEMO.LST"
+    exit 1
+fi
+cd "$build/bin"
+exec ./kavro DEMO.LST

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "catalog/key_index.h"
+#include "catalog/settings.h"
+#include "catalog/song.h"
+#include "catalog/track_list.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <string>
+
+namespace kavro {
+
+class UserDialogs;
+
+// The catalogue orders; values as the program has always numbered them.
+enum Order : int {
+    NoOrder = 0,
+    ByArtist = 1,
+    ByAlbumTrack = 2,
+    ByPlayTime = 3,
+    ByCD = 4,
+    ForcedOrder = 255, // no order: the next sort re-fills the list whatever it shows
+};
+
+inline constexpr const char* NewCatalogueName = "<NEW>";
+
+// The selection's totals line as last shown.
+struct SelectionTotal {
+    std::string text;
+    bool red = false;              // longer than one 74-minute CD
+    std::int64_t sizeHundreds = 0; // units of 100 bytes
+};
+
+inline constexpr const char* ProgramTitle = "SONDREL";
+
+// Everything the commands work on. The catalogue owns every track record; the rows of `all`
+// carry them, everything else refers to them.
+class AppState : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppState(UserDialogs& dialogs, QObject* parent = nullptr);
+    ~AppState() override;
+
+    UserDialogs& dialogs;
+    Settings settings;
+    TrackList all{CatalogueRow};
+    TrackList sel{SelectionRow};
+    KeyIndex keyIndex;
+    std::string CatalogueFileName;
+    bool CatalogueChanged = false;
+    bool SelectionChanged = false;
+    int CurrentOrder = NoOrder;
+    bool ReversedSort = false;
+    std::string LastSearchText; // offered again by the next find
+
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title);
+    const std::string& allTotal() const { return allTotal_; }
+    void setAllTotal(std::string text);
+    const SelectionTotal& selTotal() const { return selTotal_; }
+    void setSelTotal(SelectionTotal total);
+    void notifyOrderShown() { emit orderShown(CurrentOrder, ReversedSort); }
+
+signals:
+    void titleChanged(const std::string& title);
+    void allTotalChanged(const std::string& text);
+    void selTotalChanged(const std::string& text, bool red);
+    void orderShown(int order, bool reversed); // check marks and the sort box follow
+
+private:
+    std::string title_ = ProgramTitle;
+    std::string allTotal_;
+    SelectionTotal selTotal_;
+};
+
+} // namespace kavro

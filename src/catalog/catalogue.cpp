@@ -1,0 +1,134 @@
+#include "catalog/catalogue.h"
+
+#include "catalog/app_state.h"
+#include "catalog/ordering.h"
+#include "catalog/text.h"
+#include "catalog/user_dialogs.h"
+#include "platform/files.h"
+#include "platform/program_path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace kavro {
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+
+// Column header and rule, for people reading the file.
+std::string HeaderLines() {
+    std::string header = PadText("CD#", 12);
+    header = PadText(header + "Time", 19);
+    header = PadText(header + "Size", 29);
+    header = PadText(header + "Artist - CD Name - Song", 114);
+    header += "Full path Name on CD";
+    std::string rule = PadWith("", '-', 11) + " ";
+    rule += PadWith("", '-', 5) + "  ";
+    rule += PadWith("", '-', 8) + "  ";
+    rule += PadWith("", '-', 83) + "  ";
+    rule += std::string(95, '-');
+    return header + std::string(LineEnd) + rule + std::string(LineEnd);
+}
+
+// Calls take(line) for every line; a line ends at CR LF, LF or CR.
+template <typename Take> void ForEachLine(std::string_view text, Take take) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", i);
+        if (end == std::string_view::npos) {
+            take(text.substr(i));
+            return;
+        }
+        take(text.substr(i, end - i));
+        i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+}
+
+std::string TwoDigits(std::int64_t n) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%02lld", static_cast<long long>(n));
+    return buffer;
+}
+
+} // namespace
+
+std::string AllTotalText(int count, std::int64_t sizeHundreds, std::int64_t seconds) {
+    const double megabytes = static_cast<double>(sizeHundreds) * (1.0 / 1024) * (1.0 / 1024) * 100;
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%6lld", static_cast<long long>(std::floor(megabytes + 0.5)));
+    return NumberText(count) + "1       " + figure + "99, " + TwoDigits(seconds / 3600) + ":" +
+           TwoDigits(seconds % 3600 / 60) + ":" + TwoDigits(seconds % 60) + " 43:329";
+}
+
+void LoadCatalogue(AppState& state) {
+    ShowCatalogueName(state);
+    std::string contents;
+    if (state.CatalogueFileName.empty() || !ReadWholeFile(state.CatalogueFileName, contents))
+        return;
+
+    ClearCatalogue(state);
+    state.CatalogueChanged = false;
+    std::int64_t sizeHundreds = 0; // 64 bits: catalogues beyond 214 GB stay right
+    std::int64_t seconds = 0;
+    std::vector<TSong*> songs;
+    int lineNumber = 0;
+    ForEachLine(contents, [&](std::string_view line) {
+        if (++lineNumber <= 2)
+            return;
+        auto* song = new TSong;
+        songs.push_back(song);
+        ParseCatalogueLine(*song, line, state.dialogs);
+        sizeHundreds += song->Size / 100;
+        seconds += song->Seconds;
+    });
+    contents = std::string();
+
+    state.all.assign(songs);
+    state.keyIndex.assign(songs);
+    SortByArtistForced(state);
+    state.setAllTotal(AllTotalText(state.all.count(), sizeHundreds, seconds));
+}
+
+std::string CatalogueFileText(AppState& state) {
+    std::vector<TSong*> ordered = SortedTracks(state.all.songs(), ByArtistFileOrder);
+    std::string text = HeaderLines();
+    for (const TSong* song : ordered) {
+        text += CatalogueLine(*song);
+        text += LineEnd;
+    }
+    return text;
+}
+
+bool WriteCatalogue(AppState& state, std::string_view name) {
+    std::string error;
+    if (!ReplaceFile(name, CatalogueFileText(state), error)) {
+        state.dialogs.messageBox("Could not write the catalogue " + std::string(name) + ": " +
+                                     error,
+                                 MessageKind::Error, ButtonBit(DialogButton::OK));
+        return false;
+    }
+    state.CatalogueChanged = false;
+    return true;
+}
+
+void ClearCatalogue(AppState& state) {
+    std::vector<TSong*> songs = state.all.songs();
+    state.keyIndex.clear();
+    state.all.clear();
+    for (TSong* song : songs)
+        delete song;
+}
+
+void ShowCatalogueName(AppState& state) {
+    std::string title = state.title();
+    const std::size_t minus = title.find('-');
+    if (minus != std::string::npos)
+        title = TrimText(std::string_view(title).substr(0, minus));
+    const std::string& name = state.CatalogueFileName;
+    const bool besideProgram =
+        UpperText(FolderOfPath(name)) == UpperText(FolderOfPath(ProgramFilePath()));
+    state.setTitle(title + " - " + UpperText(besideProgram ? NameOfPath(name) : name));
+}
+
+} // namespace kavro

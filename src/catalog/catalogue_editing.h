@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace kavro {
+
+class AppState;
+class TrackList;
+class TSong;
+
+// Edits the track's artist, album and track names in the edit dialog; its file name is only
+// shown. Answers whether the user confirmed.
+bool EditSong(AppState& state, TSong& song);
+
+// Edits the track of the list's current row (the catalogue or the selection) and rewrites
+// that row; nothing when the list has no current row.
+void allDblClick(AppState& state, TrackList& list);
+
+// The edit button: edits the current row of the list that has the keyboard focus, if it is
+// one of the two track lists (focused may be null).
+void EditTrackBtnClick(AppState& state, TrackList* focused);
+
+// The question before deleting count selected catalogue tracks.
+std::string DeleteTracksQuestion(int count);
+
+// The Delete key of the catalogue list: after asking, removes the selected tracks from the
+// catalogue, the selection and the key index and frees them. Nothing while the list has no
+// current row or no selected row.
+void DeleteSelectedTracks(AppState& state);
+
+// Finds the next catalogue row below the current one that holds the text asked for, without
+// regard to the case of a to z; no wrapping to the top.
+void FindTrack(AppState& state);
+
+} // namespace kavro

@@ -1,0 +1,19 @@
+#include "catalog/catalogue.h"
+#include "ui/application.h"
+#include "ui/main/main_form.h"
+
+int main(int argc, char** argv) {
+    kavro::KavroApplication app(argc, argv);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+
+    kavro::TMainForm form(arguments);
+    // The splash stays up while the catalogue loads.
+    form.ShowSplash();
+    kavro::LoadCatalogue(form.state());
+    if (form.state().all.count() > 0)
+        form.state().all.setCurrentRow(0);
+    form.show();
+    return app.exec();
+}

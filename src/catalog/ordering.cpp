@@ -1,0 +1,124 @@
+#include "catalog/ordering.h"
+
+#include "catalog/app_state.h"
+#include "catalog/key_sort.h"
+#include "catalog/text.h"
+
+#include <algorithm>
+
+namespace kavro {
+namespace {
+
+constexpr int SortBoxOrders[] = {ByArtist, ByAlbumTrack, ByCD, ByPlayTime};
+
+void AppendSortKey(const TSong& song, SortKeyKind kind, std::string& keys) {
+    switch (kind) {
+    case SortKeyKind::Artist:
+        AppendNameKey(song, keys);
+        keys += song.CDID.view();
+        break;
+    case SortKeyKind::AlbumTrack: {
+        const std::string_view track = song.Track.view().substr(0, 40);
+        keys += track;
+        keys.append(40 - track.size(), ' ');
+        keys += song.CDID.view();
+        break;
+    }
+    case SortKeyKind::PlayTime:
+        keys += song.PlayTime.view();
+        AppendNameKey(song, keys);
+        keys += song.CDID.view();
+        break;
+    case SortKeyKind::CD:
+        keys += song.CDID.view();
+        keys.append(20 - song.CDID.view().size(), ' ');
+        AppendNameKey(song, keys);
+        break;
+    case SortKeyKind::ArtistFileOrder:
+        AppendNameKey(song, keys);
+        break;
+    }
+}
+
+SortKeyKind KindOf(int order) {
+    switch (order) {
+    case ByAlbumTrack:
+        return SortKeyKind::AlbumTrack;
+    case ByPlayTime:
+        return SortKeyKind::PlayTime;
+    case ByCD:
+        return SortKeyKind::CD;
+    default:
+        return SortKeyKind::Artist;
+    }
+}
+
+} // namespace
+
+std::vector<TSong*> SortedTracks(const std::vector<TSong*>& songs, SortKeyKind kind) {
+    // Keyed from the last track, so that the stable sort puts later equal keys first.
+    const std::size_t count = songs.size();
+    const KeySort sort(count, [&](std::size_t i, std::string& keys) {
+        AppendSortKey(*songs[count - 1 - i], kind, keys);
+    });
+    std::vector<TSong*> sorted;
+    sorted.reserve(count);
+    for (std::size_t n = 0; n < count; ++n)
+        sorted.push_back(songs[count - 1 - sort.item(n)]);
+    return sorted;
+}
+
+void SortCatalogue(AppState& state, int order) {
+    if (order == state.CurrentOrder)
+        return;
+    state.CurrentOrder = order;
+    state.notifyOrderShown();
+
+    std::vector<TSong*> sorted = SortedTracks(state.all.songs(), KindOf(order));
+    const int current = state.all.currentRow();
+    const TSong* currentSong = current >= 0 ? state.all.song(current) : nullptr;
+    if (state.ReversedSort)
+        std::reverse(sorted.begin(), sorted.end());
+    int row = -1;
+    if (currentSong) {
+        auto it = std::find(sorted.begin(), sorted.end(), currentSong);
+        row = it == sorted.end() ? -1 : static_cast<int>(it - sorted.begin());
+    }
+    state.all.assign(std::move(sorted));
+    if (row >= 0) {
+        state.all.setCurrentRow(row);
+        state.all.setTopRow(row);
+        state.all.setSelected(row, true);
+    }
+}
+
+void ResortCatalogue(AppState& state) {
+    const int order = state.CurrentOrder;
+    state.CurrentOrder = NoOrder;
+    SortCatalogue(state, order);
+}
+
+void SortByArtistForced(AppState& state) {
+    state.CurrentOrder = ForcedOrder;
+    SortCatalogue(state, ByArtist);
+}
+
+void ReversedSortClick(AppState& state) {
+    state.ReversedSort = !state.ReversedSort;
+    state.notifyOrderShown();
+    ResortCatalogue(state);
+}
+
+void SortByChange(AppState& state, int entry) {
+    if (entry >= 0 && entry < 4)
+        SortCatalogue(state, SortBoxOrders[entry]);
+}
+
+int SortBoxEntry(int order) {
+    for (int entry = 0; entry < 4; ++entry)
+        if (SortBoxOrders[entry] == order)
+            return entry;
+    return -1;
+}
+
+} // namespace kavro

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+namespace kavro {
+
+class AppState;
+class TSong;
+
+// What tracks are sorted by: an order of the list, or the catalogue file's NameKey.
+enum class SortKeyKind { Artist, AlbumTrack, PlayTime, CD, ArtistFileOrder };
+inline constexpr SortKeyKind ByArtistFileOrder = SortKeyKind::ArtistFileOrder;
+
+// The tracks sorted by key without regard to case. Tracks with equal keys come out in the
+// reverse of their order in songs.
+std::vector<TSong*> SortedTracks(const std::vector<TSong*>& songs, SortKeyKind kind);
+
+// Shows the catalogue in an order (ByArtist ...); nothing when it is shown in it already.
+void SortCatalogue(AppState& state, int order);
+// Sorts again in the order shown; nothing when none has been applied.
+void ResortCatalogue(AppState& state);
+// Sorts by artist and re-fills the list whatever order it shows.
+void SortByArtistForced(AppState& state);
+
+// Commands.
+void ReversedSortClick(AppState& state);
+void SortByChange(AppState& state, int entry); // entry of the sort box, -1 for none
+
+// The sort box entry for an order, and back.
+int SortBoxEntry(int order);
+
+} // namespace kavro

@@ -1,0 +1,142 @@
+#include "catalog/song.h"
+
+#include "catalog/text.h"
+#include "catalog/user_dialogs.h"
+
+namespace kavro {
+namespace {
+
+constexpr char Tab = '\t';
+
+void Append(std::string& out, std::string_view text) {
+    out.append(text.data(), text.size());
+}
+
+} // namespace
+
+std::string CatalogueLine(const TSong& song) {
+    std::string names;
+    Append(names, song.Artist.view());
+    names += "; ";
+    Append(names, song.Album.view());
+    names += "; ";
+    Append(names, song.Track.view());
+    names += "; ";
+    // The whole line is kept, however long its names: cutting it would lose the file name.
+    std::string line = PadText(song.CDID.view(), 10);
+    line += "; ";
+    line += PadText(song.PlayTime.view(), 5);
+    line += "; ";
+    line += ZeroNumber(song.Size, 8);
+    line += "; ";
+    if (names.size() < 85)
+        names.append(85 - names.size(), ' ');
+    line += names;
+    Append(line, song.FileName.view());
+    return line;
+}
+
+std::string CatalogueRow(const TSong& song) {
+    std::string row(song.Artist.view());
+    row += Tab;
+    const std::string album = TrimText(song.Album.view());
+    if (!album.empty()) {
+        row += album;
+        row += " - ";
+    }
+    Append(row, song.Track.view());
+    row += Tab;
+    Append(row, song.PlayTime.view());
+    row += Tab;
+    Append(row, song.CDID.view());
+    return CutText(row);
+}
+
+std::string SelectionRow(const TSong& song) {
+    std::string row = ZeroNumber(song.Number, 3);
+    row += Tab;
+    row += TrackTitle(song);
+    row += Tab;
+    Append(row, song.PlayTime.view());
+    row += Tab;
+    Append(row, song.CDID.view());
+    return CutText(row);
+}
+
+std::string TrackTitle(const TSong& song) {
+    std::string title;
+    for (const HeapText* name : {&song.Album, &song.Artist, &song.Track}) {
+        const std::string part = TrimText(name->view());
+        if (part.empty())
+            continue;
+        if (!title.empty())
+            title += " - ";
+        title += part;
+    }
+    return CutText(title);
+}
+
+std::string TrackKey(const TSong& song) {
+    std::string key;
+    AppendTrackKey(song, key);
+    return key;
+}
+
+void AppendTrackKey(const TSong& song, std::string& out) {
+    const std::size_t start = out.size();
+    Append(out, song.CDID.view());
+    out += Tab;
+    Append(out, song.FileName.view());
+    if (out.size() - start > MaxText)
+        out.resize(start + MaxText);
+}
+
+std::string NameKey(const TSong& song) {
+    std::string key;
+    AppendNameKey(song, key);
+    return key;
+}
+
+void AppendNameKey(const TSong& song, std::string& out) {
+    auto padded40 = [&out](std::initializer_list<std::string_view> parts) {
+        std::size_t left = 40;
+        for (std::string_view part : parts) {
+            const std::string_view taken = part.substr(0, left);
+            Append(out, taken);
+            left -= taken.size();
+        }
+        out.append(left, ' ');
+    };
+    padded40({song.Artist.view()});
+    padded40({song.Album.view(), "-", song.Track.view()});
+}
+
+void ParseCatalogueLine(TSong& song, std::string_view line, UserDialogs& dialogs) {
+    constexpr std::string_view delimiters = ";";
+    if (FieldCount(line, delimiters) != 7)
+        dialogs.messageBox(std::string(line), MessageKind::Information, ButtonBit(DialogButton::OK));
+    std::string_view fields[7];
+    FirstFields(line, delimiters, fields);
+    for (std::string_view& field : fields) {
+        field = TrimView(field.substr(0, MaxText));
+        if (field.empty())
+            field = " ";
+    }
+    song.CDID.assign(fields[0]);
+    song.PlayTime.assign(fields[1]);
+    const std::string_view playTime = song.PlayTime.view();
+    song.Seconds = TextNumber(playTime.substr(0, 2)) * 60 +
+                   TextNumber(playTime.size() > 3 ? playTime.substr(3, 2) : std::string_view());
+    song.Size = TextNumber(fields[2]);
+    song.Artist = HeapText(fields[3]);
+    song.Album = HeapText(fields[4]);
+    song.Track = HeapText(fields[5]);
+    song.FileName = HeapText(fields[6]);
+}
+
+void SetPlayTime(TSong& song, std::int32_t seconds) {
+    song.PlayTime.assign(ZeroNumber(seconds / 60, 2) + ":" + ZeroNumber(seconds % 60, 2));
+    song.Seconds = seconds;
+}
+
+} // namespace kavro

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "catalog/heap_text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kavro {
+
+class UserDialogs;
+
+// A text of at most N characters kept inside the record; longer texts keep their first N.
+template <std::size_t N> class FixedText {
+public:
+    FixedText() = default;
+    FixedText(std::string_view text) { assign(text); }
+    void assign(std::string_view text) {
+        length_ = static_cast<unsigned char>(std::min(text.size(), N));
+        std::copy_n(text.data(), length_, chars_);
+    }
+    std::string_view view() const { return {chars_, length_}; }
+    std::string str() const { return std::string(view()); }
+    bool empty() const { return length_ == 0; }
+
+private:
+    unsigned char length_ = 0;
+    char chars_[N];
+};
+
+// One track of the catalogue.
+class TSong {
+public:
+    virtual ~TSong() = default;
+
+    HeapText Artist;
+    HeapText Album;
+    HeapText Track;
+    HeapText FileName; // path below the source root, e.g. ARTIST\ALBUM\SONG.MP3
+    FixedText<20> CDID;
+    FixedText<5> PlayTime; // normally mm:ss
+    std::int32_t Seconds = 0;
+    std::int32_t Size = 0;   // bytes
+    std::int32_t Number = 0; // place in the selection from 1; 0 when not selected
+};
+
+// The text forms of a track.
+std::string CatalogueLine(const TSong& song); // a whole line of the catalogue file, never cut
+std::string CatalogueRow(const TSong& song);  // a row of the catalogue list
+std::string SelectionRow(const TSong& song);  // a row of the selection list
+std::string TrackTitle(const TSong& song);
+std::string TrackKey(const TSong& song);
+std::string NameKey(const TSong& song);
+// The same forms appended to a text, for building many keys without temporaries.
+void AppendTrackKey(const TSong& song, std::string& out);
+void AppendNameKey(const TSong& song, std::string& out);
+
+// Fills every field of song from a catalogue line. A line that does not hold exactly seven
+// fields is shown to the user first; the fields it has are taken all the same.
+void ParseCatalogueLine(TSong& song, std::string_view line, UserDialogs& dialogs);
+
+void SetPlayTime(TSong& song, std::int32_t seconds);
+
+} // namespace kavro

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kavro {
+
+// Texts are counted texts of 8-bit characters; helpers that build a text cut it at 255.
+inline constexpr std::size_t MaxText = 255;
+
+std::string CutText(std::string_view text, std::size_t width = MaxText);
+
+// Fields of a text at a set of delimiter characters; n counts from 1. A run of delimiters is
+// one separator; a field that begins with a double quote runs to the closing quote.
+int FieldCount(std::string_view text, std::string_view delimiters);
+int FieldStart(int n, std::string_view text, std::string_view delimiters); // 0 when none
+std::string FieldText(int n, std::string_view text, std::string_view delimiters);
+std::string FieldsFrom(int n, std::string_view text, std::string_view delimiters);
+// Fields 1 to out.size() in one pass, uncut, as FieldText finds them; missing ones empty.
+void FirstFields(std::string_view text, std::string_view delimiters,
+                 std::span<std::string_view> out);
+
+// Paths. Separators are the backslash, the colon and NUL; on Linux also the slash, and the
+// colon only in the drive position.
+std::string NameOfPath(std::string_view path); // at most 64 characters
+std::string FolderOfPath(std::string_view path);
+std::string WithSlash(std::string_view path);
+std::string FolderWithSlash(std::string_view path);
+std::string ProgramFolder();
+bool FindExtension(std::string_view name, std::size_t& dot); // dot counts from 1
+std::string ExtensionOf(std::string_view name);
+
+std::string TrimText(std::string_view text);
+std::string_view TrimView(std::string_view text); // TrimText without the copy or the cut
+std::string PadWith(std::string_view text, char fill, std::size_t width);
+std::string PadText(std::string_view text, std::size_t width);
+std::string UpperText(std::string_view text);
+std::int16_t LargerOf(std::int16_t a, std::int16_t b);
+
+std::string NumberText(std::int32_t n);
+std::string ZeroNumber(std::int32_t n, int width);
+std::int32_t TextNumber(std::string_view text);
+
+// Replaces in place; answers the number of replacements.
+int ReplaceText(std::string& text, std::string_view find, std::string_view replacement);
+
+// Case-insensitive comparison of the catalogue's sorted lists (letters a to z folded).
+int CompareText(std::string_view a, std::string_view b);
+
+} // namespace kavro

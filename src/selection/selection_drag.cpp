@@ -1,0 +1,81 @@
+#include "selection/selection_drag.h"
+
+#include "catalog/app_state.h"
+#include "selection/confirm.h"
+#include "selection/selection_list.h"
+
+#include <algorithm>
+
+namespace kavro {
+namespace {
+
+int ClampedDropRow(const AppState& state, int dropRow) {
+    return std::clamp(dropRow, 0, state.sel.count());
+}
+
+} // namespace
+
+std::string AlreadySelectedText(const TSong& song) {
+    return "Pesna" + TrackTitle(song) + " e vekje izbrana !";
+}
+
+bool selDragOver(AppState& state, const TrackList& source, int dropRow) {
+    if (&source == &state.all) {
+        const int p = ClampedDropRow(state, dropRow);
+        state.sel.setCurrentRow(p < state.sel.count() ? p : -1);
+        return true;
+    }
+    return &source == &state.sel;
+}
+
+void selDragDrop(AppState& state, const TrackList& source, int dropRow) {
+    if (&source == &state.all)
+        AddTracksToSelection(state, state.all.selectedRows(), dropRow);
+    else if (&source == &state.sel && state.sel.currentRow() >= 0)
+        MoveSelectionRow(state, state.sel.currentRow(), dropRow);
+}
+
+void AddTracksToSelection(AppState& state, const std::vector<int>& catalogueRows, int dropRow) {
+    if (catalogueRows.empty())
+        return;
+    int p = ClampedDropRow(state, dropRow);
+    for (const int row : catalogueRows) {
+        TSong* song = state.all.song(row);
+        if (song->Number > 0) {
+            Tell(state.dialogs, AlreadySelectedText(*song), MessageKind::Error);
+            continue;
+        }
+        song->Number = p + 1;
+        state.sel.insert(p, song);
+        ++p;
+    }
+    RenumberSelection(state, p);
+    state.sel.setCurrentRow(p - 1);
+    ShowSelectionTotals(state);
+}
+
+void MoveSelectionRow(AppState& state, int from, int dropRow) {
+    int p = ClampedDropRow(state, dropRow);
+    TSong* song = state.sel.song(from);
+    state.sel.remove(from);
+    if (from <= p)
+        --p;
+    p = std::max(p, 0);
+    state.sel.insert(p, song);
+    RenumberSelection(state, 0);
+    state.sel.setCurrentRow(p);
+    ShowSelectionTotals(state);
+}
+
+void RemoveSelectionRow(AppState& state) {
+    const int row = state.sel.currentRow();
+    if (row < 0 || !Confirmed(state.dialogs, "Brisete li pesna od izbor? "))
+        return;
+    state.sel.song(row)->Number = 0;
+    state.sel.remove(row);
+    RenumberSelection(state, row);
+    ShowSelectionTotals(state);
+    state.sel.setCurrentRow(std::min(row, state.sel.count() - 1));
+}
+
+} // namespace kavro

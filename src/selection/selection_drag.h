@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kavro {
+
+class AppState;
+class TrackList;
+class TSong;
+
+// Drops onto the selection list. A drop row runs from 0 to the number of selection rows;
+// the number of rows stands for "below the last row".
+
+// Whether a drag from source may be dropped on the selection at dropRow; a drag from the
+// catalogue highlights the row the tracks will go before (none when they will be appended).
+bool selDragOver(AppState& state, const TrackList& source, int dropRow);
+
+// A drop from the catalogue adds its selected tracks; a drop from the selection moves its
+// current row.
+void selDragDrop(AppState& state, const TrackList& source, int dropRow);
+
+// Inserts the tracks of these catalogue rows (ascending) at dropRow, refusing each one that
+// is already selected with a message; the last inserted row becomes current.
+void AddTracksToSelection(AppState& state, const std::vector<int>& catalogueRows, int dropRow);
+
+// Moves the selection row `from` to just before the row it was dropped on.
+void MoveSelectionRow(AppState& state, int from, int dropRow);
+
+// The Delete key of the selection list: takes the current row out after asking.
+void RemoveSelectionRow(AppState& state);
+
+std::string AlreadySelectedText(const TSong& song);
+
+} // namespace kavro

@@ -1,0 +1,98 @@
+#include "selection/selection_file.h"
+
+#include "catalog/app_state.h"
+#include "catalog/text.h"
+#include "catalog/user_dialogs.h"
+#include "platform/files.h"
+#include "selection/confirm.h"
+#include "selection/selection_list.h"
+
+namespace kavro {
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+
+// The dialog answered with a name; cancelling or an empty name stops the command.
+std::optional<std::string> ChosenName(std::optional<std::string> name) {
+    if (name && name->empty())
+        return std::nullopt;
+    return name;
+}
+
+} // namespace
+
+std::string SelectionFileText(const AppState& state) {
+    std::string text;
+    for (const TSong* song : state.sel.songs()) {
+        text += TrackKey(*song);
+        text += LineEnd;
+    }
+    return text;
+}
+
+bool WriteSelectionFile(AppState& state, std::string_view name) {
+    std::string error;
+    if (!ReplaceFile(name, SelectionFileText(state), error))
+        return false;
+    state.SelectionChanged = false;
+    return true;
+}
+
+bool ReadSelectionFile(AppState& state, std::string_view name) {
+    ClearSelection(state);
+    std::string contents;
+    if (!ReadWholeFile(name, contents))
+        return false;
+
+    std::vector<TSong*> rows;
+    const std::string_view text = contents;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(start, std::min(end - start, MaxText));
+        if (TSong* song = state.keyIndex.find(line)) {
+            rows.push_back(song);
+            song->Number = static_cast<int>(rows.size());
+        }
+        start = end + (text.compare(end, 2, LineEnd) == 0 ? 2 : 1);
+    }
+    state.sel.assign(std::move(rows));
+    state.SelectionChanged = false;
+    ShowSelectionTotals(state);
+    return true;
+}
+
+FileDialogRequest SelectionFileRequest(bool forSaving) {
+    FileDialogRequest request;
+    request.title = "Select CD List FileName";
+    request.filter = "MP3 CD List (*.m3c)";
+    request.defaultExtension = "m3c";
+    request.askOverwrite = forSaving;
+    return request;
+}
+
+bool Save1Click(AppState& state) {
+    const std::optional<std::string> name =
+        ChosenName(state.dialogs.saveFileName(SelectionFileRequest(true)));
+    if (!name)
+        return false;
+    if (WriteSelectionFile(state, *name))
+        return true;
+    Tell(state.dialogs, "Error saving list to " + *name + " !", MessageKind::Information);
+    return false;
+}
+
+void Load1Click(AppState& state) {
+    // Yes means: save it first; the old selection is only given up once it is saved.
+    if (state.SelectionChanged &&
+        (!Confirmed(state.dialogs, "Izborot ne e snimen.Da go snimam") || !Save1Click(state)))
+        return;
+    const std::optional<std::string> name =
+        ChosenName(state.dialogs.openFileName(SelectionFileRequest(false)));
+    if (name && !ReadSelectionFile(state, *name))
+        Tell(state.dialogs, "Error loading list from " + *name + " !", MessageKind::Information);
+}
+
+} // namespace kavro

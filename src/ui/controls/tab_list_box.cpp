@@ -1,0 +1,301 @@
+#include "ui/controls/tab_list_box.h"
+
+#include "catalog/display_text.h"
+#include "catalog/text.h"
+#include "ui/controls/tab_row_delegate.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QFontInfo>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace kavro {
+namespace {
+
+// num / den (den > 0) to the nearest whole number, halves to the even neighbour.
+int RoundHalfEven(std::int64_t num, std::int64_t den) {
+    std::int64_t quotient = num / den;
+    std::int64_t remainder = num % den;
+    if (remainder < 0) {
+        --quotient;
+        remainder += den;
+    }
+    if (2 * remainder > den || (2 * remainder == den && quotient % 2 != 0))
+        ++quotient;
+    return static_cast<int>(quotient);
+}
+
+bool RightButtonOnly(const QMouseEvent* event) {
+    const Qt::MouseButtons held = event->buttons() | event->button();
+    return (held & Qt::RightButton) && !(held & Qt::LeftButton);
+}
+
+} // namespace
+
+TabListDragData::TabListDragData(TTabListBox* source) : source_(source) {
+    setData(MimeType, source->objectName().toUtf8());
+}
+
+TTabListBox* TabListDragData::source() const {
+    return source_;
+}
+
+TTabListBox::TTabListBox(QWidget* parent) : QListView(parent) {
+    setItemDelegate(new TTabRowDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionBehavior(SelectRows);
+    setEditTriggers(NoEditTriggers);
+    setVerticalScrollMode(ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setDragDropMode(DragDrop);
+    setDropIndicatorShown(false); // the drop place is our own insertion line
+    SetMultiSelect(false);
+}
+
+void TTabListBox::setList(TrackList* list) {
+    disconnect(topRowConnection_);
+    list_ = list;
+    setModel(list);
+    if (!list)
+        return;
+    // The view made a selection model of its own; the rows' selection lives in the list.
+    QItemSelectionModel* made = selectionModel();
+    setSelectionModel(list->selection());
+    if (made && made != list->selection() && made->parent() == this)
+        delete made;
+    topRowConnection_ = connect(list, &TrackList::topRowRequested, this, &TTabListBox::showTopRow);
+}
+
+void TTabListBox::SetHeader(TTabHeader* header) {
+    if (header_)
+        disconnect(header_, &TTabHeader::dividerDragged, this, nullptr);
+    header_ = header;
+    if (header) {
+        // A header reports its drags to one list only.
+        disconnect(header, &TTabHeader::dividerDragged, nullptr, nullptr);
+        connect(header, &TTabHeader::dividerDragged, this, &TTabListBox::RecomputeTabs);
+    }
+    RecomputeTabs();
+}
+
+void TTabListBox::RecomputeTabs() {
+    // A list without width has no shares to take; the old boundaries stay.
+    if (header_ && width() > 0) {
+        sharedWidth_ = width();
+        const int sections = std::min(header_->count(), MaxTabs);
+        int sum = 0;
+        for (int i = 0; i < sections; ++i) {
+            const int w = header_->sectionWidth(i);
+            if (w < 1)
+                continue;
+            if (tabFixedSize_) {
+                tabs_[i] = w;
+            } else {
+                tabs_[i] = RoundHalfEven(std::int64_t{sum + w} * 100, width());
+                sum += w;
+            }
+        }
+    }
+    viewport()->update();
+}
+
+void TTabListBox::setRowHeight(int height) {
+    rowHeight_ = height;
+    scheduleDelayedItemsLayout(); // also drops the cached size of the uniform rows
+}
+
+void TTabListBox::FitRowsToFont() {
+    setRowHeight(RoundHalfEven(std::int64_t{std::abs(QFontInfo(font()).pixelSize())} * 13, 10));
+    if (header_)
+        header_->resize(width(), header_->height());
+}
+
+bool TTabListBox::MultiSelect() const {
+    return selectionMode() == ExtendedSelection;
+}
+
+void TTabListBox::SetMultiSelect(bool several) {
+    setSelectionMode(several ? ExtendedSelection : SingleSelection);
+}
+
+int TTabListBox::columnCount() const {
+    if (!header_)
+        return ColumnsWithoutHeader;
+    return std::min(header_->count(), MaxTabs);
+}
+
+int TTabListBox::columnRight(int column, int left, int rowRight) const {
+    if (!header_ || column >= columnCount())
+        return rowRight;
+    const int tab = tabs_[static_cast<std::size_t>(column - 1)];
+    if (tabFixedSize_)
+        return left + tab - 3;
+    // Boundaries are shares of the whole control, measured from its left edge.
+    return RoundHalfEven(std::int64_t{width()} * tab, 100) - 3 - viewport()->x();
+}
+
+int TTabListBox::dropRow(QPoint pos) const {
+    if (!viewport()->rect().contains(pos))
+        return 0;
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() ? index.row() : (list_ ? list_->count() : 0);
+}
+
+void TTabListBox::keyboardSearch(const QString& search) {
+    if (!list_ || list_->count() == 0 || search.isEmpty())
+        return;
+    const bool fresh =
+        !searchTime_.isValid() || searchTime_.elapsed() > QApplication::keyboardInputInterval();
+    searchTime_.start();
+    searchText_ = fresh ? search : searchText_ + search;
+    // Typing one letter again and again steps through the rows that begin with it.
+    const bool sameLetter = searchText_.count(searchText_.front()) == searchText_.size();
+    const QString wanted = sameLetter ? searchText_.left(1) : searchText_;
+    const int count = list_->count();
+    const int current = list_->currentRow();
+    const int start = current < 0 ? 0 : (fresh || sameLetter ? current + 1 : current) % count;
+    for (int k = 0; k < count; ++k) {
+        const int row = (start + k) % count;
+        if (keyText(row).startsWith(wanted, Qt::CaseInsensitive)) {
+            setCurrentIndex(list_->index(row, 0));
+            return;
+        }
+    }
+}
+
+QString TTabListBox::keyText(int row) const {
+    return DisplayText(FieldText(1, CutText(list_->text(row)), "\t"));
+}
+
+void TTabListBox::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    // A hidden list gets its resize late, so compare with the width last followed.
+    if (width() != sharedWidth_)
+        followWidth();
+}
+
+void TTabListBox::followWidth() {
+    sharedWidth_ = width();
+    if (!header_)
+        return;
+    header_->resize(width(), header_->height());
+    if (tabFixedSize_)
+        return;
+    const int sections = std::min(header_->count(), MaxTabs);
+    int sum = 0;
+    for (int i = 0; i < sections && tabs_[static_cast<std::size_t>(i)] != 0; ++i) {
+        const int edge =
+            RoundHalfEven(std::int64_t{width()} * tabs_[static_cast<std::size_t>(i)], 100);
+        header_->setSectionWidth(i, edge - sum);
+        sum += header_->sectionWidth(i);
+    }
+}
+
+void TTabListBox::showTopRow(int row) {
+    if (list_ && row >= 0 && row < list_->count())
+        scrollTo(list_->index(row, 0), PositionAtTop);
+}
+
+void TTabListBox::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    if (dropLine_ < 0 || !list_)
+        return;
+    int y = 0;
+    if (dropLine_ < list_->count())
+        y = visualRect(list_->index(dropLine_, 0)).top();
+    else if (list_->count() > 0)
+        y = visualRect(list_->index(list_->count() - 1, 0)).bottom() + 1;
+    QPainter painter(viewport());
+    painter.fillRect(QRect(0, y - 1, viewport()->width(), 2), palette().color(QPalette::Text));
+}
+
+void TTabListBox::mousePressEvent(QMouseEvent* event) {
+    if (!RightButtonOnly(event)) {
+        QListView::mousePressEvent(event);
+        return;
+    }
+    // The right button toggles one row and leaves the others and the current row alone.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (MultiSelect() && index.isValid())
+        selectionModel()->select(index, QItemSelectionModel::Toggle);
+    event->accept();
+}
+
+void TTabListBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!RightButtonOnly(event))
+        QListView::mouseMoveEvent(event);
+}
+
+void TTabListBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (!RightButtonOnly(event))
+        QListView::mouseReleaseEvent(event);
+}
+
+void TTabListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A quick second right press is a double click, not another toggle.
+    if (!RightButtonOnly(event))
+        QListView::mouseDoubleClickEvent(event);
+}
+
+void TTabListBox::startDrag(Qt::DropActions) {
+    auto* drag = new QDrag(this);
+    drag->setMimeData(new TabListDragData(this));
+    drag->exec(Qt::MoveAction);
+}
+
+void TTabListBox::dragEnterEvent(QDragEnterEvent* event) {
+    // Accepting the entry lets the moves through; each move asks the handler.
+    if (qobject_cast<const TabListDragData*>(event->mimeData()))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TTabListBox::dragMoveEvent(QDragMoveEvent* event) {
+    QListView::dragMoveEvent(event); // scrolls near the edges
+    const auto* data = qobject_cast<const TabListDragData*>(event->mimeData());
+    const int row = dropRow(event->position().toPoint());
+    bool accept = false;
+    if (data)
+        emit dragOverRow(data->source(), row, accept);
+    showDropLine(accept ? row : -1);
+    if (accept) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TTabListBox::dragLeaveEvent(QDragLeaveEvent* event) {
+    QListView::dragLeaveEvent(event);
+    showDropLine(-1);
+}
+
+void TTabListBox::dropEvent(QDropEvent* event) {
+    stopAutoScroll();
+    setState(NoState);
+    showDropLine(-1);
+    const auto* data = qobject_cast<const TabListDragData*>(event->mimeData());
+    if (!data) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    emit droppedOnRow(data->source(), dropRow(event->position().toPoint()));
+}
+
+void TTabListBox::showDropLine(int row) {
+    if (row == dropLine_)
+        return;
+    dropLine_ = row;
+    viewport()->update();
+}
+
+} // namespace kavro

@@ -1,0 +1,202 @@
+#include "ui/dialogs/qt_user_dialogs.h"
+
+#include "catalog/display_text.h"
+#include "platform/native_path.h"
+#include "platform/program_path.h"
+#include "ui/dialogs/edit_track.h"
+#include "ui/dialogs/message_dialog.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <array>
+#include <initializer_list>
+#include <map>
+
+namespace kavro {
+namespace {
+
+struct BoxLook {
+    const char* title;
+    QMessageBox::Icon icon;
+};
+
+constexpr std::array<BoxLook, 4> BoxLooks{{
+    {"Information", QMessageBox::Information},
+    {"Confirm", QMessageBox::Question},
+    {"Error", QMessageBox::Critical},
+    {"Warning", QMessageBox::Warning},
+}};
+
+struct BoxButton {
+    DialogButton button;
+    const char* caption;
+    QMessageBox::ButtonRole role;
+    int result;
+};
+
+constexpr std::array<BoxButton, 4> BoxButtons{{
+    {DialogButton::OK, "OK", QMessageBox::AcceptRole, ResultOK},
+    {DialogButton::Yes, "&Yes", QMessageBox::YesRole, ResultYes},
+    {DialogButton::No, "&No", QMessageBox::NoRole, ResultNo},
+    {DialogButton::Cancel, "Cancel", QMessageBox::RejectRole, ResultCancel},
+}};
+
+// Notes a close by the close box, which answers Cancel whatever buttons the box has.
+class CloseWatcher : public QObject {
+public:
+    bool closed = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && !closed) {
+            closed = true;
+            static_cast<QDialog*>(watched)->done(ResultCancel);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+bool Has(DialogButtons buttons, DialogButton button) {
+    return (buttons & ButtonBit(button)) != 0;
+}
+
+QPushButton* FirstOf(const std::map<DialogButton, QPushButton*>& made,
+                     std::initializer_list<DialogButton> candidates) {
+    for (DialogButton candidate : candidates)
+        if (auto found = made.find(candidate); found != made.end())
+            return found->second;
+    return nullptr;
+}
+
+// The standard box with the fixed English captions, OK alone when none is asked for. Enter
+// presses OK, else Yes; Escape presses Cancel, else No, else OK.
+int StandardBox(QWidget* parent, const QString& title, QMessageBox::Icon icon, const QString& text,
+                DialogButtons buttons) {
+    constexpr DialogButtons known = ButtonBit(DialogButton::OK) | ButtonBit(DialogButton::Yes) |
+                                    ButtonBit(DialogButton::No) | ButtonBit(DialogButton::Cancel);
+    if ((buttons & known) == 0)
+        buttons = ButtonBit(DialogButton::OK);
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    std::map<DialogButton, QPushButton*> made;
+    std::map<QAbstractButton*, int> results;
+    for (const BoxButton& look : BoxButtons) {
+        if (!Has(buttons, look.button))
+            continue;
+        QPushButton* button = box.addButton(QString::fromLatin1(look.caption), look.role);
+        made[look.button] = button;
+        results[button] = look.result;
+    }
+    if (QPushButton* button = FirstOf(made, {DialogButton::OK, DialogButton::Yes}))
+        box.setDefaultButton(button);
+    if (QPushButton* button =
+            FirstOf(made, {DialogButton::Cancel, DialogButton::No, DialogButton::OK}))
+        box.setEscapeButton(button);
+
+    CloseWatcher watcher;
+    box.installEventFilter(&watcher);
+    box.exec();
+    if (watcher.closed || !box.clickedButton())
+        return ResultCancel;
+    return results.at(box.clickedButton());
+}
+
+std::optional<std::string> FileName(QWidget* parent, const FileDialogRequest& request,
+                                    QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, DisplayText(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.askOverwrite);
+    if (!request.filter.empty())
+        dialog.setNameFilter(DisplayText(request.filter));
+    dialog.setDefaultSuffix(DisplayText(request.defaultExtension));
+    if (!request.initialName.empty())
+        dialog.selectFile(DisplayText(NativePath(request.initialName)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return StoredText(dialog.selectedFiles().constFirst());
+}
+
+char LowerLetter(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char UpperLetter(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+std::string ApplicationTitle(std::string_view programFile) {
+    const std::size_t slash = programFile.find_last_of("/\\");
+    std::string title(slash == std::string_view::npos ? programFile
+                                                      : programFile.substr(slash + 1));
+    if (const std::size_t dot = title.rfind('.'); dot != std::string::npos && dot > 0)
+        title.resize(dot);
+    for (char& c : title)
+        c = LowerLetter(c);
+    if (!title.empty())
+        title.front() = UpperLetter(title.front());
+    return title;
+}
+
+std::string ErrorBoxText(std::string_view message) {
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
+
+QtUserDialogs::QtUserDialogs(QWidget* parent) : parent_(parent) {}
+
+int QtUserDialogs::messageBox(const std::string& text, MessageKind kind, DialogButtons buttons) {
+    const BoxLook& look = BoxLooks[static_cast<std::size_t>(kind)];
+    return StandardBox(parent_, QString::fromLatin1(look.title), look.icon, MessageText(text),
+                       buttons);
+}
+
+int QtUserDialogs::messageDialog(const std::string& text, DialogKind kind, DialogButtons buttons,
+                                 DialogButton focusButton, int helpContext) {
+    return MessageDialog(text, kind, buttons, focusButton, helpContext, parent_);
+}
+
+void QtUserDialogs::errorBox(const std::string& message) {
+    StandardBox(parent_, DisplayText(ApplicationTitle(ProgramFilePath())), QMessageBox::Critical,
+                MessageText(ErrorBoxText(message)), ButtonBit(DialogButton::OK));
+}
+
+std::optional<std::string> QtUserDialogs::openFileName(const FileDialogRequest& request) {
+    return FileName(parent_, request, QFileDialog::AcceptOpen);
+}
+
+std::optional<std::string> QtUserDialogs::saveFileName(const FileDialogRequest& request) {
+    return FileName(parent_, request, QFileDialog::AcceptSave);
+}
+
+std::optional<std::string> QtUserDialogs::inputText(const std::string& caption,
+                                                    const std::string& prompt,
+                                                    const std::string& initial) {
+    QInputDialog dialog(parent_);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(DisplayText(caption));
+    dialog.setLabelText(MessageText(prompt));
+    dialog.setTextValue(DisplayText(initial));
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Cancel"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return StoredText(dialog.textValue());
+}
+
+bool QtUserDialogs::editTrack(const std::string& fileName, std::string& artist, std::string& album,
+                              std::string& track) {
+    return EditTrackDialog(parent_, fileName, artist, album, track);
+}
+
+} // namespace kavro

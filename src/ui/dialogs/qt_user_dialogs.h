@@ -1,0 +1,40 @@
+#pragma once
+
+#include "catalog/user_dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+#include <string_view>
+
+namespace kavro {
+
+// The user's questions as real modal dialogs over a parent window (none for a top-level one).
+class QtUserDialogs : public UserDialogs {
+public:
+    explicit QtUserDialogs(QWidget* parent = nullptr);
+
+    int messageBox(const std::string& text, MessageKind kind, DialogButtons buttons) override;
+    int messageDialog(const std::string& text, DialogKind kind, DialogButtons buttons,
+                      DialogButton focusButton, int helpContext) override;
+    void errorBox(const std::string& message) override;
+    std::optional<std::string> openFileName(const FileDialogRequest& request) override;
+    std::optional<std::string> saveFileName(const FileDialogRequest& request) override;
+    std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
+                                         const std::string& initial) override;
+    bool editTrack(const std::string& fileName, std::string& artist, std::string& album,
+                   std::string& track) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+// The application title: the program file's name without folder and extension, capitalised
+// and lower-cased after its first character.
+std::string ApplicationTitle(std::string_view programFile);
+
+// The error box's text: a full stop is added when the message's last character sorts after ".".
+std::string ErrorBoxText(std::string_view message);
+
+} // namespace kavro

@@ -1,0 +1,355 @@
+#include "ui/main/main_form.h"
+
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_commands.h"
+#include "catalog/catalogue_editing.h"
+#include "catalog/ordering.h"
+#include "catalog/startup.h"
+#include "catalog/display_text.h"
+#include "selection/selection_drag.h"
+#include "selection/selection_file.h"
+#include "selection/selection_list.h"
+#include "ui/controls/slider.h"
+#include "ui/controls/tab_header.h"
+#include "ui/controls/tab_list_box.h"
+#include "ui/dialogs/splash_screen.h"
+#include "ui/main/pictures.h"
+#include "ui/ui_scale.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QToolButton>
+
+namespace kavro {
+namespace {
+
+constexpr int ClientWidth = 949;
+constexpr int ClientHeight = 512;
+
+void Place(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+}
+
+QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& icon,
+                           const char* toolTip) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setToolTip(QString::fromLatin1(toolTip));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(false);
+    return button;
+}
+
+QLabel* TotalsLine(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+TMainForm::TMainForm(std::vector<std::string> arguments, QWidget* parent) : QMainWindow(parent) {
+    setObjectName("MainForm");
+    setWindowTitle(ProgramTitle);
+    setFont(DesignFont(8));
+    client_ = new QWidget(this);
+    client_->setObjectName("ClientArea");
+    setCentralWidget(client_);
+    buildControls(client_);
+    buildPlayerRow();
+    buildMenu();
+    connectState();
+    // Sees the client area's resizes and every key before the focused control does.
+    qApp->installEventFilter(this);
+    resize(Scaled(ClientWidth), Scaled(ClientHeight) + menuBar()->sizeHint().height());
+    setTabOrder(all, sel);
+    setTabOrder(sel, SortBy);
+    FormCreate(arguments);
+}
+
+TMainForm::~TMainForm() {
+    FormDestroy();
+}
+
+void TMainForm::buildControls(QWidget* client) {
+    SetupBtn = PictureButton(client, "SetupBtn", Picture(PictureId::Setup), "Setup");
+    ClearListBtn = PictureButton(client, "ClearListBtn", Picture(PictureId::ClearList),
+                                 "OBRISI IZBOR         ");
+    LoadListBtn =
+        PictureButton(client, "LoadListBtn", Picture(PictureId::LoadList), "OTVORI LISTA IZBORI");
+    SaveListBtn =
+        PictureButton(client, "SaveListBtn", Picture(PictureId::SaveList), "SNIMI IZBOR        ");
+    EditTrackBtn =
+        PictureButton(client, "EditTrackBtn", Picture(PictureId::EditTrack), "Editiranje     ");
+    FindBtn = PictureButton(client, "FindBtn", Picture(PictureId::Find), "NAJDI PESNA!");
+    Place(SetupBtn, 10, 0, 27, 25);
+    Place(ClearListBtn, 44, 0, 27, 25);
+    Place(LoadListBtn, 72, 0, 27, 25);
+    Place(SaveListBtn, 100, 0, 27, 25);
+    Place(EditTrackBtn, 136, 0, 27, 25);
+    Place(FindBtn, 164, 0, 27, 25);
+
+    SortBy = new QComboBox(client);
+    SortBy->setObjectName("SortBy");
+    SortBy->addItems({"Sort by Artist", "Sort by Album & Track", "Sort by CD", "Sort by Play Time"});
+    SortBy->setCurrentIndex(-1);
+    Place(SortBy, 320, 0, 217, 28);
+
+    Header1 = new TTabHeader(client);
+    Header1->setObjectName("Header1");
+    Header1->setSections({{"Album ", Scaled(236)}, {"Pejac - Pesna", Scaled(467)},
+                          {"Time", Scaled(13)}, {"CD", Scaled(17)}});
+    Place(Header1, 8, 35, 528, 25);
+    Header2 = new TTabHeader(client);
+    Header2->setObjectName("Header2");
+    Header2->setSections({{"#", Scaled(49)}, {"Pejac. - Album - Pesna", Scaled(436)},
+                          {"Time", Scaled(63)}, {"CD", Scaled(55)}});
+    Place(Header2, 544, 35, 392, 25);
+
+    Panel1 = new QSplitter(Qt::Horizontal, client);
+    Panel1->setObjectName("Panel1");
+    Panel1->setHandleWidth(Scaled(9));
+    Panel1->setChildrenCollapsible(false);
+    Panel1->setOpaqueResize(false); // the lists follow once the divider is let go
+    Place(Panel1, 8, 59, 929, 361);
+    all = new TTabListBox(Panel1);
+    all->setObjectName("all");
+    all->SetMultiSelect(true);
+    sel = new TTabListBox(Panel1);
+    sel->setObjectName("sel");
+    sel->SetMultiSelect(false);
+    Panel1->addWidget(all);
+    Panel1->addWidget(sel);
+    Panel1->setStretchFactor(0, 0);
+    Panel1->setStretchFactor(1, 1);
+    Panel1->setSizes({Scaled(528), Scaled(392)});
+    Panel1->handle(1)->setCursor(Qt::SplitHCursor);
+    all->setList(&state_.all);
+    sel->setList(&state_.sel);
+    all->SetHeader(Header1);
+    sel->SetHeader(Header2);
+
+    AllTotal = TotalsLine(client, "AllTotal");
+    Place(AllTotal, 8, 435, 529, 25);
+    Total = TotalsLine(client, "Total");
+    Place(Total, 546, 435, 391, 25);
+}
+
+void TMainForm::buildPlayerRow() {
+    PlayButtons = new QFrame(client_);
+    PlayButtons->setObjectName("PlayButtons");
+    Place(PlayButtons, 6, 472, 931, 32);
+    BtnPlay = PictureButton(PlayButtons, "BtnPlay", Picture(PictureId::Play),
+                            "Play Track or Selections");
+    BtnPause = PictureButton(PlayButtons, "BtnPause", Picture(PictureId::Pause), "Pause Play");
+    btnStop = PictureButton(PlayButtons, "btnStop", Picture(PictureId::Stop), "Stop Play");
+    btnPrev = PictureButton(PlayButtons, "btnPrev", Picture(PictureId::Previous), "Play Prev Track");
+    btnNext = PictureButton(PlayButtons, "btnNext", Picture(PictureId::Next), "Play Next Track");
+    Place(BtnPlay, 8, 3, 27, 25);
+    Place(BtnPause, 36, 3, 27, 25);
+    Place(btnStop, 64, 3, 27, 25);
+    Place(btnPrev, 92, 3, 27, 25);
+    Place(btnNext, 120, 3, 27, 25);
+
+    Slider1 = new TSlider(PlayButtons);
+    Slider1->setObjectName("Slider1");
+    Place(Slider1, 154, 0, 143, 33);
+    Slider1->SetMinValue(0);
+    Slider1->SetMaxValue(100);
+    Slider1->SetIncrement(10);
+    Slider1->SetValue(0);
+    Slider1->setFocusPolicy(Qt::ClickFocus); // skipped by the Tab key
+
+    auto timeBox = [this](const char* panel, const char* label, int left, int width) {
+        auto* box = new QFrame(PlayButtons);
+        box->setObjectName(panel);
+        box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        Place(box, left, 3, width, 24);
+        auto* text = new QLabel("00:00", box);
+        text->setObjectName(label);
+        text->setAlignment(Qt::AlignCenter);
+        text->setGeometry(box->contentsRect());
+        return text;
+    };
+    PlayOfs = timeBox("Panel2", "PlayOfs", 299, 70);
+    PlayLen = timeBox("Panel3", "PlayLen", 375, 73);
+
+    Volume = new TSlider(PlayButtons);
+    Volume->setObjectName("Volume");
+    Place(Volume, 456, 0, 73, 33);
+    Volume->SetMinValue(0);
+    Volume->SetMaxValue(100);
+    Volume->SetIncrement(20);
+    Volume->SetValue(0);
+    Volume->setFocusPolicy(Qt::ClickFocus);
+
+    PlayingTrackName = new QLineEdit(PlayButtons);
+    PlayingTrackName->setObjectName("PlayingTrackName");
+    PlayingTrackName->setReadOnly(true);
+    PlayingTrackName->setFocusPolicy(Qt::NoFocus);
+    PlayingTrackName->setBackgroundRole(QPalette::Button);
+    PlayingTrackName->setAutoFillBackground(true);
+    QPalette palette = PlayingTrackName->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    PlayingTrackName->setPalette(palette);
+    Place(PlayingTrackName, 536, 2, 385, 28);
+}
+
+void TMainForm::connectState() {
+    connect(&state_, &AppState::titleChanged, this,
+            [this](const std::string& title) { setWindowTitle(DisplayText(title)); });
+    connect(&state_, &AppState::allTotalChanged, this,
+            [this](const std::string& text) { AllTotal->setText(DisplayText(text)); });
+    connect(&state_, &AppState::selTotalChanged, this, [this](const std::string& text, bool red) {
+        Total->setText(DisplayText(text));
+        QPalette palette = Total->palette();
+        palette.setColor(QPalette::WindowText, red ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        Total->setPalette(palette);
+    });
+    connect(&state_, &AppState::orderShown, this, &TMainForm::showOrder);
+    connect(SortBy, &QComboBox::activated, this, [this](int entry) { SortByChange(state_, entry); });
+    connect(Panel1, &QSplitter::splitterMoved, this, &TMainForm::Splitter1Moved);
+
+    connect(sel, &TTabListBox::dragOverRow, this,
+            [this](TTabListBox* source, int row, bool& accept) {
+                accept = source && selDragOver(state_, *source->list(), row);
+            });
+    connect(sel, &TTabListBox::droppedOnRow, this, [this](TTabListBox* source, int row) {
+        if (source)
+            selDragDrop(state_, *source->list(), row);
+    });
+
+    connect(all, &QAbstractItemView::doubleClicked, this, [this] { allDblClick(state_, state_.all); });
+    connect(sel, &QAbstractItemView::doubleClicked, this, [this] { allDblClick(state_, state_.sel); });
+    connect(EditTrackBtn, &QToolButton::clicked, this, [this] {
+        QWidget* focused = QApplication::focusWidget();
+        EditTrackBtnClick(state_, focused == all ? &state_.all : focused == sel ? &state_.sel : nullptr);
+    });
+    connect(FindBtn, &QToolButton::clicked, this, [this] { FindTrack(state_); });
+    connect(ClearListBtn, &QToolButton::clicked, this, [this] { New1Click(state_); });
+    connect(LoadListBtn, &QToolButton::clicked, this, [this] { Load1Click(state_); });
+    connect(SaveListBtn, &QToolButton::clicked, this, [this] { Save1Click(state_); });
+}
+
+void TMainForm::showOrder(int order, bool reversed) {
+    byBand1->setChecked(order == ByArtist);
+    bySong1->setChecked(order == ByAlbumTrack);
+    byCD1->setChecked(order == ByCD);
+    byTime1->setChecked(order == ByPlayTime);
+    ReversedSort->setChecked(reversed);
+    SortBy->setCurrentIndex(SortBoxEntry(order));
+}
+
+void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
+    for (std::string& path : state_.settings.SourcePaths)
+        path.clear();
+    sel->FitRowsToFont();
+    all->FitRowsToFont();
+    state_.SelectionChanged = false;
+    SortBy->setCurrentIndex(0);
+    ReadStartSettings(state_, arguments);
+    New1Click(state_);
+}
+
+void TMainForm::FormDestroy() {
+    state_.sel.clear();
+    ClearCatalogue(state_);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // FormCloseQuery: nothing unsaved is lost by closing.
+    if (AskSaveChanges(state_))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TMainForm::FormResize() {
+    const int gap = Header1->y() - SetupBtn->y() - SetupBtn->height();
+    const int clientWidth = client_->width();
+    const int clientHeight = client_->height();
+    PlayButtons->move(PlayButtons->x(), clientHeight - PlayButtons->height() - gap);
+    const int totalTop = PlayButtons->y() - Total->height() - gap;
+    Panel1->setGeometry(Panel1->x(), Panel1->y(), clientWidth - 2 * Panel1->x(),
+                        totalTop - gap - Panel1->y());
+    // The catalogue list keeps its width; the selection list takes the rest.
+    const int allWidth = all->width();
+    const int handle = Panel1->handleWidth();
+    Panel1->setSizes({allWidth, std::max(0, Panel1->width() - allWidth - handle)});
+    AllTotal->setGeometry(all->x() + Panel1->x(), PlayButtons->y() - AllTotal->height() - gap,
+                          all->width(), AllTotal->height());
+    Total->setGeometry(sel->x() + Panel1->x(), totalTop, sel->width(), Total->height());
+    Header2->move(sel->x() + Panel1->x(), Header2->y());
+    PlayButtons->resize(Total->x() + Total->width(), PlayButtons->height());
+    const int w = Total->x() + Total->width() - PlayButtons->x() - PlayingTrackName->x();
+    if (w > 0)
+        PlayingTrackName->resize(w, PlayingTrackName->height());
+}
+
+void TMainForm::Splitter1Moved() {
+    Header2->move(sel->x() + Panel1->x(), Header2->y());
+    AllTotal->setGeometry(all->x() + Panel1->x(), AllTotal->y(), all->width(), AllTotal->height());
+    Total->setGeometry(sel->x() + Panel1->x(), Total->y(), sel->width(), Total->height());
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize)
+        FormResize();
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+    // FormKeyDown: the window sees Ctrl+F before any control, which then gets nothing.
+    if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
+        FindTrack(state_);
+        return true;
+    }
+    if (watched == all) {
+        if (key->text() == " ") { // allKeyPress
+            allDblClick(state_, state_.all);
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && state_.all.currentRow() >= 0) { // allKeyDown
+            DeleteSelectedTracks(state_);
+            return true;
+        }
+    }
+    if (watched == sel && key->key() == Qt::Key_Delete) // selKeyDown; the list gets the key too
+        RemoveSelectionRow(state_);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::Context1Click() {
+    dialogs_.messageBox("PRENESETE JA ODBRANATA PESNA OD LEVIOT PROZOR VO DESNIOT SE DODEKA NE "
+                        "POPOLNITE 74 MIN.PROSTOR!!",
+                        MessageKind::Information, ButtonBit(DialogButton::OK));
+}
+
+void TMainForm::About1Click() {
+    auto* about = new TSplashScreen(this);
+    splash_ = about;
+    about->exec();
+    delete about;
+    splash_ = nullptr;
+}
+
+void TMainForm::ShowSplash() {
+    splash_ = new TSplashScreen(this);
+    connect(splash_, &TSplashScreen::timedOut, this, [this] { splash_ = nullptr; });
+    splash_->StartTimer();
+    splash_->show();
+    splash_->repaint();
+}
+
+} // namespace kavro

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "catalog/app_state.h"
+#include "ui/dialogs/qt_user_dialogs.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QPointer>
+
+#include "ui/dialogs/splash_screen.h"
+
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QToolButton;
+
+namespace kavro {
+
+class TSlider;
+class TSplashScreen;
+class TTabHeader;
+class TTabListBox;
+
+// The program's main window: the catalogue on the left, the selection on the right, tool row,
+// sort box, totals lines, player row and menu. It routes every event to the command that
+// carries it out and holds none of their logic.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Runs the window's set-up (FormCreate) with the program's command-line arguments.
+    explicit TMainForm(std::vector<std::string> arguments, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    AppState& state() { return state_; }
+    UserDialogs& dialogs() { return dialogs_; }
+
+    // Controls, by the names the commands use.
+    QToolButton *SetupBtn, *ClearListBtn, *LoadListBtn, *SaveListBtn, *EditTrackBtn, *FindBtn;
+    QComboBox* SortBy;
+    TTabHeader *Header1, *Header2;
+    QSplitter* Panel1;
+    TTabListBox *all, *sel;
+    QLabel *AllTotal, *Total;
+    QFrame* PlayButtons;
+    QToolButton *BtnPlay, *BtnPause, *btnStop, *btnPrev, *btnNext;
+    TSlider *Slider1, *Volume;
+    QLabel *PlayOfs, *PlayLen;
+    QLineEdit* PlayingTrackName;
+
+    // Menu items.
+    QAction *Setup1, *Exit1, *NewDB, *LoadDB, *SaveAllList1, *Play1, *byBand1, *bySong1, *byCD1,
+        *byTime1, *ReversedSort, *ImportCDTracks1, *SetSize1, *New2, *Open1, *Save2, *PlayfromCD1,
+        *PlayExternal1, *CopytoDisk1, *SavePlayList1, *savePlayListfromHD1, *Context1, *About1;
+
+    void FormResize();
+    void Splitter1Moved();
+    void ShowSplash(); // the start-up splash, closed by its timer
+    TSplashScreen* splash() const { return splash_; }
+
+    void Exit1Click() { close(); }
+    void Context1Click();
+    void About1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls(QWidget* client);
+    void buildPlayerRow();
+    void buildMenu();
+    void connectState();
+    void FormCreate(const std::vector<std::string>& arguments);
+    void FormDestroy();
+    void showOrder(int order, bool reversed);
+
+    QtUserDialogs dialogs_{this};
+    AppState state_{dialogs_};
+    QWidget* client_ = nullptr;
+    QPointer<TSplashScreen> splash_;
+};
+
+} // namespace kavro

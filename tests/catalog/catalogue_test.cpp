@@ -1,0 +1,216 @@
+#include "catalog/catalogue.h"
+
+#include "catalog/app_state.h"
+#include "catalog/ordering.h"
+#include "catalog/text.h"
+#include "platform/program_path.h"
+#include "scripted_dialogs.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace kavro {
+namespace {
+
+const std::string Header =
+    "CD#         Time   Size      Artist - CD Name - Song" + std::string(62, ' ') +
+    "Full path Name on CD\r\n" + std::string(11, '-') + " " + std::string(5, '-') + "  " +
+    std::string(8, '-') + "  " + std::string(83, '-') + "  " + std::string(95, '-') + "\r\n";
+
+std::string Line(std::string cd, std::string time, int size, std::string names, std::string file) {
+    return PadText(cd, 10) + "; " + PadText(time, 5) + "; " + ZeroNumber(size, 8) + "; " +
+           PadText(names, 85) + file + "\r\n";
+}
+
+class CatalogueTest : public ::testing::Test {
+protected:
+    std::string load(const std::string& contents) {
+        state.CatalogueFileName = folder.write("music.lst", contents);
+        LoadCatalogue(state);
+        return state.CatalogueFileName;
+    }
+    std::vector<std::string> rows() const {
+        std::vector<std::string> texts;
+        for (int i = 0; i < state.all.count(); ++i)
+            texts.push_back(state.all.text(i));
+        return texts;
+    }
+
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
+};
+
+TEST_F(CatalogueTest, HeaderLinesHaveTheirWidths) {
+    const std::string text = CatalogueFileText(state);
+    EXPECT_EQ(text, Header);
+    EXPECT_EQ(text.find("\r\n"), 134u);
+    EXPECT_EQ(text.size(), 134u + 2 + 209 + 2);
+}
+
+TEST_F(CatalogueTest, LoadsTracksTotalsAndIndex) {
+    load(Header + Line("CD2", "03:20", 3000000, "Zed; Z; Last; ", "Z\\L.MP3") +
+         Line("CD1", "05:00", 4500000, "Abba; A; First; ", "A\\F.MP3") +
+         Line("cd1", "04:05", 5123456, "Mira; M; Mid; ", "M\\M.MP3"));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Abba\tA - First\t05:00\tCD1",
+                                                "Mira\tM - Mid\t04:05\tcd1",
+                                                "Zed\tZ - Last\t03:20\tCD2"}));
+    EXPECT_EQ(state.allTotal(), "31           1299, 00:12:25 43:329");
+    EXPECT_FALSE(state.CatalogueChanged);
+    EXPECT_EQ(state.CurrentOrder, ByArtist);
+    ASSERT_NE(state.keyIndex.find("CD1\tm\\m.mp3"), nullptr);
+    EXPECT_EQ(state.keyIndex.find("CD1\tm\\m.mp3")->Track.view(), "Mid");
+    EXPECT_EQ(state.keyIndex.find("CD1\tM\\X.MP3"), nullptr);
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST_F(CatalogueTest, EdgeFilesLoadWithTheirMessages) {
+    struct Case {
+        std::string name, contents;
+        int rows, messages;
+        std::string total;
+    } cases[] = {
+        {"header only", Header, 0, 0, "01            099, 00:00:00 43:329"},
+        {"no header", Line("A", "00:01", 0, "a; b; c; ", "x") + Line("B", "00:02", 0, "a; b; c; ", "y") +
+                          Line("C", "00:04", 0, "a; b; c; ", "z"),
+         1, 0, "11            099, 00:00:04 43:329"},
+        {"one line", "just one", 0, 0, "01            099, 00:00:00 43:329"},
+        {"empty line inside", Header + "\r\n" + Line("A", "00:01", 0, "a; b; c; ", "x"), 2, 1,
+         "21            099, 00:00:01 43:329"},
+        {"LF and CR ends, no final end",
+         "h1\nh2\r" + Line("A", "00:01", 100, "a; b; c; ", "x").substr(0, 115) + "\n" +
+             "B; 00:02; 0; a; b; c; y",
+         2, 0, "21            099, 00:00:03 43:329"},
+        {"NUL bytes", Header + std::string("A\0; 00:01; 0; a\0b; b; c; x\r\n", 28), 1, 0,
+         "11            099, 00:00:01 43:329"},
+    };
+    for (const auto& c : cases) {
+        dialogs.asked.clear();
+        load(c.contents);
+        EXPECT_EQ(state.all.count(), c.rows) << c.name;
+        EXPECT_EQ(int(dialogs.asked.size()), c.messages) << c.name;
+        EXPECT_EQ(state.allTotal(), c.total) << c.name;
+    }
+}
+
+TEST_F(CatalogueTest, BinaryAndHugeLinesLoadWithoutHarm) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>((i * 7919) % 256);
+    load(Header + binary);
+    EXPECT_GT(state.all.count(), 0);
+
+    const std::string huge(5 << 20, 'x');
+    dialogs.asked.clear();
+    load(Header + "CD1; 01:00; 10; " + huge + "; b; c; F.MP3\r\n");
+    ASSERT_EQ(state.all.count(), 1);
+    EXPECT_EQ(state.all.song(0)->Artist.view().size(), 254u);
+    EXPECT_EQ(state.all.song(0)->FileName.view(), "F.MP3");
+}
+
+TEST_F(CatalogueTest, MissingFileKeepsTheCatalogueAndShowsTheName) {
+    load(Header + Line("CD1", "01:00", 1, "a; b; c; ", "x"));
+    state.CatalogueChanged = true;
+    state.CatalogueFileName = folder.file("absent.lst");
+    LoadCatalogue(state);
+    EXPECT_EQ(state.all.count(), 1);
+    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_NE(state.title().find("ABSENT.LST"), std::string::npos);
+    state.CatalogueFileName = folder.path().string(); // a folder is no catalogue
+    LoadCatalogue(state);
+    EXPECT_EQ(state.all.count(), 1);
+}
+
+TEST_F(CatalogueTest, WritesInNameOrderWhateverIsShown) {
+    const std::string name = load(Header + Line("CD2", "03:20", 3000000, "Zed; Z; Last; ", "Z\\L.MP3") +
+                                  Line("CD1", "05:00", 4500000, "abba; A; First; ", "A\\F.MP3") +
+                                  Line("CD9", "05:00", 1, "Abba; A; First; ", "A\\G.MP3"));
+    SortCatalogue(state, ByCD);
+    state.CatalogueChanged = true;
+    ASSERT_TRUE(WriteCatalogue(state, name));
+    EXPECT_FALSE(state.CatalogueChanged);
+    // Equal name keys come out in the reverse of their order in the list (CD1 shows first).
+    EXPECT_EQ(TempFolder::read(name),
+              Header + Line("CD9", "05:00", 1, "Abba; A; First; ", "A\\G.MP3") +
+                  Line("CD1", "05:00", 4500000, "abba; A; First; ", "A\\F.MP3") +
+                  Line("CD2", "03:20", 3000000, "Zed; Z; Last; ", "Z\\L.MP3"));
+}
+
+TEST_F(CatalogueTest, FailedWriteKeepsOldFileAndFlag) {
+    const std::string name = load(Header + Line("CD1", "01:00", 1, "a; b; c; ", "x"));
+    const std::string before = TempFolder::read(name);
+    state.CatalogueChanged = true;
+    // A file-size limit makes the write fail half-way, for any user.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 200;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = WriteCatalogue(state, name);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_EQ(TempFolder::read(name), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_NE(dialogs.asked[0].text.find(name), std::string::npos);
+    EXPECT_EQ(dialogs.asked[0].kind, int(MessageKind::Error));
+}
+
+TEST_F(CatalogueTest, WriteIntoMissingFolderFailsLoudly) {
+    load(Header + Line("CD1", "01:00", 1, "a; b; c; ", "x"));
+    state.CatalogueChanged = true;
+    EXPECT_FALSE(WriteCatalogue(state, folder.file("no/such/dir/x.lst")));
+    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+}
+
+TEST_F(CatalogueTest, SizeTotalGoesBeyondThirtyTwoBits) {
+    std::string text = Header;
+    for (int i = 0; i < 200; ++i)
+        text += Line("CD" + std::to_string(i), "01:00", 2000000000, "a; b; c; ", "x");
+    load(text);
+    // 4e9 units of 100 bytes give the figure 4e9 / 1024 / 1024 * 100 = 381469.7
+    EXPECT_EQ(state.allTotal(), "2001" + std::string(7, ' ') + "381470" + "99, 03:20:00 43:329");
+}
+
+TEST_F(CatalogueTest, TitleNamesTheFileBesideTheProgramOnly) {
+    const std::string programFolder = FolderWithSlash(ProgramFilePath());
+    struct Case {
+        std::string title, file, expected;
+    } cases[] = {
+        {"SONDREL", programFolder + "name.lst", "SONDREL - NAME.LST"},
+        {"SONDREL - OLD.LST", "/data/lists/rock.lst", "SONDREL - /DATA/LISTS/ROCK.LST"},
+        {"A - B - C", "<NEW>", "A - <NEW>"},
+        {"PLAIN", "D:\\LISTS\\ROCK.LST", "PLAIN - D:\\LISTS\\ROCK.LST"},
+    };
+    for (const auto& c : cases) {
+        state.setTitle(c.title);
+        state.CatalogueFileName = c.file;
+        ShowCatalogueName(state);
+        EXPECT_EQ(state.title(), c.expected);
+    }
+}
+
+TEST_F(CatalogueTest, LongCatalogueNamesAreKeptInFull) {
+    const std::string longName = std::string(100, 'n') + ".lst";
+    load(Header + Line("CD1", "01:00", 1, "a; b; c; ", "x"));
+    const std::string path = folder.file(longName);
+    ASSERT_TRUE(WriteCatalogue(state, path));
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(CatalogueTest, ClearReleasesEverything) {
+    load(Header + Line("CD1", "01:00", 1, "a; b; c; ", "x"));
+    ClearCatalogue(state);
+    EXPECT_EQ(state.all.count(), 0);
+    EXPECT_EQ(state.keyIndex.size(), 0u);
+}
+
+} // namespace
+} // namespace kavro

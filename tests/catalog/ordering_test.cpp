@@ -1,0 +1,131 @@
+#include "catalog/ordering.h"
+
+#include "catalog/app_state.h"
+#include "scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace kavro {
+namespace {
+
+class OrderingTest : public ::testing::Test {
+protected:
+    TSong* add(std::string artist, std::string track, std::string cd, std::string time) {
+        auto* song = new TSong;
+        song->Artist = HeapText(artist);
+        song->Album = HeapText("Album");
+        song->Track = HeapText(track);
+        song->CDID.assign(cd);
+        song->PlayTime.assign(time);
+        state.all.append(song);
+        return song;
+    }
+    std::vector<std::string> column(std::string (*form)(const TSong&)) const {
+        std::vector<std::string> result;
+        for (const TSong* song : state.all.songs())
+            result.push_back(form(*song));
+        return result;
+    }
+    static std::string Cd(const TSong& s) { return s.CDID.str(); }
+    static std::string Time(const TSong& s) { return s.PlayTime.str(); }
+    static std::string Artist(const TSong& s) { return s.Artist.str(); }
+
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
+    std::vector<std::pair<int, bool>> shown;
+};
+
+TEST_F(OrderingTest, KeysCompareAsTextWithoutCase) {
+    add("b", "Intro", "CD2", "10:00");
+    add("a", "Outro", "CD10", "9:59");
+    add("c", "Intro", "cd1", "09:59");
+    add("d", "intro", "CD2", "00:10");
+    SortCatalogue(state, ByCD);
+    EXPECT_EQ(column(Cd), (std::vector<std::string>{"cd1", "CD10", "CD2", "CD2"}));
+    EXPECT_EQ(column(Artist), (std::vector<std::string>{"c", "a", "b", "d"}));
+    SortCatalogue(state, ByPlayTime);
+    EXPECT_EQ(column(Time), (std::vector<std::string>{"00:10", "09:59", "10:00", "9:59"}));
+    SortCatalogue(state, ByAlbumTrack); // track name only, then CD
+    EXPECT_EQ(column(Artist), (std::vector<std::string>{"c", "b", "d", "a"}));
+    SortCatalogue(state, ByArtist);
+    EXPECT_EQ(column(Artist), (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+TEST_F(OrderingTest, EqualKeysSwapOnEveryRefill) {
+    TSong* first = add("same", "t", "CD1", "01:00");
+    TSong* second = add("same", "t", "CD1", "01:00");
+    SortCatalogue(state, ByArtist);
+    EXPECT_EQ(state.all.songs(), (std::vector<TSong*>{second, first}));
+    ReversedSortClick(state);
+    EXPECT_EQ(state.all.songs(), (std::vector<TSong*>{second, first}));
+}
+
+TEST_F(OrderingTest, ReversedShowsTheHighestFirstAndBack) {
+    add("a", "x", "CD1", "01:00");
+    add("b", "x", "CD3", "01:00");
+    add("c", "x", "CD2", "01:00");
+    SortCatalogue(state, ByCD);
+    ReversedSortClick(state);
+    EXPECT_TRUE(state.ReversedSort);
+    EXPECT_EQ(column(Cd), (std::vector<std::string>{"CD3", "CD2", "CD1"}));
+    ReversedSortClick(state);
+    EXPECT_EQ(column(Cd), (std::vector<std::string>{"CD1", "CD2", "CD3"}));
+}
+
+TEST_F(OrderingTest, CurrentTrackStaysCurrentAtTheTopAndAloneSelected) {
+    add("c", "x", "CD1", "01:00");
+    TSong* b = add("b", "x", "CD3", "01:00");
+    add("a", "x", "CD2", "01:00");
+    state.all.setCurrentRow(1);
+    state.all.setSelected(0, true);
+    state.all.setSelected(2, true);
+    std::vector<int> tops;
+    QObject::connect(&state.all, &TrackList::topRowRequested, [&](int row) { tops.push_back(row); });
+    SortCatalogue(state, ByCD);
+    const int row = state.all.find(b);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(state.all.currentRow(), row);
+    EXPECT_EQ(state.all.selectedRows(), std::vector<int>{row});
+    EXPECT_EQ(tops, std::vector<int>{row});
+}
+
+TEST_F(OrderingTest, TheSameOrderAgainChangesNothing) {
+    add("b", "x", "CD1", "01:00");
+    add("a", "x", "CD2", "01:00");
+    SortCatalogue(state, ByArtist);
+    std::vector<std::pair<int, bool>> notices;
+    QObject::connect(&state, &AppState::orderShown,
+                     [&](int order, bool reversed) { notices.push_back({order, reversed}); });
+    state.all.setCurrentRow(1);
+    SortCatalogue(state, ByArtist);
+    SortByChange(state, 0);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(state.all.currentRow(), 1);
+    SortByChange(state, 2);
+    SortByChange(state, -1);
+    EXPECT_EQ(state.CurrentOrder, ByCD);
+    EXPECT_EQ(notices, (std::vector<std::pair<int, bool>>{{ByCD, false}}));
+    EXPECT_EQ(SortBoxEntry(ByPlayTime), 3);
+    EXPECT_EQ(SortBoxEntry(ByCD), 2);
+}
+
+TEST_F(OrderingTest, ReversedBeforeAnyOrderOnlyTurnsTheMark) {
+    add("b", "x", "CD1", "01:00");
+    add("a", "x", "CD2", "01:00");
+    ReversedSortClick(state);
+    EXPECT_TRUE(state.ReversedSort);
+    EXPECT_EQ(state.CurrentOrder, NoOrder);
+    EXPECT_EQ(column(Artist), (std::vector<std::string>{"b", "a"}));
+    SortByArtistForced(state);
+    EXPECT_EQ(column(Artist), (std::vector<std::string>{"b", "a"})); // reversed
+    EXPECT_EQ(state.CurrentOrder, ByArtist);
+}
+
+TEST_F(OrderingTest, EmptyListHasNoCurrentRow) {
+    SortByArtistForced(state);
+    EXPECT_EQ(state.all.currentRow(), -1);
+    EXPECT_TRUE(state.all.selectedRows().empty());
+}
+
+} // namespace
+} // namespace kavro

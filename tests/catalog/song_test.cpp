@@ -1,0 +1,142 @@
+#include "catalog/song.h"
+
+#include "scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace kavro {
+namespace {
+
+TSong MakeSong(std::string artist, std::string album, std::string track, std::string file,
+               std::string cd = "CD017", int size = 4194304, int seconds = 205) {
+    TSong song;
+    song.Artist = HeapText(artist);
+    song.Album = HeapText(album);
+    song.Track = HeapText(track);
+    song.FileName = HeapText(file);
+    song.CDID.assign(cd);
+    SetPlayTime(song, seconds);
+    song.Size = size;
+    return song;
+}
+
+TEST(HeapTextTest, HoldsExactlyItsCharacters) {
+    EXPECT_TRUE(HeapText("").empty());
+    EXPECT_EQ(HeapText("").allocated(), 0u);
+    HeapText text("Mira");
+    EXPECT_EQ(text.view(), "Mira");
+    EXPECT_EQ(text.allocated(), 5u);
+    EXPECT_EQ(HeapText(std::string(300, 'x')).view().size(), 255u);
+    HeapText copy = text;
+    text.release();
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(copy.view(), "Mira");
+}
+
+TEST(SongFormsTest, CatalogueLineMatchesTheColumns) {
+    const TSong song = MakeSong("Mira", "Blue Hour", "Rain Song", "MIRA\\BLUE\\RAIN.MP3");
+    const std::string line = CatalogueLine(song);
+    const std::string names = "Mira; Blue Hour; Rain Song; ";
+    EXPECT_EQ(line, "CD017     ; 03:25; 04194304; " + names + std::string(85 - names.size(), ' ') +
+                        "MIRA\\BLUE\\RAIN.MP3");
+    EXPECT_EQ(line.find("MIRA"), 114u); // column 115
+}
+
+TEST(SongFormsTest, LongNamesNeverCutTheFileName) {
+    const TSong song = MakeSong(std::string(200, 'a'), std::string(200, 'b'), std::string(200, 'c'),
+                                "X\\Y.MP3");
+    const std::string line = CatalogueLine(song);
+    EXPECT_GT(line.size(), 255u);
+    EXPECT_EQ(line.substr(line.size() - 7), "X\\Y.MP3");
+    ScriptedDialogs dialogs;
+    TSong back;
+    ParseCatalogueLine(back, line, dialogs);
+    EXPECT_EQ(back.FileName.view(), "X\\Y.MP3");
+    EXPECT_EQ(back.Track.view(), std::string(200, 'c'));
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST(SongFormsTest, RowsTitleAndKeys) {
+    const TSong song = MakeSong("Mira", " Blue Hour ", "Rain Song", "MIRA\\RAIN.MP3");
+    EXPECT_EQ(CatalogueRow(song), "Mira\tBlue Hour - Rain Song\t03:25\tCD017");
+    EXPECT_EQ(TrackTitle(song), "Blue Hour - Mira - Rain Song");
+    EXPECT_EQ(TrackKey(song), "CD017\tMIRA\\RAIN.MP3");
+    const std::string key = NameKey(song);
+    ASSERT_EQ(key.size(), 80u);
+    EXPECT_EQ(key.substr(0, 40), "Mira" + std::string(36, ' '));
+    EXPECT_EQ(key.substr(40), " Blue Hour -Rain Song" + std::string(19, ' '));
+
+    TSong numbered = MakeSong("", "  ", "Intro", "I.MP3");
+    numbered.Number = 7;
+    EXPECT_EQ(SelectionRow(numbered), "007\tIntro\t03:25\tCD017");
+    EXPECT_EQ(CatalogueRow(numbered), "\tIntro\t03:25\tCD017");
+    EXPECT_EQ(TrackTitle(TSong()), "");
+}
+
+TEST(ParseTest, ReadsBackWhatWasWritten) {
+    ScriptedDialogs dialogs;
+    const TSong song = MakeSong("  Mira", "", "Rain Song", "MIRA\\RAIN.MP3", "CD-ID-LONGER-THAN-10");
+    TSong back;
+    ParseCatalogueLine(back, CatalogueLine(song), dialogs);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(back.Artist.view(), "Mira");
+    EXPECT_EQ(back.Album.view(), " "); // an empty name reads back as one blank
+    EXPECT_EQ(back.Track.view(), "Rain Song");
+    EXPECT_EQ(back.FileName.view(), "MIRA\\RAIN.MP3");
+    EXPECT_EQ(back.CDID.view(), "CD-ID-LONGER-THAN-10");
+    EXPECT_EQ(back.PlayTime.view(), "03:25");
+    EXPECT_EQ(back.Seconds, 205);
+    EXPECT_EQ(back.Size, 4194304);
+}
+
+TEST(ParseTest, LinesWithoutSevenFieldsAreShownAndTakenAsTheyAre) {
+    struct Case {
+        std::string line;
+        std::string cd, time, artist, file;
+        int seconds, size;
+    } cases[] = {
+        {"", " ", " ", " ", " ", 0, 0},
+        {"CD1; 3:45; 100; A;B;C", "CD1", "3:45", "A", " ", 5, 100},
+        {"CD1; 03:45; 100; A;x; B; C; F.MP3", "CD1", "03:45", "A", "C", 225, 100},
+        {"CD1;;03:45; 1; A; B; C", "CD1", "03:45", "A", " ", 225, 1},
+    };
+    for (const auto& c : cases) {
+        ScriptedDialogs dialogs;
+        TSong song;
+        ParseCatalogueLine(song, c.line, dialogs);
+        ASSERT_EQ(dialogs.asked.size(), 1u) << c.line;
+        EXPECT_EQ(dialogs.asked[0].text, c.line);
+        EXPECT_EQ(dialogs.asked[0].kind, int(MessageKind::Information));
+        EXPECT_EQ(song.CDID.view(), c.cd) << c.line;
+        EXPECT_EQ(song.PlayTime.view(), c.time) << c.line;
+        EXPECT_EQ(song.Artist.view(), c.artist) << c.line;
+        EXPECT_EQ(song.FileName.view(), c.file) << c.line;
+        EXPECT_EQ(song.Seconds, c.seconds) << c.line;
+        EXPECT_EQ(song.Size, c.size) << c.line;
+    }
+}
+
+TEST(ParseTest, CutsFieldsToTheirWidths) {
+    ScriptedDialogs dialogs;
+    TSong song;
+    ParseCatalogueLine(song,
+                       std::string(30, 'C') + "; 123:456; 1; " + std::string(300, 'a') +
+                           "; b; c; f",
+                       dialogs);
+    EXPECT_EQ(song.CDID.view(), std::string(20, 'C'));
+    EXPECT_EQ(song.PlayTime.view(), "123:4");
+    // The field keeps the blank after its separator until the cut, and loses it after.
+    EXPECT_EQ(song.Artist.view(), std::string(254, 'a'));
+}
+
+TEST(SetPlayTimeTest, CutsToFiveCharacters) {
+    TSong song;
+    SetPlayTime(song, 6000);
+    EXPECT_EQ(song.PlayTime.view(), "100:0");
+    EXPECT_EQ(song.Seconds, 6000);
+    SetPlayTime(song, 59);
+    EXPECT_EQ(song.PlayTime.view(), "00:59");
+}
+
+} // namespace
+} // namespace kavro

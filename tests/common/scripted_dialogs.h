@@ -1,0 +1,102 @@
+#pragma once
+
+#include "catalog/user_dialogs.h"
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kavro {
+
+// Answers the program's questions from a script and records what was asked, so commands
+// can be driven and checked without windows.
+class ScriptedDialogs : public UserDialogs {
+public:
+    struct Asked {
+        std::string what; // "messageBox", "messageDialog", "errorBox", "open", "save", "input",
+                          // "edit"
+        std::string text;
+        int kind = 0;
+        DialogButtons buttons = 0;
+        int focus = -1;
+    };
+
+    std::deque<int> answers;                      // result codes for messageBox/messageDialog
+    std::deque<std::optional<std::string>> names; // open, save and input answers
+    struct Edit {
+        std::string artist, album, track;
+    };
+
+    std::deque<std::optional<Edit>> edits; // editTrack answers; none for Cancel
+    std::vector<Asked> asked;
+    std::vector<FileDialogRequest> fileRequests; // open and save, in order
+
+    int messageBox(const std::string& text, MessageKind kind, DialogButtons buttons) override {
+        asked.push_back({"messageBox", text, int(kind), buttons});
+        // A notice with only OK needs no scripted answer.
+        if (buttons == ButtonBit(DialogButton::OK) && answers.empty())
+            return ResultOK;
+        return next();
+    }
+    int messageDialog(const std::string& text, DialogKind kind, DialogButtons buttons,
+                      DialogButton focusButton, int) override {
+        asked.push_back({"messageDialog", text, int(kind), buttons, int(focusButton)});
+        return next();
+    }
+    void errorBox(const std::string& message) override { asked.push_back({"errorBox", message}); }
+    std::optional<std::string> openFileName(const FileDialogRequest& request) override {
+        asked.push_back({"open", request.title});
+        fileRequests.push_back(request);
+        return nextName();
+    }
+    std::optional<std::string> saveFileName(const FileDialogRequest& request) override {
+        asked.push_back({"save", request.title});
+        fileRequests.push_back(request);
+        return nextName();
+    }
+    std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
+                                         const std::string&) override {
+        asked.push_back({"input", caption + "|" + prompt});
+        return nextName();
+    }
+    bool editTrack(const std::string& fileName, std::string& artist, std::string& album,
+                   std::string& track) override {
+        asked.push_back({"edit", fileName + "|" + artist + "|" + album + "|" + track});
+        if (edits.empty())
+            throw std::logic_error("unscripted edit");
+        const std::optional<Edit> edit = edits.front();
+        edits.pop_front();
+        if (!edit)
+            return false;
+        artist = edit->artist;
+        album = edit->album;
+        track = edit->track;
+        return true;
+    }
+
+    std::vector<std::string> texts() const {
+        std::vector<std::string> result;
+        for (const Asked& a : asked)
+            result.push_back(a.text);
+        return result;
+    }
+
+private:
+    int next() {
+        if (answers.empty())
+            throw std::logic_error("unscripted question");
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::optional<std::string> nextName() {
+        if (names.empty())
+            throw std::logic_error("unscripted file or text prompt");
+        auto name = names.front();
+        names.pop_front();
+        return name;
+    }
+};
+
+} // namespace kavro

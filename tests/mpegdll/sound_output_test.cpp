@@ -1,0 +1,80 @@
+// The default sound output (device 0), reached through a PulseAudio daemon of the test's own
+// with a null sink, so it runs on machines without a sound card.
+#include "library_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kavro::test {
+namespace {
+
+// A PulseAudio daemon in a runtime folder of its own, which the library's client finds through
+// PULSE_RUNTIME_PATH; a desktop's own sound server is left alone.
+class PulseDaemon {
+public:
+    PulseDaemon() {
+        setenv("PULSE_RUNTIME_PATH", runtime_.path().c_str(), 1);
+        unsetenv("PULSE_SERVER");
+        started_ = run_program({"pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "-n",
+                                "--load=module-null-sink sink_name=null",
+                                "--load=module-native-protocol-unix"}) == 0;
+    }
+    ~PulseDaemon() { run_program({"pulseaudio", "--kill"}); }
+
+    bool started() const { return started_ && std::filesystem::exists(runtime_.path() / "native"); }
+
+private:
+    TempFolder runtime_;
+    bool started_ = false;
+};
+
+class SoundOutput : public LibraryTest {
+protected:
+    static void SetUpTestSuite() { daemon = new PulseDaemon; }
+    static void TearDownTestSuite() {
+        delete daemon;
+        daemon = nullptr;
+    }
+    void SetUp() override {
+        LibraryTest::SetUp();
+        ASSERT_TRUE(daemon->started()) << "pulseaudio did not start";
+        const std::string file = folder.file("in.mp3");
+        ASSERT_TRUE(make_mp3(mp3_kinds().front(), 0.6, file));
+        ASSERT_EQ(open_file(file), MPEGDLL_OK);
+        SetOutputDevice(MPEGDLL_DEVICE_DEFAULT, nullptr);
+    }
+
+    static PulseDaemon* daemon;
+};
+
+PulseDaemon* SoundOutput::daemon = nullptr;
+
+TEST_F(SoundOutput, PlaysToTheEnd) {
+    uint8_t ended = 0;
+    ASSERT_EQ(Play(0, 0, &ended), 0);
+    EXPECT_EQ(LastError(), MPEGDLL_OK);
+    ASSERT_TRUE(wait_for_end(ended));
+    EXPECT_EQ(LastError(), MPEGDLL_OK);
+    EXPECT_EQ(GetPlayerMode(), MPEGDLL_MODE_ENDED);
+    EXPECT_EQ(GetCurrentPos(), GetLength());
+}
+
+TEST_F(SoundOutput, PausesSeeksAndStopsWhilePlaying) {
+    uint8_t ended = 0;
+    ASSERT_EQ(Play(0, 0, &ended), 0);
+    Pause(0);
+    EXPECT_EQ(GetPlayerMode(), MPEGDLL_MODE_PAUSED);
+    Seek(300);
+    EXPECT_EQ(GetCurrentPos(), 300);
+    Pause(1);
+    EXPECT_EQ(LastError(), MPEGDLL_OK);
+    Stop();
+    EXPECT_EQ(LastError(), MPEGDLL_OK);
+    EXPECT_EQ(ended, 0);
+    Restart();
+    ASSERT_TRUE(wait_for_end(ended));
+    EXPECT_EQ(GetCurrentPos(), GetLength());
+}
+
+} // namespace
+} // namespace kavro::test

@@ -1,0 +1,348 @@
+#include "catalog/catalogue_commands.h"
+
+#include "catalog/catalogue.h"
+#include "state_fixture.h"
+#include "temp_folder.h"
+
+namespace kavro {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+const std::string CatalogueQuestion = "  e smeneta!   Snimate?   ";
+const std::string SelectionQuestion = "Snimate li izbor?    ";
+const std::string CatalogueDialog = "Select MP3 DataBase";
+const std::string SelectionDialog = "Select CD List FileName";
+
+class CatalogueCommandsTest : public StateTest {
+protected:
+    // A catalogue file of tracks with these artists.
+    std::string catalogueFile(const std::string& name, const std::vector<std::string>& artists) {
+        ScriptedDialogs quiet;
+        AppState other(quiet);
+        for (const std::string& artist : artists) {
+            auto* song = new TSong;
+            song->CDID.assign("CD1");
+            song->Artist = HeapText(artist);
+            song->FileName = HeapText(artist + ".MP3");
+            song->PlayTime.assign("03:00");
+            other.all.append(song);
+        }
+        const std::string file = folder.file(name);
+        EXPECT_TRUE(WriteCatalogue(other, file));
+        return file;
+    }
+
+    TempFolder folder;
+};
+
+// The questions of AskSaveChanges and what answering them does.
+struct AskCase {
+    const char* label;
+    bool catalogueChanged;
+    std::string catalogueName; // "<NEW>", "ok" (writable) or "bad" (cannot be written)
+    bool selectionChanged;
+    int selectionRows;
+    std::deque<int> answers;
+    std::deque<std::optional<std::string>> names; // "lst", "m3c" stand for files of the test
+    bool goOn;
+    Rows asked; // "cat" for the catalogue question, "sel" for the selection question
+    bool catalogueSaved;
+    bool selectionSaved;
+};
+
+class AskSaveChangesTest : public CatalogueCommandsTest,
+                           public ::testing::WithParamInterface<AskCase> {};
+
+TEST_P(AskSaveChangesTest, Answers) {
+    const AskCase& c = GetParam();
+    addTracks(3);
+    std::vector<int> rows;
+    for (int i = 0; i < c.selectionRows; ++i)
+        rows.push_back(i);
+    selectRows(rows);
+    state.CatalogueChanged = c.catalogueChanged;
+    state.SelectionChanged = c.selectionChanged;
+    state.CatalogueFileName = c.catalogueName == "<NEW>" ? c.catalogueName
+                              : c.catalogueName == "ok"  ? folder.file("music.lst")
+                                                         : folder.file("missing\\music.lst");
+    const std::string question = state.CatalogueFileName + CatalogueQuestion;
+    dialogs.answers = c.answers;
+    for (const auto& name : c.names)
+        dialogs.names.push_back(name ? std::optional(folder.file("saved." + *name)) : name);
+
+    EXPECT_EQ(AskSaveChanges(state), c.goOn) << c.label;
+
+    Rows asked;
+    for (const ScriptedDialogs::Asked& a : dialogs.asked) {
+        if (a.text == question)
+            asked.push_back("cat");
+        else if (a.text == SelectionQuestion)
+            asked.push_back("sel");
+        else if (a.what == "save")
+            asked.push_back(a.text == CatalogueDialog ? "save lst" : "save m3c");
+        else
+            asked.push_back(a.what); // a notice of a failed write
+    }
+    EXPECT_EQ(asked, c.asked) << c.label;
+    const bool catalogueSaved = std::filesystem::exists(folder.path() / "music.lst") ||
+                                std::filesystem::exists(folder.path() / "saved.lst");
+    EXPECT_EQ(catalogueSaved, c.catalogueSaved) << c.label;
+    EXPECT_EQ(std::filesystem::exists(folder.path() / "saved.m3c"), c.selectionSaved) << c.label;
+    EXPECT_EQ(state.CatalogueChanged, c.catalogueChanged && !c.catalogueSaved) << c.label;
+    EXPECT_EQ(state.SelectionChanged, c.selectionChanged && !c.selectionSaved) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Matrix, AskSaveChangesTest,
+    ::testing::Values(
+        AskCase{"nothing changed", false, "ok", false, 2, {}, {}, true, {}, false, false},
+        AskCase{"catalogue, Cancel",
+                true,
+                "ok",
+                false,
+                0,
+                {ResultCancel},
+                {},
+                false,
+                {"cat"},
+                false,
+                false},
+        AskCase{"catalogue, No", true, "ok", false, 0, {ResultNo}, {}, true, {"cat"}, false, false},
+        AskCase{
+            "catalogue, Yes", true, "ok", false, 0, {ResultYes}, {}, true, {"cat"}, true, false},
+        AskCase{"new catalogue, Yes, named",
+                true,
+                "<NEW>",
+                false,
+                0,
+                {ResultYes},
+                {"lst"},
+                true,
+                {"cat", "save lst"},
+                true,
+                false},
+        AskCase{"new catalogue, Yes, dialog cancelled",
+                true,
+                "<NEW>",
+                false,
+                0,
+                {ResultYes},
+                {std::nullopt},
+                false,
+                {"cat", "save lst"},
+                false,
+                false},
+        AskCase{"catalogue, Yes, write failed",
+                true,
+                "bad",
+                true,
+                2,
+                {ResultYes},
+                {},
+                false,
+                {"cat", "messageBox"},
+                false,
+                false},
+        AskCase{"both, Cancel first",
+                true,
+                "ok",
+                true,
+                2,
+                {ResultCancel},
+                {},
+                false,
+                {"cat"},
+                false,
+                false},
+        AskCase{"both, No and Cancel",
+                true,
+                "ok",
+                true,
+                2,
+                {ResultNo, ResultCancel},
+                {},
+                false,
+                {"cat", "sel"},
+                false,
+                false},
+        AskCase{"both, No and No",
+                true,
+                "ok",
+                true,
+                2,
+                {ResultNo, ResultNo},
+                {},
+                true,
+                {"cat", "sel"},
+                false,
+                false},
+        AskCase{"both, Yes and Yes",
+                true,
+                "ok",
+                true,
+                2,
+                {ResultYes, ResultYes},
+                {"m3c"},
+                true,
+                {"cat", "sel", "save m3c"},
+                true,
+                true},
+        AskCase{"empty selection", false, "ok", true, 0, {}, {}, true, {}, false, false},
+        AskCase{"selection, Yes, dialog cancelled",
+                false,
+                "ok",
+                true,
+                1,
+                {ResultYes},
+                {std::nullopt},
+                false,
+                {"sel", "save m3c"},
+                false,
+                false}));
+
+TEST_F(CatalogueCommandsTest, QuestionsUseTheirBoxes) {
+    addTracks(1);
+    selectRows({0});
+    state.CatalogueChanged = state.SelectionChanged = true;
+    state.CatalogueFileName = "MUSIC.LST";
+    dialogs.answers = {ResultNo, ResultNo};
+    AskSaveChanges(state);
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    const DialogButtons yesNoCancel = ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No) |
+                                      ButtonBit(DialogButton::Cancel);
+    EXPECT_EQ(dialogs.asked[0].what, "messageDialog");
+    EXPECT_EQ(dialogs.asked[0].text, "MUSIC.LST  e smeneta!   Snimate?   ");
+    EXPECT_EQ(dialogs.asked[0].kind, int(DialogKind::Confirmation));
+    EXPECT_EQ(dialogs.asked[0].buttons, yesNoCancel);
+    EXPECT_EQ(dialogs.asked[0].focus, int(DialogButton::Yes));
+    EXPECT_EQ(dialogs.asked[1].what, "messageBox");
+    EXPECT_EQ(dialogs.asked[1].kind, int(MessageKind::Confirm));
+    EXPECT_EQ(dialogs.asked[1].buttons, yesNoCancel);
+}
+
+TEST_F(CatalogueCommandsTest, SavingANewCatalogueNamesItFirst) {
+    addTracks(1);
+    state.CatalogueFileName = NewCatalogueName;
+    const std::string name = folder.file("new.lst");
+    dialogs.names = {name};
+    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_EQ(state.CatalogueFileName, name);
+    EXPECT_NE(state.title().find(" - "), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(name));
+    const FileDialogRequest& request = dialogs.fileRequests.at(0);
+    EXPECT_EQ(request.title, "Select MP3 DataBase");
+    EXPECT_EQ(request.filter, "MP3 DataBases (*.lst)");
+    EXPECT_EQ(request.defaultExtension, "lst");
+    EXPECT_FALSE(request.askOverwrite);
+}
+
+TEST_F(CatalogueCommandsTest, SavingANewCatalogueCancelledWritesNothing) {
+    state.CatalogueFileName = NewCatalogueName;
+    state.CatalogueChanged = true;
+    dialogs.names = {std::nullopt};
+    EXPECT_FALSE(SaveAllList1Click(state));
+    EXPECT_EQ(state.CatalogueFileName, NewCatalogueName);
+    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST_F(CatalogueCommandsTest, SavingANamedCatalogueAsksNothing) {
+    state.CatalogueFileName = folder.file("music.lst");
+    state.CatalogueChanged = true;
+    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_FALSE(state.CatalogueChanged);
+}
+
+TEST_F(CatalogueCommandsTest, OpenLoadsTheCatalogueWithAnEmptySelection) {
+    const std::string file = catalogueFile("other.lst", {"Zed", "Abba"});
+    addTracks(2);
+    selectRows({0, 1});
+    dialogs.names = {file};
+    LoadDBClick(state);
+    EXPECT_EQ(state.CatalogueFileName, file);
+    EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
+    EXPECT_EQ(state.all.currentRow(), 0);
+    EXPECT_EQ(state.sel.count(), 0);
+    EXPECT_EQ(state.selTotal().text, "VKUP. 0 PESNI,,  0.0MB, Vreme     : 00:00");
+    EXPECT_NE(state.keyIndex.find("CD1\tZED.MP3"), nullptr);
+    EXPECT_EQ(dialogs.fileRequests.at(0).title, "Select MP3 DataBase");
+    EXPECT_EQ(dialogs.fileRequests.at(0).filter, "MP3 DataBases (*.lst)");
+}
+
+TEST_F(CatalogueCommandsTest, OpenCancelledChangesNothing) {
+    addTracks(2);
+    selectRows({1});
+    state.CatalogueFileName = "MUSIC.LST";
+    dialogs.names = {std::nullopt};
+    LoadDBClick(state);
+    EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
+    EXPECT_EQ(selection(), (Rows{"1 A1"}));
+    EXPECT_EQ(state.all.count(), 2);
+}
+
+TEST_F(CatalogueCommandsTest, OpenStopsWhenTheSaveQuestionIsCancelled) {
+    addTracks(1);
+    state.CatalogueChanged = true;
+    dialogs.answers = {ResultCancel};
+    LoadDBClick(state);
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(state.all.count(), 1);
+}
+
+TEST_F(CatalogueCommandsTest, OpenOfAnUnreadableFileKeepsTheCatalogueAndFreesItsTracks) {
+    addTracks(2);
+    selectRows({0, 1});
+    const std::string missing = folder.file("missing.lst");
+    dialogs.names = {missing};
+    LoadDBClick(state);
+    EXPECT_EQ(state.CatalogueFileName, missing);
+    EXPECT_EQ(catalogue(), (Rows{"A0", "A1"}));
+    EXPECT_EQ(state.sel.count(), 0);
+    // They left the selection with their rows, so they can be selected again.
+    EXPECT_EQ(state.all.song(0)->Number, 0);
+    EXPECT_EQ(state.all.song(1)->Number, 0);
+}
+
+TEST_F(CatalogueCommandsTest, NewWithAnUnsavedSelectionAsksBothSelectionQuestions) {
+    addTracks(2);
+    selectRows({0, 1});
+    state.SelectionChanged = true;
+    state.CatalogueFileName = "MUSIC.LST";
+    dialogs.answers = {ResultNo, ResultYes};
+    NewDBClick(state);
+    EXPECT_EQ(dialogs.texts(), (Rows{SelectionQuestion, "Izborot ne e snimen.Go brisete?"}));
+    EXPECT_EQ(state.all.count(), 0);
+    EXPECT_EQ(state.keyIndex.size(), 0u);
+    EXPECT_EQ(state.sel.count(), 0);
+    EXPECT_EQ(state.CatalogueFileName, NewCatalogueName);
+    EXPECT_EQ(state.title().substr(state.title().size() - 5), "<NEW>");
+    EXPECT_TRUE(state.SelectionChanged);
+}
+
+TEST_F(CatalogueCommandsTest, NewLeavesTheCatalogueFlagAndTotalsLine) {
+    addTracks(1);
+    state.CatalogueChanged = true;
+    state.setAllTotal("old totals");
+    dialogs.answers = {ResultNo};
+    NewDBClick(state);
+    EXPECT_EQ(state.all.count(), 0);
+    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_EQ(state.allTotal(), "old totals");
+}
+
+TEST_F(CatalogueCommandsTest, NewStopsWhenTheSaveQuestionIsCancelled) {
+    addTracks(1);
+    selectRows({0});
+    state.SelectionChanged = true;
+    state.CatalogueFileName = "MUSIC.LST";
+    dialogs.answers = {ResultCancel};
+    NewDBClick(state);
+    EXPECT_EQ(state.all.count(), 1);
+    EXPECT_EQ(selection(), (Rows{"1 A0"}));
+    EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
+}
+
+} // namespace
+} // namespace kavro
