@@ -135,13 +135,13 @@ int main(int argc, char** argv) {
     const double baseline = SortBaseline(file);
 
     std::printf("catalogue of %d tracks, file %.1f MB\n", state.all.count(), fileSize / 1e6);
-    std::printf("%-34s %8.3f s   ratio to sort -f %5.2f (target <= 2)\n", "load (parse, index, sort):",
-                load, load / baseline);
+    std::printf("%-34s %8.3f s   ratio to sort -f %5.2f (target <= 2)\n",
+                "load (parse, index, sort):", load, load / baseline);
     std::printf("%-34s %8.3f s   ratio to sort -f %5.2f (target <= 2)\n", "write:", write,
                 write / baseline);
     std::printf("%-34s %8.3f s\n", "LC_ALL=C sort -f of the file:", baseline);
-    std::printf("%-34s %8.1f MB   ratio to file size %5.2f (target <= 1)\n", "memory held by catalogue:",
-                held / 1e6, double(held) / double(fileSize));
+    std::printf("%-34s %8.1f MB   ratio to file size %5.2f (target <= 1)\n",
+                "memory held by catalogue:", held / 1e6, double(held) / double(fileSize));
 
     // Each order's keys go through sort -f as the baseline of a re-sort.
     struct Order {
@@ -174,9 +174,9 @@ int main(int argc, char** argv) {
         state.CurrentOrder = kavro::NoOrder;
         const double resort = Timed([&] { kavro::SortCatalogue(state, order.order); });
         const double keysBaseline = SortBaseline(keys);
-        std::printf("re-sort by %-23s %8.3f s   sort -f of its keys %6.3f s   ratio %5.2f (target <= 2)\n",
-                    (std::string(order.name) + ":").c_str(), resort, keysBaseline,
-                    resort / keysBaseline);
+        std::printf(
+            "re-sort by %-23s %8.3f s   sort -f of its keys %6.3f s   ratio %5.2f (target <= 2)\n",
+            (std::string(order.name) + ":").c_str(), resort, keysBaseline, resort / keysBaseline);
     }
     const double reversed = Timed([&] { kavro::ReversedSortClick(state); });
     std::printf("%-34s %8.3f s\n", "Reversed:", reversed);

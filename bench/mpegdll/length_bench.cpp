@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,20 +50,24 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// mediainfo in one run over all files, each file's audio duration in milliseconds on a line.
-std::vector<std::string> mediainfo_lengths(const std::vector<Sample>& samples,
-                                           const TempFolder& folder) {
+// mediainfo in one run over all files: each file's duration in milliseconds, by file name.
+std::map<std::string, std::string> mediainfo_lengths(const std::vector<Sample>& samples,
+                                                     const TempFolder& folder) {
     const std::string out = folder.file("mediainfo.txt");
-    std::vector<std::string> arguments = {"mediainfo", "--Inform=Audio;%Duration%\\n"};
+    std::vector<std::string> arguments = {"mediainfo",
+                                          "--Inform=General;%CompleteName%|%Duration%\\n"};
     for (const Sample& s : samples)
         arguments.push_back(s.file);
+    std::map<std::string, std::string> lengths;
     if (test::run_program(arguments, out) != 0)
-        return {};
+        return lengths;
     std::ifstream in(out);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    for (std::string line; std::getline(in, line);) {
+        const size_t bar = line.rfind('|');
+        if (bar != std::string::npos)
+            lengths[line.substr(0, bar)] = line.substr(bar + 1);
+    }
+    return lengths;
 }
 
 } // namespace
@@ -88,16 +93,16 @@ int main() {
     deinit();
 
     const auto mediainfo_start = std::chrono::steady_clock::now();
-    const std::vector<std::string> lines = mediainfo_lengths(samples, folder);
+    const std::map<std::string, std::string> lengths = mediainfo_lengths(samples, folder);
     const double mediainfo_seconds = seconds_since(mediainfo_start);
     size_t mediainfo_exact = 0;
-    for (size_t i = 0; i < samples.size() && i < lines.size(); ++i) {
+    for (const Sample& s : samples) {
+        const auto found = lengths.find(s.file);
         // mediainfo may give a fraction; the play time is the whole milliseconds.
-        if (!lines[i].empty() && static_cast<int32_t>(std::stod(lines[i])) == samples[i].decoded_ms)
+        if (found != lengths.end() && !found->second.empty() &&
+            static_cast<int32_t>(std::stod(found->second)) == s.decoded_ms)
             ++mediainfo_exact;
     }
-    if (lines.size() != samples.size())
-        std::printf("mediainfo gave %zu lengths for %zu files\n", lines.size(), samples.size());
 
     std::printf("%-10s %10s %14s\n", "tool", "seconds", "exact lengths");
     std::printf("%-10s %10.3f %10zu/%zu\n", "mpegdll", library_seconds, library_exact,

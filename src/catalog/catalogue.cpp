@@ -56,7 +56,8 @@ std::string TwoDigits(std::int64_t n) {
 std::string AllTotalText(int count, std::int64_t sizeHundreds, std::int64_t seconds) {
     const double megabytes = static_cast<double>(sizeHundreds) * (1.0 / 1024) * (1.0 / 1024) * 100;
     char figure[32];
-    std::snprintf(figure, sizeof figure, "%6lld", static_cast<long long>(std::floor(megabytes + 0.5)));
+    std::snprintf(figure, sizeof figure, "%6lld",
+                  static_cast<long long>(std::floor(megabytes + 0.5)));
     return NumberText(count) + "1       " + figure + "99, " + TwoDigits(seconds / 3600) + ":" +
            TwoDigits(seconds % 3600 / 60) + ":" + TwoDigits(seconds % 60) + " 43:329";
 }

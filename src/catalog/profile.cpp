@@ -67,8 +67,8 @@ Profile Profile::Parse(std::string_view contents) {
             i = contents.size();
         } else {
             line.text = contents.substr(i, end - i);
-            const bool crlf = contents[end] == '\r' && end + 1 < contents.size() &&
-                              contents[end + 1] == '\n';
+            const bool crlf =
+                contents[end] == '\r' && end + 1 < contents.size() && contents[end + 1] == '\n';
             line.end = contents.substr(end, crlf ? 2 : 1);
             i = end + line.end.size();
         }

@@ -29,9 +29,9 @@ private:
         std::string end; // the line's own ending: "\r\n", "\n", "\r" or none
     };
 
-    int findSection(std::string_view section) const;                  // line index or -1
-    int findKey(int sectionLine, std::string_view key) const;         // line index or -1
-    int sectionEnd(int sectionLine) const;                            // first line after it
+    int findSection(std::string_view section) const;          // line index or -1
+    int findKey(int sectionLine, std::string_view key) const; // line index or -1
+    int sectionEnd(int sectionLine) const;                    // first line after it
 
     std::vector<Line> lines_;
 };

@@ -104,7 +104,8 @@ bool TrackList::isSelected(int row) const {
 }
 
 void TrackList::setSelected(int row, bool selected) {
-    selection_.select(at(row), selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    selection_.select(at(row),
+                      selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 void TrackList::clearSelection() {

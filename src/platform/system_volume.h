@@ -12,7 +12,7 @@ public:
     virtual ~SystemVolume() = default;
 
     virtual std::optional<std::uint32_t> Get() = 0; // none when there is no mixer to read
-    virtual void Set(std::uint32_t volume) = 0;      // silently nothing without a mixer
+    virtual void Set(std::uint32_t volume) = 0;     // silently nothing without a mixer
 };
 
 // The playback volume of the default sound card's mixer: its "Master" control, else its first

@@ -56,9 +56,9 @@ TEST_F(CatalogueTest, LoadsTracksTotalsAndIndex) {
     load(Header + Line("CD2", "03:20", 3000000, "Zed; Z; Last; ", "Z\\L.MP3") +
          Line("CD1", "05:00", 4500000, "Abba; A; First; ", "A\\F.MP3") +
          Line("cd1", "04:05", 5123456, "Mira; M; Mid; ", "M\\M.MP3"));
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Abba\tA - First\t05:00\tCD1",
-                                                "Mira\tM - Mid\t04:05\tcd1",
-                                                "Zed\tZ - Last\t03:20\tCD2"}));
+    EXPECT_EQ(rows(),
+              (std::vector<std::string>{"Abba\tA - First\t05:00\tCD1", "Mira\tM - Mid\t04:05\tcd1",
+                                        "Zed\tZ - Last\t03:20\tCD2"}));
     EXPECT_EQ(state.allTotal(), "31           1299, 00:12:25 43:329");
     EXPECT_FALSE(state.CatalogueChanged);
     EXPECT_EQ(state.CurrentOrder, ByArtist);
@@ -75,8 +75,9 @@ TEST_F(CatalogueTest, EdgeFilesLoadWithTheirMessages) {
         std::string total;
     } cases[] = {
         {"header only", Header, 0, 0, "01            099, 00:00:00 43:329"},
-        {"no header", Line("A", "00:01", 0, "a; b; c; ", "x") + Line("B", "00:02", 0, "a; b; c; ", "y") +
-                          Line("C", "00:04", 0, "a; b; c; ", "z"),
+        {"no header",
+         Line("A", "00:01", 0, "a; b; c; ", "x") + Line("B", "00:02", 0, "a; b; c; ", "y") +
+             Line("C", "00:04", 0, "a; b; c; ", "z"),
          1, 0, "11            099, 00:00:04 43:329"},
         {"one line", "just one", 0, 0, "01            099, 00:00:00 43:329"},
         {"empty line inside", Header + "\r\n" + Line("A", "00:01", 0, "a; b; c; ", "x"), 2, 1,
@@ -126,9 +127,10 @@ TEST_F(CatalogueTest, MissingFileKeepsTheCatalogueAndShowsTheName) {
 }
 
 TEST_F(CatalogueTest, WritesInNameOrderWhateverIsShown) {
-    const std::string name = load(Header + Line("CD2", "03:20", 3000000, "Zed; Z; Last; ", "Z\\L.MP3") +
-                                  Line("CD1", "05:00", 4500000, "abba; A; First; ", "A\\F.MP3") +
-                                  Line("CD9", "05:00", 1, "Abba; A; First; ", "A\\G.MP3"));
+    const std::string name =
+        load(Header + Line("CD2", "03:20", 3000000, "Zed; Z; Last; ", "Z\\L.MP3") +
+             Line("CD1", "05:00", 4500000, "abba; A; First; ", "A\\F.MP3") +
+             Line("CD9", "05:00", 1, "Abba; A; First; ", "A\\G.MP3"));
     SortCatalogue(state, ByCD);
     state.CatalogueChanged = true;
     ASSERT_TRUE(WriteCatalogue(state, name));

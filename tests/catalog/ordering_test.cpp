@@ -80,7 +80,8 @@ TEST_F(OrderingTest, CurrentTrackStaysCurrentAtTheTopAndAloneSelected) {
     state.all.setSelected(0, true);
     state.all.setSelected(2, true);
     std::vector<int> tops;
-    QObject::connect(&state.all, &TrackList::topRowRequested, [&](int row) { tops.push_back(row); });
+    QObject::connect(&state.all, &TrackList::topRowRequested,
+                     [&](int row) { tops.push_back(row); });
     SortCatalogue(state, ByCD);
     const int row = state.all.find(b);
     EXPECT_EQ(row, 2);
@@ -94,8 +95,9 @@ TEST_F(OrderingTest, TheSameOrderAgainChangesNothing) {
     add("a", "x", "CD2", "01:00");
     SortCatalogue(state, ByArtist);
     std::vector<std::pair<int, bool>> notices;
-    QObject::connect(&state, &AppState::orderShown,
-                     [&](int order, bool reversed) { notices.push_back({order, reversed}); });
+    QObject::connect(&state, &AppState::orderShown, [&](int order, bool reversed) {
+        notices.push_back({order, reversed});
+    });
     state.all.setCurrentRow(1);
     SortCatalogue(state, ByArtist);
     SortByChange(state, 0);

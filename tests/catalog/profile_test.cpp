@@ -36,8 +36,9 @@ TEST(ProfileTest, WritingKeepsEveryOtherLine) {
     profile.write("KAVRO", "CD2", "F:\\");
     profile.write("Other", "Y", "2");
     profile.write("Third", "Z", "3");
-    EXPECT_EQ(profile.text(), "; keep me\n[KAVRO]\nCD=E:\\\nplayer=new\nCD2=F:\\\r\n\n[Other]\nX=1\r\n"
-                              "Y=2\r\n[Third]\r\nZ=3\r\n");
+    EXPECT_EQ(profile.text(),
+              "; keep me\n[KAVRO]\nCD=E:\\\nplayer=new\nCD2=F:\\\r\n\n[Other]\nX=1\r\n"
+              "Y=2\r\n[Third]\r\nZ=3\r\n");
     profile.remove("KAVRO", "cd2");
     profile.remove("KAVRO", "absent");
     EXPECT_EQ(profile.read("KAVRO", "CD2"), "");
@@ -90,21 +91,37 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ConfigurationTest,
     ::testing::Values(
         ConfigurationCase{"OneCd", "[KAVRO]\nCD=E:\\\n", true, 1, {"E:\\"}, "", "", ""},
-        ConfigurationCase{"DriveAndFolder", "[KAVRO]\nCD=e:\nCD2=d:\\mp3\nCopyPath=c:\\temp\n"
-                                            "Player=C:\\Player\\p.exe -x\nList=music.lst\n",
-                          true, 2, {"E:", "D:\\MP3\\"}, "C:\\TEMP\\", "C:\\Player\\p.exe -x",
+        ConfigurationCase{"DriveAndFolder",
+                          "[KAVRO]\nCD=e:\nCD2=d:\\mp3\nCopyPath=c:\\temp\n"
+                          "Player=C:\\Player\\p.exe -x\nList=music.lst\n",
+                          true,
+                          2,
+                          {"E:", "D:\\MP3\\"},
+                          "C:\\TEMP\\",
+                          "C:\\Player\\p.exe -x",
                           "music.lst"},
-        ConfigurationCase{"GapStopsTheList", "[KAVRO]\nCD=E:\\\nCD2=F:\\\nCD4=H:\\\n", true, 2,
-                          {"E:\\", "F:\\", ""}, "", "", ""},
-        ConfigurationCase{"EmptyFirst", "[KAVRO]\nCD=\nCD2=F:\\\n", false, 2, {"", "F:\\"}, "", "",
+        ConfigurationCase{"GapStopsTheList",
+                          "[KAVRO]\nCD=E:\\\nCD2=F:\\\nCD4=H:\\\n",
+                          true,
+                          2,
+                          {"E:\\", "F:\\", ""},
+                          "",
+                          "",
                           ""},
+        ConfigurationCase{
+            "EmptyFirst", "[KAVRO]\nCD=\nCD2=F:\\\n", false, 2, {"", "F:\\"}, "", "", ""},
         ConfigurationCase{"Missing", "", false, 1, {""}, "", "", ""},
-        ConfigurationCase{"NativeFolders", "[KAVRO]\nCD=/media/cdrom\n", true, 1, {"/MEDIA/CDROM/"},
-                          "", "", ""},
+        ConfigurationCase{
+            "NativeFolders", "[KAVRO]\nCD=/media/cdrom\n", true, 1, {"/MEDIA/CDROM/"}, "", "", ""},
         ConfigurationCase{"AllTwenty", AllTwenty(), true, 20, {"A:\\", "P2\\"}, "", "", ""},
         ConfigurationCase{"LongValuesCut",
                           "[KAVRO]\nCD=" + std::string(90, 'x') + "\nList=" + std::string(90, 'y'),
-                          true, 1, {std::string(80, 'X')}, "", "", std::string(90, 'y')}),
+                          true,
+                          1,
+                          {std::string(80, 'X')},
+                          "",
+                          "",
+                          std::string(90, 'y')}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -43,8 +43,8 @@ TEST(SongFormsTest, CatalogueLineMatchesTheColumns) {
 }
 
 TEST(SongFormsTest, LongNamesNeverCutTheFileName) {
-    const TSong song = MakeSong(std::string(200, 'a'), std::string(200, 'b'), std::string(200, 'c'),
-                                "X\\Y.MP3");
+    const TSong song =
+        MakeSong(std::string(200, 'a'), std::string(200, 'b'), std::string(200, 'c'), "X\\Y.MP3");
     const std::string line = CatalogueLine(song);
     EXPECT_GT(line.size(), 255u);
     EXPECT_EQ(line.substr(line.size() - 7), "X\\Y.MP3");
@@ -75,7 +75,8 @@ TEST(SongFormsTest, RowsTitleAndKeys) {
 
 TEST(ParseTest, ReadsBackWhatWasWritten) {
     ScriptedDialogs dialogs;
-    const TSong song = MakeSong("  Mira", "", "Rain Song", "MIRA\\RAIN.MP3", "CD-ID-LONGER-THAN-10");
+    const TSong song =
+        MakeSong("  Mira", "", "Rain Song", "MIRA\\RAIN.MP3", "CD-ID-LONGER-THAN-10");
     TSong back;
     ParseCatalogueLine(back, CatalogueLine(song), dialogs);
     EXPECT_TRUE(dialogs.asked.empty());
@@ -119,10 +120,9 @@ TEST(ParseTest, LinesWithoutSevenFieldsAreShownAndTakenAsTheyAre) {
 TEST(ParseTest, CutsFieldsToTheirWidths) {
     ScriptedDialogs dialogs;
     TSong song;
-    ParseCatalogueLine(song,
-                       std::string(30, 'C') + "; 123:456; 1; " + std::string(300, 'a') +
-                           "; b; c; f",
-                       dialogs);
+    ParseCatalogueLine(
+        song, std::string(30, 'C') + "; 123:456; 1; " + std::string(300, 'a') + "; b; c; f",
+        dialogs);
     EXPECT_EQ(song.CDID.view(), std::string(20, 'C'));
     EXPECT_EQ(song.PlayTime.view(), "123:4");
     // The field keeps the blank after its separator until the cut, and loses it after.

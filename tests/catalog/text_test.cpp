@@ -65,9 +65,14 @@ TEST(PathsTest, NameAndFolder) {
 TEST(PathsTest, WithSlash) {
     struct Case {
         std::string path, result;
-    } cases[] = {{"", ""},           {"E:", "E:"},     {"D:\\MP3", "D:\\MP3\\"},
-                 {"D:\\MP3\\", "D:\\MP3\\"}, {"/mnt/cd", "/mnt/cd/"}, {"/mnt/cd/", "/mnt/cd/"},
-                 {"a:", "a:"},       {"ab:", "ab:\\"}};
+    } cases[] = {{"", ""},
+                 {"E:", "E:"},
+                 {"D:\\MP3", "D:\\MP3\\"},
+                 {"D:\\MP3\\", "D:\\MP3\\"},
+                 {"/mnt/cd", "/mnt/cd/"},
+                 {"/mnt/cd/", "/mnt/cd/"},
+                 {"a:", "a:"},
+                 {"ab:", "ab:\\"}};
     for (const auto& c : cases)
         EXPECT_EQ(WithSlash(c.path), c.result) << c.path;
     const std::string full(255, 'x');
@@ -100,8 +105,8 @@ TEST(NumbersTest, ZeroNumberAndNumberText) {
     struct Case {
         int n, width;
         std::string text;
-    } cases[] = {{7, 3, "007"}, {1234, 3, "1234"}, {-5, 3, "0-5"}, {0, 2, "00"},
-                 {123, 0, "123"}, {42, 25, std::string(18, '0') + "42"}};
+    } cases[] = {{7, 3, "007"}, {1234, 3, "1234"}, {-5, 3, "0-5"},
+                 {0, 2, "00"},  {123, 0, "123"},   {42, 25, std::string(18, '0') + "42"}};
     for (const auto& c : cases)
         EXPECT_EQ(ZeroNumber(c.n, c.width), c.text) << c.n << "," << c.width;
     EXPECT_EQ(NumberText(-2147483647 - 1), "-2147483648");
@@ -111,11 +116,22 @@ TEST(NumbersTest, TextNumber) {
     struct Case {
         std::string text;
         int value;
-    } cases[] = {{" 42", 42},   {"42 ", 0},       {"$1F", 31},         {"", 0},
-                 {"3:", 0},     {"2147483648", 0}, {"2147483647", 2147483647},
-                 {"-2147483648", -2147483647 - 1}, {"$FFFFFFFF", -1},  {"$100000000", 0},
-                 {"-$1", 0},    {"+7", 7},         {"-", 0},           {"$", 0},
-                 {"0x10", 0},   {"00012", 12}};
+    } cases[] = {{" 42", 42},
+                 {"42 ", 0},
+                 {"$1F", 31},
+                 {"", 0},
+                 {"3:", 0},
+                 {"2147483648", 0},
+                 {"2147483647", 2147483647},
+                 {"-2147483648", -2147483647 - 1},
+                 {"$FFFFFFFF", -1},
+                 {"$100000000", 0},
+                 {"-$1", 0},
+                 {"+7", 7},
+                 {"-", 0},
+                 {"$", 0},
+                 {"0x10", 0},
+                 {"00012", 12}};
     for (const auto& c : cases)
         EXPECT_EQ(TextNumber(c.text), c.value) << "'" << c.text << "'";
 }

@@ -3,9 +3,9 @@
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_commands.h"
 #include "catalog/catalogue_editing.h"
+#include "catalog/display_text.h"
 #include "catalog/ordering.h"
 #include "catalog/startup.h"
-#include "catalog/display_text.h"
 #include "selection/selection_drag.h"
 #include "selection/selection_file.h"
 #include "selection/selection_list.h"
@@ -57,7 +57,9 @@ QLabel* TotalsLine(QWidget* parent, const char* name) {
 
 } // namespace
 
-TMainForm::TMainForm(std::vector<std::string> arguments, QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(std::vector<std::string> arguments, UserDialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent), ownDialogs_(dialogs ? nullptr : std::make_unique<QtUserDialogs>(this)),
+      dialogs_(dialogs ? *dialogs : *ownDialogs_) {
     setObjectName("MainForm");
     setWindowTitle(ProgramTitle);
     setFont(DesignFont(8));
@@ -100,19 +102,24 @@ void TMainForm::buildControls(QWidget* client) {
 
     SortBy = new QComboBox(client);
     SortBy->setObjectName("SortBy");
-    SortBy->addItems({"Sort by Artist", "Sort by Album & Track", "Sort by CD", "Sort by Play Time"});
+    SortBy->addItems(
+        {"Sort by Artist", "Sort by Album & Track", "Sort by CD", "Sort by Play Time"});
     SortBy->setCurrentIndex(-1);
     Place(SortBy, 320, 0, 217, 28);
 
     Header1 = new TTabHeader(client);
     Header1->setObjectName("Header1");
-    Header1->setSections({{"Album ", Scaled(236)}, {"Pejac - Pesna", Scaled(467)},
-                          {"Time", Scaled(13)}, {"CD", Scaled(17)}});
+    Header1->setSections({{"Album ", Scaled(236)},
+                          {"Pejac - Pesna", Scaled(467)},
+                          {"Time", Scaled(13)},
+                          {"CD", Scaled(17)}});
     Place(Header1, 8, 35, 528, 25);
     Header2 = new TTabHeader(client);
     Header2->setObjectName("Header2");
-    Header2->setSections({{"#", Scaled(49)}, {"Pejac. - Album - Pesna", Scaled(436)},
-                          {"Time", Scaled(63)}, {"CD", Scaled(55)}});
+    Header2->setSections({{"#", Scaled(49)},
+                          {"Pejac. - Album - Pesna", Scaled(436)},
+                          {"Time", Scaled(63)},
+                          {"CD", Scaled(55)}});
     Place(Header2, 544, 35, 392, 25);
 
     Panel1 = new QSplitter(Qt::Horizontal, client);
@@ -148,11 +155,12 @@ void TMainForm::buildPlayerRow() {
     PlayButtons = new QFrame(client_);
     PlayButtons->setObjectName("PlayButtons");
     Place(PlayButtons, 6, 472, 931, 32);
-    BtnPlay = PictureButton(PlayButtons, "BtnPlay", Picture(PictureId::Play),
-                            "Play Track or Selections");
+    BtnPlay =
+        PictureButton(PlayButtons, "BtnPlay", Picture(PictureId::Play), "Play Track or Selections");
     BtnPause = PictureButton(PlayButtons, "BtnPause", Picture(PictureId::Pause), "Pause Play");
     btnStop = PictureButton(PlayButtons, "btnStop", Picture(PictureId::Stop), "Stop Play");
-    btnPrev = PictureButton(PlayButtons, "btnPrev", Picture(PictureId::Previous), "Play Prev Track");
+    btnPrev =
+        PictureButton(PlayButtons, "btnPrev", Picture(PictureId::Previous), "Play Prev Track");
     btnNext = PictureButton(PlayButtons, "btnNext", Picture(PictureId::Next), "Play Next Track");
     Place(BtnPlay, 8, 3, 27, 25);
     Place(BtnPause, 36, 3, 27, 25);
@@ -216,7 +224,8 @@ void TMainForm::connectState() {
         Total->setPalette(palette);
     });
     connect(&state_, &AppState::orderShown, this, &TMainForm::showOrder);
-    connect(SortBy, &QComboBox::activated, this, [this](int entry) { SortByChange(state_, entry); });
+    connect(SortBy, &QComboBox::activated, this,
+            [this](int entry) { SortByChange(state_, entry); });
     connect(Panel1, &QSplitter::splitterMoved, this, &TMainForm::Splitter1Moved);
 
     connect(sel, &TTabListBox::dragOverRow, this,
@@ -228,11 +237,15 @@ void TMainForm::connectState() {
             selDragDrop(state_, *source->list(), row);
     });
 
-    connect(all, &QAbstractItemView::doubleClicked, this, [this] { allDblClick(state_, state_.all); });
-    connect(sel, &QAbstractItemView::doubleClicked, this, [this] { allDblClick(state_, state_.sel); });
+    connect(all, &QAbstractItemView::doubleClicked, this,
+            [this] { allDblClick(state_, state_.all); });
+    connect(sel, &QAbstractItemView::doubleClicked, this,
+            [this] { allDblClick(state_, state_.sel); });
     connect(EditTrackBtn, &QToolButton::clicked, this, [this] {
         QWidget* focused = QApplication::focusWidget();
-        EditTrackBtnClick(state_, focused == all ? &state_.all : focused == sel ? &state_.sel : nullptr);
+        EditTrackBtnClick(state_, focused == all   ? &state_.all
+                                  : focused == sel ? &state_.sel
+                                                   : nullptr);
     });
     connect(FindBtn, &QToolButton::clicked, this, [this] { FindTrack(state_); });
     connect(ClearListBtn, &QToolButton::clicked, this, [this] { New1Click(state_); });

@@ -33,8 +33,10 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Runs the window's set-up (FormCreate) with the program's command-line arguments.
-    explicit TMainForm(std::vector<std::string> arguments, QWidget* parent = nullptr);
+    // Runs the window's set-up (FormCreate) with the program's command-line arguments. The
+    // user is asked through real dialogs unless other dialogs are given.
+    explicit TMainForm(std::vector<std::string> arguments, UserDialogs* dialogs = nullptr,
+                       QWidget* parent = nullptr);
     ~TMainForm() override;
 
     AppState& state() { return state_; }
@@ -80,7 +82,8 @@ private:
     void FormDestroy();
     void showOrder(int order, bool reversed);
 
-    QtUserDialogs dialogs_{this};
+    std::unique_ptr<QtUserDialogs> ownDialogs_;
+    UserDialogs& dialogs_;
     AppState state_{dialogs_};
     QWidget* client_ = nullptr;
     QPointer<TSplashScreen> splash_;

@@ -1,0 +1,87 @@
+#include "ui/main/player_row.h"
+
+#include "catalog/display_text.h"
+#include "player/mpeg_player.h"
+#include "ui/controls/slider.h"
+#include "ui/controls/tab_list_box.h"
+#include "ui/main/main_form.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace kavro {
+
+PlayerRow::PlayerRow(TMainForm& form)
+    : QObject(&form), form_(form), player_(new TMPEGPlayer(this)),
+      controls_(form.state(), *player_, *this, systemVolume_) {
+    // A child of this row, so it outlives the controls that hold on to it.
+    setObjectName("PlayerRow");
+    player_->setObjectName("mp3player");
+    connect(form.BtnPlay, &QToolButton::clicked, this, [this] { controls_.BtnPlayClick(); });
+    connect(form.BtnPause, &QToolButton::clicked, this, [this] { controls_.BtnPauseClick(); });
+    connect(form.btnStop, &QToolButton::clicked, this, [this] { controls_.btnStopClick(); });
+    connect(form.btnPrev, &QToolButton::clicked, this, [this] { controls_.btnPrevClick(); });
+    connect(form.btnNext, &QToolButton::clicked, this, [this] { controls_.btnNextClic(); });
+    connect(form.Slider1, &TSlider::OnStopTracking, this,
+            [this] { controls_.Slider1StopTracking(); });
+    connect(form.Volume, &TSlider::OnChange, this, [this] { controls_.VolumeChange(); });
+}
+
+std::optional<ListName> PlayerRow::focusedList() const {
+    const QWidget* focused = form_.focusWidget();
+    if (focused == form_.sel)
+        return ListName::sel;
+    if (focused == form_.all)
+        return ListName::all;
+    return std::nullopt;
+}
+
+void PlayerRow::focusList(ListName list) {
+    (list == ListName::sel ? form_.sel : form_.all)->setFocus();
+}
+
+int PlayerRow::positionMaximum() const {
+    return form_.Slider1->MaxValue();
+}
+
+void PlayerRow::setPositionRange(int maximum, int increment) {
+    // The slider refuses a maximum less than one increment above its minimum: a shorter track
+    // than the last one needs its smaller increment first.
+    form_.Slider1->SetIncrement(increment);
+    form_.Slider1->SetMaxValue(maximum);
+}
+
+bool PlayerRow::positionTracking() const {
+    return form_.Slider1->Tracking();
+}
+
+int PlayerRow::positionValue() const {
+    return form_.Slider1->Value();
+}
+
+void PlayerRow::setPosition(int value) {
+    form_.Slider1->SetValue(value);
+}
+
+void PlayerRow::setPlayOfs(const std::string& text) {
+    form_.PlayOfs->setText(DisplayText(text));
+}
+
+void PlayerRow::setPlayLen(const std::string& text) {
+    form_.PlayLen->setText(DisplayText(text));
+}
+
+void PlayerRow::setPlayingTrackName(const std::string& text) {
+    form_.PlayingTrackName->setText(DisplayText(text));
+}
+
+int PlayerRow::volume() const {
+    return form_.Volume->Value();
+}
+
+void PlayerRow::setVolume(int value) {
+    form_.Volume->SetValue(value);
+}
+
+} // namespace kavro

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/system_volume.h"
+#include "player/player_controls.h"
+
+#include <QObject>
+
+namespace kavro {
+
+class TMainForm;
+class TMPEGPlayer;
+
+// Connects the main window's player row (buttons, sliders, time labels, track name) and its
+// player component mp3player to the player controls. A child of the window.
+class PlayerRow : public QObject, private PlayerView {
+    Q_OBJECT
+
+public:
+    explicit PlayerRow(TMainForm& form);
+
+    TMPEGPlayer& mp3player() { return *player_; }
+    PlayerControls& controls() { return controls_; }
+
+    void ReadVolume() { controls_.ReadVolume(); }
+    void Play1Click() { controls_.Play1Click(); }
+    void PlayfromCD1Click() { controls_.PlayfromCD1Click(); }
+    // F9 with a modifier in the catalogue list; answers whether the key was taken.
+    bool allF9() { return controls_.allF9(); }
+
+private:
+    std::optional<ListName> focusedList() const override;
+    void focusList(ListName list) override;
+    int positionMaximum() const override;
+    void setPositionRange(int maximum, int increment) override;
+    bool positionTracking() const override;
+    int positionValue() const override;
+    void setPosition(int value) override;
+    void setPlayOfs(const std::string& text) override;
+    void setPlayLen(const std::string& text) override;
+    void setPlayingTrackName(const std::string& text) override;
+    int volume() const override;
+    void setVolume(int value) override;
+
+    TMainForm& form_;
+    TMPEGPlayer* player_;
+    MixerVolume systemVolume_;
+    PlayerControls controls_;
+};
+
+} // namespace kavro

@@ -1,0 +1,137 @@
+#include "ui/main/main_form.h"
+
+#include "catalog/catalogue.h"
+#include "catalog/ordering.h"
+#include "scripted_dialogs.h"
+#include "temp_folder.h"
+#include "ui/controls/tab_header.h"
+#include "ui/controls/tab_list_box.h"
+#include "ui/ui_scale.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSplitter>
+
+#include <gtest/gtest.h>
+
+namespace kavro {
+namespace {
+
+class MainFormTest : public ::testing::Test {
+protected:
+    MainFormTest() {
+        SetUiScale(1.0);
+        catalogue = folder.write("music.lst",
+                                 std::string("h1\r\nh2\r\n") +
+                                     "CD2       ; 03:20; 00001000; Zed; Z; Last; Z\\L.MP3\r\n"
+                                     "CD1       ; 05:00; 00002000; Abba; A; First; A\\F.MP3\r\n");
+        form = std::make_unique<TMainForm>(std::vector<std::string>{catalogue}, &dialogs);
+        form->centralWidget()->resize(949, 512);
+        form->show();
+        LoadCatalogue(form->state());
+        dialogs.asked.clear(); // whatever the start-up had to say about the configuration
+    }
+    ~MainFormTest() override { SetUiScale(std::nullopt); }
+
+    TempFolder folder;
+    std::string catalogue;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(MainFormTest, LaysItselfOutAtTheDesignSize) {
+    EXPECT_EQ(form->PlayButtons->y(), 470);
+    EXPECT_EQ(form->AllTotal->y(), 435);
+    EXPECT_EQ(form->Total->y(), 435);
+    EXPECT_EQ(form->Panel1->size(), QSize(933, 366));
+    EXPECT_EQ(form->all->width(), 528);
+    EXPECT_EQ(form->Total->x(), form->sel->x() + form->Panel1->x());
+    EXPECT_EQ(form->PlayingTrackName->x() + form->PlayingTrackName->width() +
+                  form->PlayButtons->x(),
+              form->Total->x() + form->Total->width());
+    EXPECT_EQ(form->all->rowHeight(), 21);
+    EXPECT_EQ(form->sel->rowHeight(), 21);
+    EXPECT_EQ(form->SortBy->currentIndex(), 0);
+}
+
+TEST_F(MainFormTest, TallerAndWiderMoveTheRowsAndWidenTheSelectionOnly) {
+    form->centralWidget()->resize(1149, 612);
+    EXPECT_EQ(form->PlayButtons->y(), 570);
+    EXPECT_EQ(form->Total->y(), 535);
+    EXPECT_EQ(form->all->width(), 528);
+    EXPECT_EQ(form->Panel1->width(), 1133);
+    EXPECT_EQ(form->Total->x() + form->Total->width(), 8 + 1133);
+}
+
+TEST_F(MainFormTest, HeaderAndTotalsFollowTheDivider) {
+    form->Panel1->setSizes({400, 933 - 400 - form->Panel1->handleWidth()});
+    form->Splitter1Moved();
+    EXPECT_EQ(form->Header2->x(), form->sel->x() + form->Panel1->x());
+    EXPECT_EQ(form->AllTotal->width(), 400);
+    EXPECT_EQ(form->Total->x(), form->sel->x() + form->Panel1->x());
+    EXPECT_EQ(form->Total->width(), form->sel->width());
+}
+
+TEST_F(MainFormTest, ShowsTheCatalogueItsTitleAndTotals) {
+    EXPECT_EQ(form->windowTitle().toStdString().substr(0, 10), "SONDREL - ");
+    EXPECT_EQ(form->state().all.count(), 2);
+    EXPECT_EQ(form->AllTotal->text().toStdString(), "21            099, 00:08:20 43:329");
+    EXPECT_EQ(form->Header1->sectionWidth(0), 236);
+}
+
+TEST_F(MainFormTest, SortCommandsKeepMenuAndSortBoxTogether) {
+    form->byCD1->trigger();
+    EXPECT_TRUE(form->byCD1->isChecked());
+    EXPECT_FALSE(form->byBand1->isChecked());
+    EXPECT_EQ(form->SortBy->currentIndex(), 2);
+    emit form->SortBy->activated(3);
+    EXPECT_EQ(form->state().CurrentOrder, ByPlayTime);
+    EXPECT_TRUE(form->byTime1->isChecked());
+    form->ReversedSort->trigger();
+    EXPECT_TRUE(form->ReversedSort->isChecked());
+    EXPECT_EQ(form->byCD1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
+    EXPECT_EQ(form->ImportCDTracks1->text(), QString(19, ' '));
+}
+
+TEST_F(MainFormTest, CtrlFOpensTheFindPromptOnceFromAnyControl) {
+    for (QWidget* target : {static_cast<QWidget*>(form->all), static_cast<QWidget*>(form->sel),
+                            static_cast<QWidget*>(form->SortBy)}) {
+        dialogs.asked.clear();
+        dialogs.names.push_back(std::nullopt);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, "\x06");
+        QApplication::sendEvent(target, &press);
+        ASSERT_EQ(dialogs.asked.size(), 1u) << target->objectName().toStdString();
+        EXPECT_EQ(dialogs.asked[0].what, "input");
+    }
+    dialogs.asked.clear();
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, "f");
+    QApplication::sendEvent(form->all, &alt);
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier, "F");
+    QApplication::sendEvent(form->all, &shift);
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST_F(MainFormTest, ContextShowsTheHelpText) {
+    form->Context1->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].kind, int(MessageKind::Information));
+    EXPECT_EQ(dialogs.asked[0].text.substr(0, 9), "PRENESETE");
+}
+
+TEST_F(MainFormTest, ClosingWithUnsavedChangesAsksAndMayStayOpen) {
+    form->state().CatalogueChanged = true;
+    dialogs.answers.push_back(ResultCancel);
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].what, "messageDialog");
+    dialogs.answers.push_back(ResultNo);
+    EXPECT_TRUE(form->close());
+}
+
+} // namespace
+} // namespace kavro
