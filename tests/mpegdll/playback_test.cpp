@@ -179,6 +179,8 @@ TEST_F(Modes, PauseStopAndRestartFollowEachOther) {
 }
 
 TEST_F(Modes, CloseWhilePlayingStopsWithoutEnding) {
+    // Long enough that even a slow build cannot decode it all before the close.
+    ASSERT_TRUE(make_mp3(mp3_kinds().front(), 30.0, file));
     ASSERT_EQ(open_file(file), MPEGDLL_OK);
     SetOutputDevice(MPEGDLL_DEVICE_PCMFILE, folder.file("out.pcm").c_str());
     uint8_t ended = 0;

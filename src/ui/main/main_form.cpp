@@ -6,6 +6,8 @@
 #include "catalog/display_text.h"
 #include "catalog/ordering.h"
 #include "catalog/startup.h"
+#include "player/mpeg_error.h"
+#include "player/mpeg_player.h"
 #include "selection/selection_drag.h"
 #include "selection/selection_file.h"
 #include "selection/selection_list.h"
@@ -14,6 +16,7 @@
 #include "ui/controls/tab_list_box.h"
 #include "ui/dialogs/splash_screen.h"
 #include "ui/main/pictures.h"
+#include "ui/main/player_row.h"
 #include "ui/ui_scale.h"
 
 #include <QApplication>
@@ -69,6 +72,7 @@ TMainForm::TMainForm(std::vector<std::string> arguments, UserDialogs* dialogs, Q
     buildControls(client_);
     buildPlayerRow();
     buildMenu();
+    playerRow_ = new PlayerRow(*this);
     connectState();
     // Sees the client area's resizes and every key before the focused control does.
     qApp->installEventFilter(this);
@@ -265,15 +269,28 @@ void TMainForm::showOrder(int order, bool reversed) {
 void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     for (std::string& path : state_.settings.SourcePaths)
         path.clear();
+    try {
+        playerRow_->mp3player().LoadDLL();
+    } catch (const TMPEGError& error) {
+        // Without the decoder the rest of the set-up is skipped; the program runs empty.
+        dialogs_.errorBox(error.what());
+        return;
+    }
     sel->FitRowsToFont();
     all->FitRowsToFont();
     state_.SelectionChanged = false;
     SortBy->setCurrentIndex(0);
     ReadStartSettings(state_, arguments);
     New1Click(state_);
+    playerRow_->ReadVolume();
 }
 
 void TMainForm::FormDestroy() {
+    try {
+        playerRow_->mp3player().UnloadDLL();
+    } catch (const TMPEGError& error) {
+        dialogs_.errorBox(error.what());
+    }
     state_.sel.clear();
     ClearCatalogue(state_);
 }
@@ -337,6 +354,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
             DeleteSelectedTracks(state_);
             return true;
         }
+        const auto modifiers =
+            key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (key->key() == Qt::Key_F9 && modifiers && playerRow_->allF9())
+            return true;
     }
     if (watched == sel && key->key() == Qt::Key_Delete) // selKeyDown; the list gets the key too
         RemoveSelectionRow(state_);

@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace kavro {
 
+class PlayerRow;
 class TSlider;
 class TSplashScreen;
 class TTabHeader;
@@ -87,6 +88,7 @@ private:
     AppState state_{dialogs_};
     QWidget* client_ = nullptr;
     QPointer<TSplashScreen> splash_;
+    PlayerRow* playerRow_ = nullptr;
 };
 
 } // namespace kavro

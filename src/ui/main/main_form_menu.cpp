@@ -4,6 +4,7 @@
 #include "catalog/ordering.h"
 #include "selection/selection_file.h"
 #include "selection/selection_list.h"
+#include "ui/main/player_row.h"
 
 #include <QMenuBar>
 
@@ -74,12 +75,14 @@ void TMainForm::buildMenu() {
     connect(New2, &QAction::triggered, this, [this] { New1Click(state_); });
     connect(Open1, &QAction::triggered, this, [this] { Load1Click(state_); });
     connect(Save2, &QAction::triggered, this, [this] { Save1Click(state_); });
+    connect(Play1, &QAction::triggered, this, [this] { playerRow_->Play1Click(); });
+    connect(PlayfromCD1, &QAction::triggered, this, [this] { playerRow_->PlayfromCD1Click(); });
     connect(Context1, &QAction::triggered, this, &TMainForm::Context1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
 
     // Commands of subsystems still to come are shown but cannot be chosen yet.
-    for (QAction* action : {Setup1, Play1, ImportCDTracks1, SetSize1, PlayfromCD1, PlayExternal1,
-                            CopytoDisk1, SavePlayList1, savePlayListfromHD1})
+    for (QAction* action : {Setup1, ImportCDTracks1, SetSize1, PlayExternal1, CopytoDisk1,
+                            SavePlayList1, savePlayListfromHD1})
         action->setEnabled(false);
 }
 

@@ -1,0 +1,89 @@
+#include "platform/system_volume.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace kavro {
+namespace {
+
+struct ScaleCase {
+    long value, min, max;
+    std::uint16_t channel;
+};
+
+TEST(MixerScale, ChannelsSpanTheMixersRange) {
+    const ScaleCase cases[] = {
+        {0, 0, 65536, 0},
+        {65536, 0, 65536, 65535},
+        {16384, 0, 65536, 16384},
+        {32768, 0, 65536, 32768},
+        {-10, -10, 0, 0},
+        {0, -10, 0, 65535},
+        {5, 0, 10, 32768},
+        {20, 0, 10, 65535}, // past the top reads as the top
+        {3, 3, 3, 0},       // an empty range reads as silence
+    };
+    for (const ScaleCase& c : cases)
+        EXPECT_EQ(ChannelFromMixer(c.value, c.min, c.max), c.channel)
+            << c.value << " in " << c.min << ".." << c.max;
+}
+
+TEST(MixerScale, EveryChannelLevelSurvivesTheRoundTrip) {
+    for (long max : {65536L, 87L, 255L}) {
+        for (std::uint32_t channel = 0; channel <= 65535; channel += 4369) {
+            const long mixer = ChannelToMixer(static_cast<std::uint16_t>(channel), 0, max);
+            EXPECT_GE(mixer, 0);
+            EXPECT_LE(mixer, max);
+            if (max == 65536) {
+                EXPECT_EQ(ChannelFromMixer(mixer, 0, max), channel);
+            }
+        }
+    }
+}
+
+// A PulseAudio daemon with a null sink, private to this test through its own runtime folder,
+// so ALSA's default device and its "Master" control reach it.
+class PulseVolumeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempFolder;
+        setenv("PULSE_RUNTIME_PATH", folder_->file("runtime").c_str(), 1);
+        setenv("PULSE_STATE_PATH", folder_->file("state").c_str(), 1);
+        started_ = std::system("pulseaudio --daemonize=yes --exit-idle-time=-1 -n "
+                               "--load=\"module-null-sink sink_name=null\" "
+                               "--load=module-native-protocol-unix >/dev/null 2>&1") == 0;
+    }
+    static void TearDownTestSuite() {
+        if (started_)
+            std::system("pulseaudio --kill >/dev/null 2>&1");
+        delete folder_;
+        folder_ = nullptr;
+    }
+    void SetUp() override {
+        if (!started_)
+            GTEST_SKIP() << "pulseaudio could not be started";
+    }
+
+    static inline TempFolder* folder_ = nullptr;
+    static inline bool started_ = false;
+};
+
+TEST_F(PulseVolumeTest, WritesAndReadsBothChannels) {
+    MixerVolume volume;
+    volume.Set(16384u | 49152u << 16);
+    EXPECT_EQ(volume.Get(), std::optional<std::uint32_t>(16384u | 49152u << 16));
+    volume.Set(0xFFFFFFFFu);
+    EXPECT_EQ(volume.Get(), std::optional<std::uint32_t>(0xFFFFFFFFu));
+}
+
+TEST_F(PulseVolumeTest, ReachesTheSoundServersVolume) {
+    MixerVolume volume;
+    volume.Set(32768u * 65537u);
+    // pactl reads the same daemon through the inherited runtime folder.
+    EXPECT_EQ(std::system("pactl get-sink-volume null | grep -q ' 50%'"), 0);
+}
+
+} // namespace
+} // namespace kavro
