@@ -108,7 +108,8 @@ MPEGDLL_API void Open(const char* filename, int stream_mode, mpegdll_open_proc o
 MPEGDLL_API void Pause(int resume);
 
 /** Stops playback and waits for the play thread to finish; the stream stays open and the
- *  play-ended byte is left alone. Error 2 when nothing is playing or paused. */
+ *  play-ended byte is left alone. Stopping just after playback ended is no error; error 2 when
+ *  nothing has played since Open() or the last Stop(). */
 MPEGDLL_API void Stop(void);
 
 /** Plays again from the start position of the last Play(), with the same end, device and
