@@ -92,7 +92,7 @@ void LoadCatalogue(AppState& state) {
 }
 
 std::string CatalogueFileText(AppState& state) {
-    std::vector<TSong*> ordered = SortedTracks(state.all.songs(), ByArtistFileOrder);
+    std::vector<TSong*> ordered = SortedTracks(state.all.songs(), SortKeyKind::ArtistFileOrder);
     std::string text = HeaderLines();
     for (const TSong* song : ordered) {
         text += CatalogueLine(*song);

@@ -9,7 +9,6 @@ class TSong;
 
 // What tracks are sorted by: an order of the list, or the catalogue file's NameKey.
 enum class SortKeyKind { Artist, AlbumTrack, PlayTime, CD, ArtistFileOrder };
-inline constexpr SortKeyKind ByArtistFileOrder = SortKeyKind::ArtistFileOrder;
 
 // The tracks sorted by key without regard to case. Tracks with equal keys come out in the
 // reverse of their order in songs.
