@@ -1,6 +1,7 @@
 #include "catalog/catalogue.h"
 
 #include "catalog/app_state.h"
+#include "catalog/lines.h"
 #include "catalog/ordering.h"
 #include "catalog/text.h"
 #include "catalog/user_dialogs.h"
@@ -31,20 +32,6 @@ std::string HeaderLines() {
     return header + std::string(LineEnd) + rule + std::string(LineEnd);
 }
 
-// Calls take(line) for every line; a line ends at CR LF, LF or CR.
-template <typename Take> void ForEachLine(std::string_view text, Take take) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", i);
-        if (end == std::string_view::npos) {
-            take(text.substr(i));
-            return;
-        }
-        take(text.substr(i, end - i));
-        i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
-}
-
 std::string TwoDigits(std::int64_t n) {
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%02lld", static_cast<long long>(n));
@@ -73,16 +60,17 @@ void LoadCatalogue(AppState& state) {
     std::int64_t sizeHundreds = 0; // 64 bits: catalogues beyond 214 GB stay right
     std::int64_t seconds = 0;
     std::vector<TSong*> songs;
-    int lineNumber = 0;
-    ForEachLine(contents, [&](std::string_view line) {
-        if (++lineNumber <= 2)
-            return;
+    std::size_t pos = 0;
+    std::string_view line, ending;
+    for (int header = 0; header < 2; ++header)
+        NextLine(contents, pos, line, ending);
+    while (NextLine(contents, pos, line, ending)) {
         auto* song = new TSong;
         songs.push_back(song);
         ParseCatalogueLine(*song, line, state.dialogs);
         sizeHundreds += song->Size / 100;
         seconds += song->Seconds;
-    });
+    }
     contents = std::string();
 
     state.all.assign(songs);
@@ -94,8 +82,9 @@ void LoadCatalogue(AppState& state) {
 std::string CatalogueFileText(AppState& state) {
     std::vector<TSong*> ordered = SortedTracks(state.all.songs(), SortKeyKind::ArtistFileOrder);
     std::string text = HeaderLines();
+    text.reserve(text.size() + ordered.size() * 180);
     for (const TSong* song : ordered) {
-        text += CatalogueLine(*song);
+        AppendCatalogueLine(*song, text);
         text += LineEnd;
     }
     return text;

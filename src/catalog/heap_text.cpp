@@ -1,8 +1,8 @@
 #include "catalog/heap_text.h"
 
-#include <cstdlib>
+#include "catalog/slab_pool.h"
+
 #include <cstring>
-#include <new>
 
 namespace kavro {
 
@@ -10,9 +10,7 @@ HeapText::HeapText(std::string_view text) {
     if (text.empty())
         return;
     const std::size_t length = text.size() < MaxLength ? text.size() : MaxLength;
-    data_ = static_cast<unsigned char*>(std::malloc(length + 1));
-    if (!data_)
-        throw std::bad_alloc();
+    data_ = static_cast<unsigned char*>(TextPool().allocate(length + 1));
     data_[0] = static_cast<unsigned char>(length);
     std::memcpy(data_ + 1, text.data(), length);
 }
@@ -33,7 +31,8 @@ HeapText& HeapText::operator=(HeapText&& other) noexcept {
 }
 
 void HeapText::release() {
-    std::free(data_);
+    if (data_)
+        TextPool().release(data_, std::size_t(data_[0]) + 1);
     data_ = nullptr;
 }
 

@@ -18,8 +18,18 @@ void KeySort::sort() {
         }
         entry.prefix = prefix;
     }
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [this](const Entry& a, const Entry& b) { return compare(a, b) < 0; });
+    auto before = [this](const Entry& a, const Entry& b) { return this->before(a, b); };
+    // Catalogues are kept in artist order, so the common case is a list already in order.
+    if (!std::is_sorted(entries_.begin(), entries_.end(), before))
+        std::stable_sort(entries_.begin(), entries_.end(), before); // fewer comparisons
+}
+
+// A total order: equal keys are told apart by their place in the given order.
+bool KeySort::before(const Entry& a, const Entry& b) const {
+    const int order = compare(a, b);
+    if (order != 0)
+        return order < 0;
+    return reversed_ ? a.item > b.item : a.item < b.item;
 }
 
 int KeySort::compare(const Entry& a, const Entry& b) const {

@@ -6,13 +6,18 @@
 
 namespace kavro {
 
-// Sorts items by text keys compared without regard to letter case, keeping items with equal
-// keys in the order given. Keys are folded once into one buffer and compared as bytes, with
-// their first eight bytes as a number, so sorting many long keys stays cheap.
+// Sorts items by text keys compared without regard to letter case. Keys are folded once into
+// one buffer and compared as bytes, with their first eight bytes as a number, so sorting many
+// long keys stays cheap; items that are in order already cost one pass.
 class KeySort {
 public:
+    // Where items with equal keys go: in the order given, or in its reverse.
+    enum class EqualKeys { InOrder, Reversed };
+
     // appendKey(i, buffer) appends the key of item i to buffer.
-    template <typename AppendKey> KeySort(std::size_t count, AppendKey appendKey) {
+    template <typename AppendKey>
+    KeySort(std::size_t count, AppendKey appendKey, EqualKeys equalKeys = EqualKeys::InOrder)
+        : reversed_(equalKeys == EqualKeys::Reversed) {
         entries_.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t start = keys_.size();
@@ -40,7 +45,9 @@ private:
 
     void sort();
     int compare(const Entry& a, const Entry& b) const;
+    bool before(const Entry& a, const Entry& b) const;
 
+    bool reversed_;
     std::string keys_;
     std::vector<Entry> entries_;
 };

@@ -56,15 +56,14 @@ SortKeyKind KindOf(int order) {
 } // namespace
 
 std::vector<TSong*> SortedTracks(const std::vector<TSong*>& songs, SortKeyKind kind) {
-    // Keyed from the last track, so that the stable sort puts later equal keys first.
-    const std::size_t count = songs.size();
-    const KeySort sort(count, [&](std::size_t i, std::string& keys) {
-        AppendSortKey(*songs[count - 1 - i], kind, keys);
-    });
+    const KeySort sort(
+        songs.size(),
+        [&](std::size_t i, std::string& keys) { AppendSortKey(*songs[i], kind, keys); },
+        KeySort::EqualKeys::Reversed);
     std::vector<TSong*> sorted;
-    sorted.reserve(count);
-    for (std::size_t n = 0; n < count; ++n)
-        sorted.push_back(songs[count - 1 - sort.item(n)]);
+    sorted.reserve(songs.size());
+    for (std::size_t n = 0; n < sort.size(); ++n)
+        sorted.push_back(songs[sort.item(n)]);
     return sorted;
 }
 

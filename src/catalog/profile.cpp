@@ -1,5 +1,6 @@
 #include "catalog/profile.h"
 
+#include "catalog/lines.h"
 #include "catalog/text.h"
 #include "platform/files.h"
 
@@ -58,22 +59,10 @@ Profile Profile::Load(std::string_view fileName) {
 
 Profile Profile::Parse(std::string_view contents) {
     Profile profile;
-    std::size_t i = 0;
-    while (i < contents.size()) {
-        const std::size_t end = contents.find_first_of("\r\n", i);
-        Line line;
-        if (end == std::string_view::npos) {
-            line.text = contents.substr(i);
-            i = contents.size();
-        } else {
-            line.text = contents.substr(i, end - i);
-            const bool crlf =
-                contents[end] == '\r' && end + 1 < contents.size() && contents[end + 1] == '\n';
-            line.end = contents.substr(end, crlf ? 2 : 1);
-            i = end + line.end.size();
-        }
-        profile.lines_.push_back(std::move(line));
-    }
+    std::size_t pos = 0;
+    std::string_view text, ending;
+    while (NextLine(contents, pos, text, ending))
+        profile.lines_.push_back({std::string(text), std::string(ending)});
     return profile;
 }
 

@@ -1,5 +1,6 @@
 #include "catalog/song.h"
 
+#include "catalog/slab_pool.h"
 #include "catalog/text.h"
 #include "catalog/user_dialogs.h"
 
@@ -14,26 +15,43 @@ void Append(std::string& out, std::string_view text) {
 
 } // namespace
 
+static_assert(sizeof(TSong) <= 56 && alignof(TSong) <= alignof(void*));
+
+void* TSong::operator new(std::size_t size) {
+    return RecordPool().allocate(size);
+}
+
+void TSong::operator delete(void* record, std::size_t size) {
+    RecordPool().release(record, size);
+}
+
 std::string CatalogueLine(const TSong& song) {
-    std::string names;
-    Append(names, song.Artist.view());
-    names += "; ";
-    Append(names, song.Album.view());
-    names += "; ";
-    Append(names, song.Track.view());
-    names += "; ";
-    // The whole line is kept, however long its names: cutting it would lose the file name.
-    std::string line = PadText(song.CDID.view(), 10);
-    line += "; ";
-    line += PadText(song.PlayTime.view(), 5);
-    line += "; ";
-    line += ZeroNumber(song.Size, 8);
-    line += "; ";
-    if (names.size() < 85)
-        names.append(85 - names.size(), ' ');
-    line += names;
-    Append(line, song.FileName.view());
+    std::string line;
+    AppendCatalogueLine(song, line);
     return line;
+}
+
+void AppendCatalogueLine(const TSong& song, std::string& out) {
+    auto padded = [&out](std::string_view text, std::size_t width) {
+        Append(out, text);
+        if (text.size() < width)
+            out.append(width - text.size(), ' ');
+    };
+    padded(song.CDID.view(), 10);
+    out += "; ";
+    padded(song.PlayTime.view(), 5);
+    out += "; ";
+    out += ZeroNumber(song.Size, 8);
+    out += "; ";
+    // The whole line is kept, however long its names: cutting it would lose the file name.
+    const std::size_t names = out.size();
+    for (const HeapText* name : {&song.Artist, &song.Album, &song.Track}) {
+        Append(out, name->view());
+        out += "; ";
+    }
+    if (out.size() - names < 85)
+        out.append(85 - (out.size() - names), ' ');
+    Append(out, song.FileName.view());
 }
 
 std::string CatalogueRow(const TSong& song) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/cd_text.h"
 #include "catalog/heap_text.h"
 
 #include <algorithm>
@@ -29,16 +30,18 @@ private:
     char chars_[N];
 };
 
-// One track of the catalogue.
+// One track of the catalogue. Records come from a pool of their own, so that a large
+// catalogue costs only its fields.
 class TSong {
 public:
-    virtual ~TSong() = default;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
 
     HeapText Artist;
     HeapText Album;
     HeapText Track;
     HeapText FileName; // path below the source root, e.g. ARTIST\ALBUM\SONG.MP3
-    FixedText<20> CDID;
+    CdText CDID;
     FixedText<5> PlayTime; // normally mm:ss
     std::int32_t Seconds = 0;
     std::int32_t Size = 0;   // bytes
@@ -53,6 +56,7 @@ std::string TrackTitle(const TSong& song);
 std::string TrackKey(const TSong& song);
 std::string NameKey(const TSong& song);
 // The same forms appended to a text, for building many keys without temporaries.
+void AppendCatalogueLine(const TSong& song, std::string& out);
 void AppendTrackKey(const TSong& song, std::string& out);
 void AppendNameKey(const TSong& song, std::string& out);
 

@@ -3,7 +3,7 @@
 #include "platform/program_path.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 namespace kavro {
 namespace {
@@ -11,14 +11,29 @@ namespace {
 // A delimiter set looked up by character code, built once per call.
 class DelimiterSet {
 public:
-    explicit DelimiterSet(std::string_view delimiters) {
+    explicit DelimiterSet(std::string_view delimiters)
+        : single_(delimiters.size() == 1 ? delimiters.front() : '\0'),
+          isSingle_(delimiters.size() == 1) {
         for (char c : delimiters)
             member_[static_cast<unsigned char>(c)] = true;
     }
     bool operator()(char c) const { return member_[static_cast<unsigned char>(c)]; }
 
+    // The first delimiter at or after i, or the text's end.
+    std::size_t next(std::string_view text, std::size_t i) const {
+        if (isSingle_) { // the common case of one delimiter: let memchr skip ahead
+            const std::size_t found = text.find(single_, i);
+            return found == std::string_view::npos ? text.size() : found;
+        }
+        while (i < text.size() && !member_[static_cast<unsigned char>(text[i])])
+            ++i;
+        return i;
+    }
+
 private:
     bool member_[256] = {};
+    char single_;
+    bool isSingle_;
 };
 
 // The end (one past) of the field that starts at start: a field that begins with a double
@@ -30,9 +45,7 @@ std::size_t FieldEnd(std::string_view text, const DelimiterSet& isDelimiter, std
         while (i < text.size() && text[i] != '"')
             ++i;
     }
-    while (i < text.size() && !isDelimiter(text[i]))
-        ++i;
-    return i;
+    return i < text.size() ? isDelimiter.next(text, i) : i;
 }
 
 // Index (from 0) of field n's first character, or npos.
@@ -86,8 +99,7 @@ int FieldCount(std::string_view text, std::string_view delimiters) {
             ++i;
         if (i < text.size())
             ++count;
-        while (i < text.size() && !isDelimiter(text[i]))
-            ++i;
+        i = i < text.size() ? isDelimiter.next(text, i) : i;
     }
     return count;
 }
@@ -222,16 +234,13 @@ std::string NumberText(std::int32_t n) {
 }
 
 std::string ZeroNumber(std::int32_t n, int width) {
-    width = std::clamp(width, 0, 20);
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%*d", width, static_cast<int>(n));
-    std::string result(buffer);
-    result.resize(std::min<std::size_t>(result.size(), 20));
-    for (char& c : result) {
-        if (c != ' ')
-            break;
-        c = '0';
-    }
+    // The number right-aligned in width characters, the blanks in front turned into zeros.
+    char digits[16];
+    const std::size_t length =
+        static_cast<std::size_t>(std::to_chars(digits, digits + 16, n).ptr - digits);
+    const std::size_t field = static_cast<std::size_t>(std::clamp(width, 0, 20));
+    std::string result(field > length ? field - length : 0, '0');
+    result.append(digits, length);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "selection/selection_file.h"
 
 #include "catalog/app_state.h"
+#include "catalog/lines.h"
 #include "catalog/text.h"
 #include "catalog/user_dialogs.h"
 #include "platform/files.h"
@@ -45,18 +46,13 @@ bool ReadSelectionFile(AppState& state, std::string_view name) {
         return false;
 
     std::vector<TSong*> rows;
-    const std::string_view text = contents;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(start, std::min(end - start, MaxText));
-        if (TSong* song = state.keyIndex.find(line)) {
+    std::size_t pos = 0;
+    std::string_view line, ending;
+    while (NextLine(contents, pos, line, ending)) {
+        if (TSong* song = state.keyIndex.find(line.substr(0, MaxText))) {
             rows.push_back(song);
             song->Number = static_cast<int>(rows.size());
         }
-        start = end + (text.compare(end, 2, LineEnd) == 0 ? 2 : 1);
     }
     state.sel.assign(std::move(rows));
     state.SelectionChanged = false;

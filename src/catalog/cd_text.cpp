@@ -1,0 +1,43 @@
+#include "catalog/cd_text.h"
+
+#include <deque>
+#include <unordered_map>
+
+namespace kavro {
+namespace {
+
+// Every CD ID seen in this run; entries are never removed, as there are few of them.
+struct CdTable {
+    std::deque<std::string> texts{std::string()}; // stable addresses; entry 0 is empty
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+};
+
+CdTable& Table() {
+    static CdTable table;
+    return table;
+}
+
+} // namespace
+
+void CdText::assign(std::string_view text) {
+    text = text.substr(0, MaxLength);
+    if (text.empty()) {
+        id_ = 0;
+        return;
+    }
+    CdTable& table = Table();
+    auto found = table.ids.find(text);
+    if (found != table.ids.end()) {
+        id_ = found->second;
+        return;
+    }
+    id_ = static_cast<std::uint32_t>(table.texts.size());
+    table.texts.emplace_back(text);
+    table.ids.emplace(table.texts.back(), id_);
+}
+
+std::string_view CdText::view() const {
+    return Table().texts[id_];
+}
+
+} // namespace kavro
