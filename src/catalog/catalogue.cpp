@@ -60,11 +60,11 @@ void LoadCatalogue(AppState& state) {
     std::int64_t sizeHundreds = 0; // 64 bits: catalogues beyond 214 GB stay right
     std::int64_t seconds = 0;
     std::vector<TSong*> songs;
-    std::size_t pos = 0;
+    LineReader lines(contents);
     std::string_view line, ending;
     for (int header = 0; header < 2; ++header)
-        NextLine(contents, pos, line, ending);
-    while (NextLine(contents, pos, line, ending)) {
+        lines.next(line, ending);
+    while (lines.next(line, ending)) {
         auto* song = new TSong;
         songs.push_back(song);
         ParseCatalogueLine(*song, line, state.dialogs);

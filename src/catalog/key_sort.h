@@ -7,7 +7,7 @@
 namespace kavro {
 
 // Sorts items by text keys compared without regard to letter case. Keys are folded once into
-// one buffer and compared as bytes, with their first eight bytes as a number, so sorting many
+// one buffer and compared as bytes, with their first sixteen bytes as two numbers, so sorting many
 // long keys stays cheap; items that are in order already cost one pass.
 class KeySort {
 public:
@@ -22,7 +22,7 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t start = keys_.size();
             appendKey(i, keys_);
-            entries_.push_back({0, static_cast<std::uint32_t>(start),
+            entries_.push_back({0, 0, static_cast<std::uint32_t>(start),
                                 static_cast<std::uint32_t>(keys_.size() - start),
                                 static_cast<std::uint32_t>(i)});
         }
@@ -37,7 +37,8 @@ public:
 
 private:
     struct Entry {
-        std::uint64_t prefix;
+        std::uint64_t prefix;  // key bytes 0 to 7 as a number, zero-padded
+        std::uint64_t prefix2; // key bytes 8 to 15
         std::uint32_t offset;
         std::uint32_t length;
         std::uint32_t item;

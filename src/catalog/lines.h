@@ -1,25 +1,45 @@
 #pragma once
 
+#include <cstring>
 #include <string_view>
 
 namespace kavro {
 
-// Reads the line of text that starts at pos and moves pos past it. A line ends in CR LF, LF
-// or CR alone; the last one may have no ending. Answers false once pos is at the end.
-inline bool NextLine(std::string_view text, std::size_t& pos, std::string_view& line,
-                     std::string_view& ending) {
-    if (pos >= text.size())
-        return false;
-    std::size_t end = pos;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-        ++end;
-    line = text.substr(pos, end - pos);
-    std::size_t endingLength = 0;
-    if (end < text.size())
-        endingLength = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
-    ending = text.substr(end, endingLength);
-    pos = end + endingLength;
-    return true;
-}
+// Reads a text line by line. A line ends in CR LF, LF or CR alone; the last one may have no
+// ending.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text), nextLf_(find('\n', 0, text.size())) {}
+
+    // The next line and its ending ("\r\n", "\n", "\r" or empty); false at the end.
+    bool next(std::string_view& line, std::string_view& ending) {
+        if (pos_ >= text_.size())
+            return false;
+        // The next LF is remembered, so a text with CR endings only is still read in one pass.
+        if (nextLf_ < pos_)
+            nextLf_ = find('\n', pos_, text_.size());
+        std::size_t end = find('\r', pos_, nextLf_);
+        std::size_t endingLength = 1;
+        if (end == nextLf_)
+            endingLength = end < text_.size() ? 1 : 0;
+        else if (end + 1 == nextLf_ && nextLf_ < text_.size())
+            endingLength = 2;
+        line = text_.substr(pos_, end - pos_);
+        ending = text_.substr(end, endingLength);
+        pos_ = end + endingLength;
+        return true;
+    }
+
+private:
+    // The first c in [from, to), or to.
+    std::size_t find(char c, std::size_t from, std::size_t to) const {
+        const void* hit = from < to ? std::memchr(text_.data() + from, c, to - from) : nullptr;
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : to;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t nextLf_;
+};
 
 } // namespace kavro

@@ -59,9 +59,9 @@ Profile Profile::Load(std::string_view fileName) {
 
 Profile Profile::Parse(std::string_view contents) {
     Profile profile;
-    std::size_t pos = 0;
+    LineReader lines(contents);
     std::string_view text, ending;
-    while (NextLine(contents, pos, text, ending))
+    while (lines.next(text, ending))
         profile.lines_.push_back({std::string(text), std::string(ending)});
     return profile;
 }

@@ -46,9 +46,9 @@ bool ReadSelectionFile(AppState& state, std::string_view name) {
         return false;
 
     std::vector<TSong*> rows;
-    std::size_t pos = 0;
+    LineReader lines(contents);
     std::string_view line, ending;
-    while (NextLine(contents, pos, line, ending)) {
+    while (lines.next(line, ending)) {
         if (TSong* song = state.keyIndex.find(line.substr(0, MaxText))) {
             rows.push_back(song);
             song->Number = static_cast<int>(rows.size());
