@@ -10,6 +10,7 @@ namespace {
 struct CdTable {
     std::deque<std::string> texts{std::string()}; // stable addresses; entry 0 is empty
     std::unordered_map<std::string_view, std::uint32_t> ids;
+    std::uint32_t last = 0; // tracks of one CD come one after another
 };
 
 CdTable& Table() {
@@ -26,12 +27,16 @@ void CdText::assign(std::string_view text) {
         return;
     }
     CdTable& table = Table();
-    auto found = table.ids.find(text);
-    if (found != table.ids.end()) {
-        id_ = found->second;
+    if (table.texts[table.last] == text) {
+        id_ = table.last;
         return;
     }
-    id_ = static_cast<std::uint32_t>(table.texts.size());
+    auto found = table.ids.find(text);
+    if (found != table.ids.end()) {
+        id_ = table.last = found->second;
+        return;
+    }
+    id_ = table.last = static_cast<std::uint32_t>(table.texts.size());
     table.texts.emplace_back(text);
     table.ids.emplace(table.texts.back(), id_);
 }

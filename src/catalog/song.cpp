@@ -131,11 +131,10 @@ void AppendNameKey(const TSong& song, std::string& out) {
 
 void ParseCatalogueLine(TSong& song, std::string_view line, UserDialogs& dialogs) {
     constexpr std::string_view delimiters = ";";
-    if (FieldCount(line, delimiters) != 7)
+    std::string_view fields[7];
+    if (FirstFields(line, delimiters, fields) != 7)
         dialogs.messageBox(std::string(line), MessageKind::Information,
                            ButtonBit(DialogButton::OK));
-    std::string_view fields[7];
-    FirstFields(line, delimiters, fields);
     for (std::string_view& field : fields) {
         field = TrimView(field.substr(0, MaxText));
         if (field.empty())

@@ -122,17 +122,23 @@ std::string FieldsFrom(int n, std::string_view text, std::string_view delimiters
     return start == std::string_view::npos ? std::string() : CutText(text.substr(start));
 }
 
-void FirstFields(std::string_view text, std::string_view delimiters,
-                 std::span<std::string_view> out) {
+int FirstFields(std::string_view text, std::string_view delimiters,
+                std::span<std::string_view> out) {
     const DelimiterSet isDelimiter(delimiters);
     std::size_t i = 0;
+    int found = 0;
+    bool quoted = false;
     for (std::string_view& field : out) {
         while (i < text.size() && isDelimiter(text[i]))
             ++i;
         const std::size_t end = i < text.size() ? FieldEnd(text, isDelimiter, i) : i;
         field = text.substr(i, end - i);
+        found += end > i;
+        quoted = quoted || (end > i && text[i] == '"');
         i = end;
     }
+    // Until a field begins with a quote, the fields found are those FieldCount counts.
+    return quoted ? FieldCount(text, delimiters) : found + FieldCount(text.substr(i), delimiters);
 }
 
 std::string NameOfPath(std::string_view path) {

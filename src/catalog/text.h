@@ -18,9 +18,10 @@ int FieldCount(std::string_view text, std::string_view delimiters);
 int FieldStart(int n, std::string_view text, std::string_view delimiters); // 0 when none
 std::string FieldText(int n, std::string_view text, std::string_view delimiters);
 std::string FieldsFrom(int n, std::string_view text, std::string_view delimiters);
-// Fields 1 to out.size() in one pass, uncut, as FieldText finds them; missing ones empty.
-void FirstFields(std::string_view text, std::string_view delimiters,
-                 std::span<std::string_view> out);
+// Fields 1 to out.size(), uncut, as FieldText finds them (missing ones empty), in one pass
+// that also answers FieldCount of the whole text.
+int FirstFields(std::string_view text, std::string_view delimiters,
+                std::span<std::string_view> out);
 
 // Paths. Separators are the backslash, the colon and NUL; on Linux also the slash, and the
 // colon only in the drive position.

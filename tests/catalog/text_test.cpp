@@ -33,12 +33,21 @@ TEST(FieldsTest, QuotedFieldRunsToItsClosingQuote) {
     EXPECT_EQ(FieldText(2, "A;\"unclosed;B", ";"), "\"unclosed;B");
 }
 
-TEST(FieldsTest, FirstFieldsAgreesWithFieldText) {
-    const std::string text = ";a;;\"b;c\"x;d;";
-    std::string_view fields[5];
-    FirstFields(text, ";", fields);
-    for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(fields[n - 1], FieldText(n, text, ";")) << n;
+TEST(FieldsTest, FirstFieldsAgreesWithFieldTextAndFieldCount) {
+    const std::string texts[] = {";a;;\"b;c\"x;d;",
+                                 "",
+                                 ";;",
+                                 "a;b",
+                                 "a;b;c;d;e;f;g;h;i",
+                                 "\"x;y;z\";b;c;d;e;f;g",
+                                 "a;\"open;b;c",
+                                 "a;b;c;d;e;\"f;g\""};
+    for (const std::string& text : texts) {
+        std::string_view fields[5];
+        EXPECT_EQ(FirstFields(text, ";", fields), FieldCount(text, ";")) << text;
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_EQ(fields[n - 1], FieldText(n, text, ";")) << text << " field " << n;
+    }
 }
 
 TEST(PathsTest, NameAndFolder) {
