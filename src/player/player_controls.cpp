@@ -4,6 +4,7 @@
 #include "catalog/locator.h"
 #include "catalog/song.h"
 #include "catalog/text.h"
+#include "platform/native_path.h"
 #include "platform/system_volume.h"
 #include "player/mpeg_player.h"
 
@@ -78,7 +79,9 @@ bool PlayerControls::StartTrack(const TSong& song) {
     std::string name = song.FileName.str();
     if (!LocateTrack(state_.settings, state_.dialogs, name, song.CDID.view()))
         return false;
-    player_.SetStreamName(name);
+    // The library opens the name as given: a catalogue's backslashes and letter case are
+    // resolved here, as for every other file-system call.
+    player_.SetStreamName(NativePath(name));
     ReadVolume();
     player_.Play();
     return true;

@@ -1,0 +1,345 @@
+// The player row of a real main window over the real decoder library, playing MP3 files made
+// with lame to the default sound output of a PulseAudio daemon of the test's own (a null sink),
+// because the window always plays to device 0.
+#include "ui/main/main_form.h"
+
+#include "catalog/catalogue.h"
+#include "catalog/song.h"
+#include "catalog/text.h"
+#include "player/mpeg_player.h"
+#include "qt_print.h"
+#include "scripted_dialogs.h"
+#include "selection/selection_drag.h"
+#include "temp_folder.h"
+#include "ui/controls/slider.h"
+#include "ui/controls/slider_thumb.h"
+#include "ui/controls/tab_list_box.h"
+#include "ui/main/player_row.h"
+#include "ui/ui_scale.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numbers>
+
+namespace kavro {
+namespace {
+
+// Long enough for every wait below: a whole track plus a poll.
+constexpr int WaitMs = 20000;
+
+// Runs the event loop until the condition holds or the time is up; whether it holds.
+bool WaitFor(const std::function<bool()>& condition, int ms = WaitMs) {
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+// Runs the event loop for a while, so the player's polls come in.
+void Pump(int ms) {
+    WaitFor([] { return false; }, ms);
+}
+
+// Runs a program without a shell, its output discarded; its exit code, -1 when it did not run.
+int Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+
+// A stereo tone of the given length encoded with lame.
+bool MakeTone(const std::string& target, double seconds, double frequency) {
+    const std::string raw = target + ".raw";
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path());
+    {
+        std::ofstream out(raw, std::ios::binary);
+        const auto frames = static_cast<int>(seconds * 44100);
+        for (int i = 0; i < frames; ++i) {
+            const auto sample = static_cast<std::int16_t>(
+                8000 * std::sin(2 * std::numbers::pi * frequency * i / 44100));
+            const char bytes[2] = {static_cast<char>(sample & 0xff),
+                                   static_cast<char>((sample >> 8) & 0xff)};
+            out.write(bytes, 2).write(bytes, 2);
+        }
+    }
+    const bool made = Run("lame", {"--quiet", "-r", "-s", "44.1", "--bitwidth", "16", "--signed",
+                                   "--little-endian", "-m", "j", QString::fromStdString(raw),
+                                   QString::fromStdString(target)}) == 0;
+    std::filesystem::remove(raw);
+    return made;
+}
+
+// A PulseAudio daemon with a null sink whose runtime and state folders are the test's own, so
+// a desktop's sound server is left alone. Stopped again at the end.
+class PulseDaemon {
+public:
+    PulseDaemon() {
+        qputenv("PULSE_RUNTIME_PATH", QByteArray::fromStdString(runtime_.path().string()));
+        qputenv("PULSE_STATE_PATH", QByteArray::fromStdString(state_.path().string()));
+        qunsetenv("PULSE_SERVER");
+        started_ = Run("pulseaudio", {"--daemonize=yes", "--exit-idle-time=-1", "-n",
+                                      "--load=module-null-sink sink_name=null",
+                                      "--load=module-native-protocol-unix"}) == 0 &&
+                   std::filesystem::exists(runtime_.path() / "native");
+    }
+    ~PulseDaemon() { Run("pulseaudio", {"--kill"}); }
+
+    bool started() const { return started_; }
+
+private:
+    TempFolder runtime_;
+    TempFolder state_;
+    bool started_ = false;
+};
+
+std::string Line(std::string cd, std::string names, std::string file) {
+    return PadText(cd, 10) + "; 00:03; " + ZeroNumber(50000, 8) + "; " + PadText(names, 85) + file +
+           "\r\n";
+}
+
+struct Tone {
+    std::string file;       // below the source path
+    std::string catalogued; // as the catalogue names it
+    double seconds;
+    double frequency;
+};
+
+// Different lengths, so each track sets the position slider's range anew, a shorter one
+// after a longer one too. The first is named in other letter case, as on a catalogue made
+// from a CD.
+const Tone Tones[] = {{"tones/one.mp3", "TONES\\one.mp3", 3.5, 440},
+                      {"tones/two.mp3", "tones\\two.mp3", 2.2, 550},
+                      {"tones/three.mp3", "tones\\three.mp3", 2.8, 660}};
+
+class PlayerRowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { daemon = new PulseDaemon; }
+    static void TearDownTestSuite() {
+        delete daemon;
+        daemon = nullptr;
+    }
+
+    void SetUp() override {
+        if (!daemon->started())
+            GTEST_SKIP() << "pulseaudio could not start a null sink; the window plays to the "
+                            "default sound output only";
+        SetUiScale(1.0);
+        for (const Tone& tone : Tones)
+            ASSERT_TRUE(MakeTone(folder.file(tone.file), tone.seconds, tone.frequency))
+                << "lame could not make " << tone.file;
+        const std::string catalogue = folder.write(
+            "music.lst", "h1\r\nh2\r\n" + Line("CD1", "Alpha; Tones; One; ", Tones[0].catalogued) +
+                             Line("CD1", "Beta; Tones; Two; ", Tones[1].catalogued) +
+                             Line("CD9", "Delta; Tones; Gone; ", "tones\\gone.mp3") +
+                             Line("CD2", "Gamma; Tones; Three; ", Tones[2].catalogued));
+        form = std::make_unique<TMainForm>(std::vector<std::string>{catalogue}, &dialogs);
+        for (const ScriptedDialogs::Asked& asked : dialogs.asked)
+            ASSERT_NE(asked.what, "errorBox") << "start-up failed (is libmpegdll.so built beside "
+                                                 "the test?): "
+                                              << asked.text;
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return form->isActiveWindow(); }));
+        LoadCatalogue(state());
+        ASSERT_EQ(state().all.count(), 4);
+        state().settings.SourcePaths[1] = folder.path().string() + "/";
+        state().settings.SourcePathCount = 1;
+        ASSERT_EQ(catalogueRow("tones\\gone.mp3"), 2);
+        AddTracksToSelection(state(), {0, 1, 3}, 0);
+        ASSERT_EQ(state().sel.count(), 3);
+        for (int row = 0; row < 3; ++row)
+            ASSERT_EQ(state().sel.song(row)->FileName.str(), Tones[row].catalogued);
+        dialogs.asked.clear();
+    }
+    void TearDown() override {
+        form.reset();
+        SetUiScale(std::nullopt);
+    }
+
+    AppState& state() { return form->state(); }
+    int catalogueRow(const std::string& file) {
+        for (int row = 0; row < state().all.count(); ++row)
+            if (state().all.song(row)->FileName.str() == file)
+                return row;
+        return -1;
+    }
+    TMPEGPlayer& player() { return form->findChild<PlayerRow*>("PlayerRow")->mp3player(); }
+    QString title(int selRow) {
+        return QString::fromStdString(TrackTitle(*state().sel.song(selRow)));
+    }
+    QString playingName() const { return form->PlayingTrackName->text(); }
+
+    void playFromSelection(int row) {
+        state().sel.setCurrentRow(row);
+        form->sel->setFocus();
+        form->BtnPlay->click();
+    }
+    // The elapsed time shown has reached the given second.
+    bool waitForSecond(int second) {
+        const QString text = QString::fromStdString(TimeText(second));
+        return WaitFor([&] { return form->PlayOfs->text() >= text; }, WaitMs);
+    }
+
+    static PulseDaemon* daemon;
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+};
+
+PulseDaemon* PlayerRowTest::daemon = nullptr;
+
+TEST_F(PlayerRowTest, PlayShowsTheFocusedSelectionTrackItsLengthAndPosition) {
+    playFromSelection(0);
+    EXPECT_EQ(playingName(), title(0));
+    EXPECT_EQ(form->focusWidget(), form->sel);
+    const int length = player().StreamLength();
+    EXPECT_NEAR(length, 3500, 100);
+    EXPECT_EQ(form->Slider1->MaxValue(), length);
+    EXPECT_EQ(form->Slider1->Increment(), length / 10);
+    EXPECT_EQ(form->PlayLen->text(), "00:03");
+
+    ASSERT_TRUE(waitForSecond(1));
+    EXPECT_GE(form->Slider1->Value(), 1000);
+    ASSERT_TRUE(waitForSecond(2));
+    EXPECT_GE(form->Slider1->Value(), 2000);
+    EXPECT_LT(form->Slider1->Value(), length);
+    EXPECT_EQ(playingName(), title(0));
+}
+
+TEST_F(PlayerRowTest, PauseHoldsThePositionAndLettingGoOfTheThumbSeeks) {
+    playFromSelection(0);
+    ASSERT_TRUE(waitForSecond(1));
+    form->BtnPause->click();
+    ASSERT_TRUE(player().Paused());
+    // The library's play thread takes a moment to come to rest; then polls show one position.
+    Pump(1500);
+    const int held = player().CurrentPos();
+    Pump(1500);
+    EXPECT_EQ(player().CurrentPos(), held);
+    EXPECT_EQ(form->Slider1->Value(), held);
+
+    // Drag the thumb to three quarters of the track and let go.
+    TSlider& slider = *form->Slider1;
+    QWidget* thumb = slider.Thumb();
+    const QPoint grab(4, 8);
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                    Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(thumb->mapToGlobal(at)), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(thumb, &event);
+    };
+    send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    const QPoint target(slider.ValueToPixel(slider.MaxValue() * 3 / 4) + grab.x(), grab.y());
+    send(QEvent::MouseMove, thumb->mapFromParent(target), Qt::NoButton, Qt::LeftButton);
+    const int sought = slider.Value();
+    ASSERT_GT(sought, held + 200);
+    Pump(1500);
+    EXPECT_EQ(slider.Value(), sought) << "a poll moved the thumb under the drag";
+    EXPECT_EQ(player().CurrentPos(), held) << "no seek before the thumb is let go";
+    send(QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(player().CurrentPos(), sought);
+
+    form->BtnPause->click();
+    EXPECT_FALSE(player().Paused());
+    EXPECT_TRUE(WaitFor([&] { return slider.Value() > sought; }, WaitMs));
+    EXPECT_EQ(playingName(), title(0));
+}
+
+TEST_F(PlayerRowTest, NextAndPreviousStepThroughTheSelectionAndWrap) {
+    form->all->setFocus(); // they play from the selection whichever list has the focus
+    struct Step {
+        QToolButton* button;
+        int row;
+    };
+    const Step steps[] = {{form->btnNext, 0}, // nothing played yet: the first track
+                          {form->btnNext, 1}, {form->btnNext, 2}, {form->btnNext, 0},
+                          {form->btnPrev, 2}, {form->btnPrev, 1}};
+    for (const Step& step : steps) {
+        step.button->click();
+        EXPECT_EQ(playingName(), title(step.row)) << step.button->objectName().toStdString();
+        EXPECT_EQ(state().sel.currentRow(), step.row);
+        EXPECT_EQ(form->focusWidget(), form->sel);
+        EXPECT_EQ(form->Slider1->MaxValue(), player().StreamLength());
+    }
+    EXPECT_TRUE(waitForSecond(1));
+}
+
+TEST_F(PlayerRowTest, StopKeepsTheDisplayAndNextGoesOnFromTheStoppedTrack) {
+    playFromSelection(2);
+    ASSERT_TRUE(waitForSecond(1));
+    form->btnStop->click();
+    EXPECT_EQ(player().PlayedXTimes(), 0) << "the stream is closed";
+    EXPECT_EQ(playingName(), title(2));
+    EXPECT_EQ(form->PlayOfs->text(), "00:01");
+    EXPECT_NE(form->Slider1->Value(), 0);
+
+    form->btnNext->click();
+    EXPECT_EQ(playingName(), title(0));
+    EXPECT_EQ(state().sel.currentRow(), 0);
+    EXPECT_TRUE(waitForSecond(1));
+}
+
+TEST_F(PlayerRowTest, TheSelectionPlaysThroughToItsEndAndClearsTheDisplay) {
+    struct Start {
+        QString name;
+        int maximum, length;
+    };
+    std::vector<Start> starts;
+    QObject::connect(form->PlayingTrackName, &QLineEdit::textChanged, [&](const QString& text) {
+        starts.push_back({text, form->Slider1->MaxValue(), player().StreamLength()});
+    });
+    playFromSelection(0);
+    ASSERT_TRUE(WaitFor([&] { return starts.size() == 4; }, 3 * WaitMs));
+
+    const QString expected[] = {title(0), title(1), title(2), ""};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(starts[i].name, expected[i]) << i;
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(starts[i].maximum, starts[i].length) << i;
+    EXPECT_EQ(state().sel.currentRow(), 2);
+    EXPECT_EQ(form->Slider1->Value(), 0);
+    EXPECT_EQ(form->PlayOfs->text(), "00:00");
+    EXPECT_EQ(form->PlayLen->text(), "00:00");
+}
+
+TEST_F(PlayerRowTest, AMissingFileAsksForItsCdAndCancelLeavesThePlayingTrack) {
+    playFromSelection(0);
+    form->all->setFocus();
+    state().all.setCurrentRow(catalogueRow("tones\\gone.mp3"));
+    dialogs.answers = {ResultRetry, ResultCancel};
+    form->BtnPlay->click();
+
+    ASSERT_EQ(dialogs.asked.size(), 2u) << "asked again after Retry";
+    for (const ScriptedDialogs::Asked& asked : dialogs.asked) {
+        EXPECT_EQ(asked.what, "messageDialog");
+        EXPECT_EQ(asked.text, "tones\\gone.mp3 (cd CD9) not found.");
+        EXPECT_EQ(asked.kind, int(DialogKind::Error));
+        EXPECT_EQ(asked.buttons, ButtonBit(DialogButton::Retry) | ButtonBit(DialogButton::Cancel));
+        EXPECT_EQ(asked.focus, int(DialogButton::Retry));
+    }
+    EXPECT_EQ(playingName(), title(0));
+    EXPECT_TRUE(waitForSecond(1)) << "the track in the player plays on";
+}
+
+} // namespace
+} // namespace kavro
