@@ -1,6 +1,7 @@
 // The default sound output (device 0), reached through a PulseAudio daemon of the test's own
 // with a null sink, so it runs on machines without a sound card.
 #include "library_fixture.h"
+#include "pulse_daemon.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,26 +9,8 @@
 namespace kavro::test {
 namespace {
 
-// A PulseAudio daemon in a runtime folder of its own, which the library's client finds through
-// PULSE_RUNTIME_PATH; a desktop's own sound server is left alone.
-class PulseDaemon {
-public:
-    PulseDaemon() {
-        setenv("PULSE_RUNTIME_PATH", runtime_.path().c_str(), 1);
-        unsetenv("PULSE_SERVER");
-        started_ = run_program({"pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "-n",
-                                "--load=module-null-sink sink_name=null",
-                                "--load=module-native-protocol-unix"}) == 0;
-    }
-    ~PulseDaemon() { run_program({"pulseaudio", "--kill"}); }
-
-    bool started() const { return started_ && std::filesystem::exists(runtime_.path() / "native"); }
-
-private:
-    TempFolder runtime_;
-    bool started_ = false;
-};
-
+// The library's client finds the test's daemon through PULSE_RUNTIME_PATH; a desktop's own
+// sound server is left alone.
 class SoundOutput : public LibraryTest {
 protected:
     static void SetUpTestSuite() { daemon = new PulseDaemon; }

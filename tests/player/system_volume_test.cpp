@@ -1,4 +1,5 @@
 #include "platform/system_volume.h"
+#include "pulse_daemon.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -43,31 +44,20 @@ TEST(MixerScale, EveryChannelLevelSurvivesTheRoundTrip) {
     }
 }
 
-// A PulseAudio daemon with a null sink, private to this test through its own runtime folder,
-// so ALSA's default device and its "Master" control reach it.
+// ALSA's default device and its "Master" control reach the test's own sound server.
 class PulseVolumeTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new TempFolder;
-        setenv("PULSE_RUNTIME_PATH", folder_->file("runtime").c_str(), 1);
-        setenv("PULSE_STATE_PATH", folder_->file("state").c_str(), 1);
-        started_ = std::system("pulseaudio --daemonize=yes --exit-idle-time=-1 -n "
-                               "--load=\"module-null-sink sink_name=null\" "
-                               "--load=module-native-protocol-unix >/dev/null 2>&1") == 0;
-    }
+    static void SetUpTestSuite() { daemon = new PulseDaemon; }
     static void TearDownTestSuite() {
-        if (started_)
-            std::system("pulseaudio --kill >/dev/null 2>&1");
-        delete folder_;
-        folder_ = nullptr;
+        delete daemon;
+        daemon = nullptr;
     }
     void SetUp() override {
-        if (!started_)
+        if (!daemon->started())
             GTEST_SKIP() << "pulseaudio could not be started";
     }
 
-    static inline TempFolder* folder_ = nullptr;
-    static inline bool started_ = false;
+    static inline PulseDaemon* daemon = nullptr;
 };
 
 TEST_F(PulseVolumeTest, WritesAndReadsBothChannels) {

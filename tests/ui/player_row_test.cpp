@@ -7,6 +7,7 @@
 #include "catalog/song.h"
 #include "catalog/text.h"
 #include "player/mpeg_player.h"
+#include "pulse_daemon.h"
 #include "qt_print.h"
 #include "scripted_dialogs.h"
 #include "selection/selection_drag.h"
@@ -91,27 +92,6 @@ bool MakeTone(const std::string& target, double seconds, double frequency) {
 
 // A PulseAudio daemon with a null sink whose runtime and state folders are the test's own, so
 // a desktop's sound server is left alone. Stopped again at the end.
-class PulseDaemon {
-public:
-    PulseDaemon() {
-        qputenv("PULSE_RUNTIME_PATH", QByteArray::fromStdString(runtime_.path().string()));
-        qputenv("PULSE_STATE_PATH", QByteArray::fromStdString(state_.path().string()));
-        qunsetenv("PULSE_SERVER");
-        started_ = Run("pulseaudio", {"--daemonize=yes", "--exit-idle-time=-1", "-n",
-                                      "--load=module-null-sink sink_name=null",
-                                      "--load=module-native-protocol-unix"}) == 0 &&
-                   std::filesystem::exists(runtime_.path() / "native");
-    }
-    ~PulseDaemon() { Run("pulseaudio", {"--kill"}); }
-
-    bool started() const { return started_; }
-
-private:
-    TempFolder runtime_;
-    TempFolder state_;
-    bool started_ = false;
-};
-
 std::string Line(std::string cd, std::string names, std::string file) {
     return PadText(cd, 10) + "; 00:03; " + ZeroNumber(50000, 8) + "; " + PadText(names, 85) + file +
            "\r\n";
