@@ -1,7 +1,7 @@
 // The default sound output (device 0), reached through a PulseAudio daemon of the test's own
 // with a null sink, so it runs on machines without a sound card.
 #include "library_fixture.h"
-#include "pulse_daemon.h"
+#include "sound_server.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,24 +13,16 @@ namespace {
 // sound server is left alone.
 class SoundOutput : public LibraryTest {
 protected:
-    static void SetUpTestSuite() { daemon = new PulseDaemon; }
-    static void TearDownTestSuite() {
-        delete daemon;
-        daemon = nullptr;
-    }
     void SetUp() override {
         LibraryTest::SetUp();
-        ASSERT_TRUE(daemon->started()) << "pulseaudio did not start";
+        ASSERT_TRUE(SoundServerStarted()) << "pulseaudio did not start";
         const std::string file = folder.file("in.mp3");
         ASSERT_TRUE(make_mp3(mp3_kinds().front(), 0.6, file));
         ASSERT_EQ(open_file(file), MPEGDLL_OK);
         SetOutputDevice(MPEGDLL_DEVICE_DEFAULT, nullptr);
     }
 
-    static PulseDaemon* daemon;
 };
-
-PulseDaemon* SoundOutput::daemon = nullptr;
 
 TEST_F(SoundOutput, PlaysToTheEnd) {
     uint8_t ended = 0;

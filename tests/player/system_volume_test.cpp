@@ -1,5 +1,5 @@
 #include "platform/system_volume.h"
-#include "pulse_daemon.h"
+#include "sound_server.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -47,17 +47,11 @@ TEST(MixerScale, EveryChannelLevelSurvivesTheRoundTrip) {
 // ALSA's default device and its "Master" control reach the test's own sound server.
 class PulseVolumeTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { daemon = new PulseDaemon; }
-    static void TearDownTestSuite() {
-        delete daemon;
-        daemon = nullptr;
-    }
     void SetUp() override {
-        if (!daemon->started())
+        if (!SoundServerStarted())
             GTEST_SKIP() << "pulseaudio could not be started";
     }
 
-    static inline PulseDaemon* daemon = nullptr;
 };
 
 TEST_F(PulseVolumeTest, WritesAndReadsBothChannels) {

@@ -7,7 +7,7 @@
 #include "catalog/song.h"
 #include "catalog/text.h"
 #include "player/mpeg_player.h"
-#include "pulse_daemon.h"
+#include "sound_server.h"
 #include "qt_print.h"
 #include "scripted_dialogs.h"
 #include "selection/selection_drag.h"
@@ -90,8 +90,6 @@ bool MakeTone(const std::string& target, double seconds, double frequency) {
     return made;
 }
 
-// A PulseAudio daemon with a null sink whose runtime and state folders are the test's own, so
-// a desktop's sound server is left alone. Stopped again at the end.
 std::string Line(std::string cd, std::string names, std::string file) {
     return PadText(cd, 10) + "; 00:03; " + ZeroNumber(50000, 8) + "; " + PadText(names, 85) + file +
            "\r\n";
@@ -113,14 +111,8 @@ const Tone Tones[] = {{"tones/one.mp3", "TONES\\one.mp3", 3.5, 440},
 
 class PlayerRowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { daemon = new PulseDaemon; }
-    static void TearDownTestSuite() {
-        delete daemon;
-        daemon = nullptr;
-    }
-
     void SetUp() override {
-        if (!daemon->started())
+        if (!SoundServerStarted())
             GTEST_SKIP() << "pulseaudio could not start a null sink; the window plays to the "
                             "default sound output only";
         SetUiScale(1.0);
@@ -180,13 +172,10 @@ protected:
         return WaitFor([&] { return form->PlayOfs->text() >= text; }, WaitMs);
     }
 
-    static PulseDaemon* daemon;
     TempFolder folder;
     ScriptedDialogs dialogs;
     std::unique_ptr<TMainForm> form;
 };
-
-PulseDaemon* PlayerRowTest::daemon = nullptr;
 
 TEST_F(PlayerRowTest, PlayShowsTheFocusedSelectionTrackItsLengthAndPosition) {
     playFromSelection(0);

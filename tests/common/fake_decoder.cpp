@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+
 #include <stdexcept>
 #include <string_view>
 
@@ -25,7 +27,7 @@ std::string FakeWithoutFolder(const std::string& entry) {
     return FAKE_WITHOUT_DIR "/" + entry;
 }
 std::string ProgramFolderOfTests() {
-    return FAKE_HOME_DIR;
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
 }
 
 bool LibraryLoaded(const std::string& file) {
