@@ -1,0 +1,36 @@
+#include "output/track_size_time.h"
+
+#include "catalog/app_state.h"
+#include "catalog/locator.h"
+#include "output/file_size.h"
+#include "platform/native_path.h"
+#include "player/mpeg_player.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kavro {
+
+bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song) {
+    std::string path = song.FileName.str();
+    if (!LocateTrack(state.settings, state.dialogs, path, song.CDID.view()))
+        return false;
+    const std::int64_t size = FileSizeOf(path);
+    if (size <= 0)
+        return false;
+    // The record holds 32 bits: a larger file keeps the largest size it can, never a wrapped one.
+    song.Size = static_cast<std::int32_t>(
+        std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
+    state.CatalogueChanged = true;
+
+    try {
+        player.SetStreamName(NativePath(path)); // closes what the player had open
+        player.Open();
+    } catch (const TMPEGError&) {
+        return false;
+    }
+    SetPlayTime(song, player.StreamLength() / 1000);
+    return true;
+}
+
+} // namespace kavro
