@@ -1,4 +1,4 @@
-#include "catalog/catalogue.h"
+#include "catalog/startup.h"
 #include "ui/application.h"
 #include "ui/main/main_form.h"
 
@@ -11,9 +11,7 @@ int main(int argc, char** argv) {
     kavro::TMainForm form(arguments);
     // The splash stays up while the catalogue loads.
     form.ShowSplash();
-    kavro::LoadCatalogue(form.state());
-    if (form.state().all.count() > 0)
-        form.state().all.setCurrentRow(0);
+    kavro::LoadStartCatalogue(form.state());
     form.show();
     return app.exec();
 }

@@ -2,7 +2,6 @@
 
 #include "catalog/slab_pool.h"
 #include "catalog/text.h"
-#include "catalog/user_dialogs.h"
 
 namespace kavro {
 namespace {
@@ -129,14 +128,12 @@ void AppendNameKey(const TSong& song, std::string& out) {
     padded40({song.Album.view(), "-", song.Track.view()});
 }
 
-void ParseCatalogueLine(TSong& song, std::string_view line, UserDialogs& dialogs) {
-    constexpr std::string_view delimiters = ";";
-    std::string_view fields[7];
-    if (FirstFields(line, delimiters, fields) != 7)
-        dialogs.messageBox(std::string(line), MessageKind::Information,
-                           ButtonBit(DialogButton::OK));
+int ParseCatalogueLine(TSong& song, std::string_view line) {
+    std::string_view fields[CatalogueFields];
+    const int count = FirstFields(line, ";", fields);
+    // Trimmed first: the blanks that pad a name to its column do not count against its width.
     for (std::string_view& field : fields) {
-        field = TrimView(field.substr(0, MaxText));
+        field = TrimView(field).substr(0, MaxText);
         if (field.empty())
             field = " ";
     }
@@ -150,6 +147,7 @@ void ParseCatalogueLine(TSong& song, std::string_view line, UserDialogs& dialogs
     song.Album = HeapText(fields[4]);
     song.Track = HeapText(fields[5]);
     song.FileName = HeapText(fields[6]);
+    return count;
 }
 
 void SetPlayTime(TSong& song, std::int32_t seconds) {

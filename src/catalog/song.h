@@ -10,8 +10,6 @@
 
 namespace kavro {
 
-class UserDialogs;
-
 // A text of at most N characters kept inside the record; longer texts keep their first N.
 template <std::size_t N> class FixedText {
 public:
@@ -60,9 +58,13 @@ void AppendCatalogueLine(const TSong& song, std::string& out);
 void AppendTrackKey(const TSong& song, std::string& out);
 void AppendNameKey(const TSong& song, std::string& out);
 
-// Fills every field of song from a catalogue line. A line that does not hold exactly seven
-// fields is shown to the user first; the fields it has are taken all the same.
-void ParseCatalogueLine(TSong& song, std::string_view line, UserDialogs& dialogs);
+// The number of fields a good catalogue line holds.
+inline constexpr int CatalogueFields = 7;
+
+// Fills every field of song from a catalogue line, each trimmed and then cut to its width;
+// missing fields become a single blank. Answers the line's field count, which the caller
+// reports when it is not CatalogueFields.
+int ParseCatalogueLine(TSong& song, std::string_view line);
 
 void SetPlayTime(TSong& song, std::int32_t seconds);
 

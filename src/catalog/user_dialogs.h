@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -72,5 +73,8 @@ public:
     virtual bool editTrack(const std::string& fileName, std::string& artist, std::string& album,
                            std::string& track) = 0;
 };
+
+// Shows an error that escaped a command or an event handler in the error box.
+void ShowEscapedError(const std::exception_ptr& error, UserDialogs& dialogs);
 
 } // namespace kavro

@@ -3,16 +3,129 @@
 #include "platform/native_path.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
+namespace fs = std::filesystem;
+
 namespace kavro {
+namespace {
+
+// Temporary files are named after the program, not after the target, so that a target name
+// as long as the file system allows still leaves room for them.
+constexpr std::string_view TemporaryPrefix = ".kavro-";
+constexpr std::string_view TemporarySuffix = ".tmp";
+constexpr std::size_t TemporaryRandom = 6; // the X's that mkstemps fills in
+
+bool NamesAFile(std::string_view name) {
+    return !name.empty() && name.find('\0') == std::string_view::npos;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The file that path names once symbolic links are followed; a dangling link names the file
+// it would point to.
+bool FollowLinks(std::string& path, std::string& error) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
+        std::error_code ec;
+        fs::path target = fs::read_symlink(path, ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        if (target.is_relative())
+            target = fs::path(path).parent_path() / target;
+        path = target.string();
+    }
+    error = std::strerror(ELOOP);
+    return false;
+}
+
+bool IsTemporaryName(std::string_view name) {
+    return name.size() == TemporaryPrefix.size() + TemporaryRandom + TemporarySuffix.size() &&
+           name.starts_with(TemporaryPrefix) && name.ends_with(TemporarySuffix);
+}
+
+// A save holds a lock on its temporary file until the file is renamed, so a temporary file
+// that can be locked belongs to a save that ended without finishing.
+void RemoveStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!IsTemporaryName(it->path().filename().string()))
+            continue;
+        const std::string name = it->path().string();
+        const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {
+        }, named{};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::stat(name.c_str(), &named) == 0 &&
+            SameFile(opened, named))
+            ::unlink(name.c_str());
+        ::close(fd);
+    }
+}
+
+// Creates and locks a new temporary file in folder; -1 with errno set when it cannot.
+int CreateTemporary(const fs::path& folder, std::string& name) {
+    for (;;) {
+        name = (folder / (std::string(TemporaryPrefix) + std::string(TemporaryRandom, 'X') +
+                          std::string(TemporarySuffix)))
+                   .string();
+        const int fd = ::mkstemps(name.data(), static_cast<int>(TemporarySuffix.size()));
+        if (fd < 0)
+            return -1;
+        // Another save may have taken it for a stale one between its creation and the lock.
+        struct stat opened {
+        }, named{};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
+            ::stat(name.c_str(), &named) == 0 && SameFile(opened, named))
+            return fd;
+        ::close(fd);
+    }
+}
+
+bool WriteAll(int fd, std::string_view contents) {
+    const char* data = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        const ssize_t put = ::write(fd, data, left);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        left -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Makes a rename in folder durable. File systems that cannot sync a folder say EINVAL.
+bool SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace
 
 bool FilePresent(std::string_view name) {
-    if (name.empty())
+    if (!NamesAFile(name))
         return false;
     struct stat info {};
     return ::stat(NativePath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
@@ -20,13 +133,14 @@ bool FilePresent(std::string_view name) {
 
 bool ReadWholeFile(std::string_view name, std::string& contents) {
     contents.clear();
-    if (name.empty())
+    if (!NamesAFile(name))
         return false;
-    const int fd = ::open(NativePath(name).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    const int fd = ::open(NativePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (ok && info.st_size > 0)
         contents.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
@@ -45,9 +159,20 @@ bool ReadWholeFile(std::string_view name, std::string& contents) {
 }
 
 bool ReplaceFile(std::string_view name, std::string_view contents, std::string& error) {
-    const std::string target = NativePath(name);
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    if (!NamesAFile(name)) {
+        error = std::strerror(ENOENT);
+        return false;
+    }
+    std::string target = NativeTargetPath(name);
+    if (!FollowLinks(target, error))
+        return false;
+    fs::path folder = fs::path(target).parent_path();
+    if (folder.empty())
+        folder = ".";
+    RemoveStaleTemporaries(folder);
+
+    std::string temporary;
+    const int fd = CreateTemporary(folder, temporary);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
@@ -58,27 +183,18 @@ bool ReplaceFile(std::string_view name, std::string_view contents, std::string& 
     ::umask(mask);
     ::fchmod(fd, ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : (0666 & ~mask));
 
-    const char* data = contents.data();
-    std::size_t left = contents.size();
-    bool ok = true;
-    while (ok && left > 0) {
-        const ssize_t put = ::write(fd, data, left);
-        if (put < 0 && errno == EINTR)
-            continue;
-        ok = put > 0;
-        if (ok) {
-            data += put;
-            left -= static_cast<std::size_t>(put);
-        }
+    // The lock is held until the rename, so no other save takes the file for a stale one.
+    bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0 &&
+              ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        error = std::strerror(errno);
+        ::unlink(temporary.c_str());
+    } else if (!SyncFolder(folder)) {
+        error = std::strerror(errno);
+        ok = false;
     }
-    ok = ok && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temporary.c_str(), target.c_str()) == 0)
-        return true;
-    error = std::strerror(ok ? errno : writeErrno);
-    ::unlink(temporary.c_str());
-    return false;
+    ::close(fd);
+    return ok;
 }
 
 } // namespace kavro

@@ -5,17 +5,20 @@
 
 namespace kavro {
 
-// All names here are internal paths (see NativePath).
+// All names here are internal paths (see NativePath). A name with a NUL character inside
+// names no file.
 
 // True when a file of that name exists; a folder does not count.
 bool FilePresent(std::string_view name);
 
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole regular file; false when there is none of that name or it cannot be read.
+// Devices, pipes and folders are never opened for reading, so none can block or flood us.
 bool ReadWholeFile(std::string_view name, std::string& contents);
 
 // Writes contents into a temporary file beside name and puts it in place of name only when
-// every byte is on disk, so a failed write never leaves a damaged file. On failure answers
-// false with the reason in error.
+// every byte is on disk, so a failed write never leaves a damaged file. A symbolic link is
+// followed: the file it names is replaced and the link stays. Temporary files left by a save
+// that never finished are removed first. On failure answers false with the reason in error.
 bool ReplaceFile(std::string_view name, std::string_view contents, std::string& error);
 
 } // namespace kavro

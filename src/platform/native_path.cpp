@@ -16,11 +16,17 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     });
 }
 
+// True when something of that name is there, a dangling symbolic link included.
+bool Present(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
 // The entry of folder whose name equals name without regard to case, or name itself.
 std::string MatchEntry(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    if (fs::exists(folder / name, ec))
+    if (Present(folder / name))
         return name;
+    std::error_code ec;
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
          !ec && it != end; it.increment(ec)) {
         const std::string candidate = it->path().filename().string();
@@ -34,9 +40,10 @@ std::string MatchEntry(const fs::path& folder, const std::string& name) {
 
 std::string NativePath(std::string_view path) {
     std::string native(path);
+    if (native.empty() || Present(native))
+        return native;
     std::replace(native.begin(), native.end(), '\\', '/');
-    std::error_code ec;
-    if (native.empty() || fs::exists(native, ec))
+    if (Present(native))
         return native;
 
     fs::path resolved = native.front() == '/' ? fs::path("/") : fs::path();
@@ -53,6 +60,16 @@ std::string NativePath(std::string_view path) {
         start = end + 1;
     }
     return resolved.string();
+}
+
+std::string NativeTargetPath(std::string_view path) {
+    const std::string given(path);
+    const std::size_t cut = given.find_last_of("/\\");
+    if (given.empty() || Present(given) || cut == std::string::npos)
+        return given;
+    const std::string name = given.substr(cut + 1);
+    const std::string folder = NativePath(cut == 0 ? given.substr(0, 1) : given.substr(0, cut));
+    return folder.back() == '/' ? folder + name : folder + '/' + name;
 }
 
 } // namespace kavro

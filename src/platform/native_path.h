@@ -5,9 +5,16 @@
 
 namespace kavro {
 
-// Turns an internal path (backslashes allowed) into one for the file system. When the exact
-// path does not exist, each component is matched without regard to letter case, as on the
-// platform the catalogues were made on; components that match nothing stay as given.
+// Turns an internal path (backslashes allowed) into one for the file system, for reading. A
+// path that exists as written is taken as it stands (a Linux name may hold a backslash);
+// otherwise backslashes become slashes and, when that path does not exist either, each
+// component is matched without regard to letter case, as on the platform the catalogues were
+// made on. Components that match nothing stay as given.
 std::string NativePath(std::string_view path);
+
+// The same for a file to be created or replaced: its folder is found as NativePath finds
+// it, but the name is used as given, so a differently cased file of the folder is never
+// taken for it.
+std::string NativeTargetPath(std::string_view path);
 
 } // namespace kavro

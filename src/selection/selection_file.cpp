@@ -44,7 +44,12 @@ bool ReadSelectionFile(AppState& state, std::string_view name) {
     std::string contents;
     if (!ReadWholeFile(name, contents))
         return false;
+    ReadSelectionText(state, contents);
+    return true;
+}
 
+void ReadSelectionText(AppState& state, std::string_view contents) {
+    ClearSelection(state);
     std::vector<TSong*> rows;
     LineReader lines(contents);
     std::string_view line, ending;
@@ -57,7 +62,6 @@ bool ReadSelectionFile(AppState& state, std::string_view name) {
     state.sel.assign(std::move(rows));
     state.SelectionChanged = false;
     ShowSelectionTotals(state);
-    return true;
 }
 
 FileDialogRequest SelectionFileRequest(bool forSaving) {

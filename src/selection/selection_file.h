@@ -21,6 +21,9 @@ bool WriteSelectionFile(AppState& state, std::string_view name);
 // the file cannot be read.
 bool ReadSelectionFile(AppState& state, std::string_view name);
 
+// The same for a selection file's contents.
+void ReadSelectionText(AppState& state, std::string_view contents);
+
 // The file dialogs of the selection file; askOverwrite set for saving.
 FileDialogRequest SelectionFileRequest(bool forSaving);
 

@@ -17,14 +17,4 @@ bool KavroApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-void ShowEscapedError(const std::exception_ptr& error, UserDialogs& dialogs) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& escaped) {
-        dialogs.errorBox(escaped.what());
-    } catch (...) {
-        dialogs.errorBox("Unknown error");
-    }
-}
-
 } // namespace kavro

@@ -4,8 +4,6 @@
 
 #include <QApplication>
 
-#include <exception>
-
 namespace kavro {
 
 // The program's application object. An error that escapes an event handler (a command, a timer
@@ -19,8 +17,5 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 };
-
-// Shows an error that escaped an event handler in the error box.
-void ShowEscapedError(const std::exception_ptr& error, UserDialogs& dialogs);
 
 } // namespace kavro

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace kavro {
 namespace {
@@ -109,8 +110,108 @@ TEST_F(CatalogueTest, BinaryAndHugeLinesLoadWithoutHarm) {
     dialogs.asked.clear();
     load(Header + "CD1; 01:00; 10; " + huge + "; b; c; F.MP3\r\n");
     ASSERT_EQ(state.all.count(), 1);
-    EXPECT_EQ(state.all.song(0)->Artist.view().size(), 254u);
+    EXPECT_EQ(state.all.song(0)->Artist.view().size(), 255u);
     EXPECT_EQ(state.all.song(0)->FileName.view(), "F.MP3");
+}
+
+// Each bad line is shown as it is read, but only the first ten: then one message counts the
+// rest, so a damaged file cannot bury the user in boxes.
+TEST_F(CatalogueTest, BadLinesAreShownTenThenCounted) {
+    const std::string good = Line("CD1", "01:00", 1, "a; b; c; ", "x");
+    auto bad = [](int n) { return "bad line " + std::to_string(n) + "\r\n"; };
+    std::string some = Header, many = Header, ten = Header;
+    for (int n = 1; n <= 25; ++n) {
+        some += bad(n) + good;
+        if (n <= 11)
+            many += bad(n);
+        if (n <= 10)
+            ten += bad(n);
+    }
+    std::vector<std::string> firstTen;
+    for (int n = 1; n <= 10; ++n)
+        firstTen.push_back("bad line " + std::to_string(n));
+    auto with = [](std::vector<std::string> texts, const std::string& last) {
+        texts.push_back(last);
+        return texts;
+    };
+    struct Case {
+        const char* label;
+        std::string contents;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"25 bad lines among good ones", some,
+         with(firstTen, "15 more lines do not have 7 fields.")},
+        {"11 bad lines", many, with(firstTen, "1 more line does not have 7 fields.")},
+        {"10 bad lines", ten, firstTen},
+        {"a file of CRs", std::string(200000, '\r'),
+         with(std::vector<std::string>(10, ""), "199988 more lines do not have 7 fields.")},
+    };
+    for (const Case& c : cases) {
+        dialogs.asked.clear();
+        load(c.contents);
+        EXPECT_EQ(dialogs.texts(), c.messages) << c.label;
+        for (const ScriptedDialogs::Asked& asked : dialogs.asked)
+            EXPECT_EQ(asked.kind, int(MessageKind::Information)) << c.label;
+    }
+}
+
+TEST_F(CatalogueTest, ALongBadLineIsShownCut) {
+    const std::string line = "CD1; 01:00; " + std::string(1 << 20, 'x');
+    load(Header + line + "\r\n");
+    ASSERT_EQ(state.all.count(), 1);
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{line.substr(0, 255)}));
+}
+
+TEST_F(CatalogueTest, LongNamesSurviveLoadAndSave) {
+    const std::string file = std::string(204, 'f');
+    const std::string artist = std::string(255, 'a');
+    const std::string name = load(Header + Line("CD1", "01:00", 1, "a; b; c; ", file) +
+                                  "CD2       ; 01:00; 00000001; " + artist + "; b; c; F.MP3\r\n");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(WriteCatalogue(state, name));
+        LoadCatalogue(state);
+    }
+    ASSERT_EQ(state.all.count(), 2);
+    EXPECT_EQ(state.all.song(0)->FileName.view(), file);
+    EXPECT_EQ(state.all.song(1)->Artist.view(), artist);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
+}
+
+// Devices, pipes and folders are no catalogues: the catalogue stays as it was.
+TEST_F(CatalogueTest, OnlyRegularFilesAreLoaded) {
+    const std::string pipe = folder.file("fifo.lst");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    load(Header + Line("CD1", "01:00", 1, "a; b; c; ", "x"));
+    for (const std::string& name : {pipe, std::string("/dev/null"), folder.path().string()}) {
+        state.CatalogueFileName = name;
+        LoadCatalogue(state);
+        EXPECT_EQ(state.all.count(), 1) << name;
+    }
+}
+
+TEST_F(CatalogueTest, SavingANewNameLeavesADifferentlyCasedCatalogue) {
+    const std::string rock =
+        folder.write("ROCK.LST", Header + Line("CD1", "01:00", 1, "a; b; c; ", "x"));
+    state.CatalogueFileName = rock;
+    LoadCatalogue(state);
+    ClearCatalogue(state);
+    ASSERT_TRUE(WriteCatalogue(state, folder.file("rock.lst")));
+    EXPECT_EQ(TempFolder::read(folder.file("rock.lst")), Header);
+    EXPECT_EQ(TempFolder::read(rock), Header + Line("CD1", "01:00", 1, "a; b; c; ", "x"));
+}
+
+TEST_F(CatalogueTest, SavingThroughALinkWritesTheFileItNames) {
+    const std::string real =
+        folder.write("real.lst", Header + Line("CD1", "01:00", 1, "a; b; c; ", "x"));
+    const std::string link = folder.file("link.lst");
+    std::filesystem::create_symlink("real.lst", link);
+    state.CatalogueFileName = link;
+    LoadCatalogue(state);
+    ASSERT_EQ(state.all.count(), 1);
+    ClearCatalogue(state);
+    ASSERT_TRUE(WriteCatalogue(state, link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(TempFolder::read(real), Header);
 }
 
 TEST_F(CatalogueTest, MissingFileKeepsTheCatalogueAndShowsTheName) {
@@ -200,11 +301,13 @@ TEST_F(CatalogueTest, TitleNamesTheFileBesideTheProgramOnly) {
 }
 
 TEST_F(CatalogueTest, LongCatalogueNamesAreKeptInFull) {
-    const std::string longName = std::string(100, 'n') + ".lst";
     load(Header + Line("CD1", "01:00", 1, "a; b; c; ", "x"));
-    const std::string path = folder.file(longName);
-    ASSERT_TRUE(WriteCatalogue(state, path));
-    EXPECT_TRUE(std::filesystem::exists(path));
+    // Up to the longest name the file system allows.
+    for (const std::size_t length : {100u, 250u, 255u}) {
+        const std::string path = folder.file(std::string(length - 4, 'n') + ".lst");
+        ASSERT_TRUE(WriteCatalogue(state, path)) << length;
+        EXPECT_TRUE(std::filesystem::exists(path)) << length;
+    }
 }
 
 TEST_F(CatalogueTest, ClearReleasesEverything) {

@@ -1,7 +1,5 @@
 #include "catalog/song.h"
 
-#include "scripted_dialogs.h"
-
 #include <gtest/gtest.h>
 
 namespace kavro {
@@ -48,12 +46,10 @@ TEST(SongFormsTest, LongNamesNeverCutTheFileName) {
     const std::string line = CatalogueLine(song);
     EXPECT_GT(line.size(), 255u);
     EXPECT_EQ(line.substr(line.size() - 7), "X\\Y.MP3");
-    ScriptedDialogs dialogs;
     TSong back;
-    ParseCatalogueLine(back, line, dialogs);
+    EXPECT_EQ(ParseCatalogueLine(back, line), CatalogueFields);
     EXPECT_EQ(back.FileName.view(), "X\\Y.MP3");
     EXPECT_EQ(back.Track.view(), std::string(200, 'c'));
-    EXPECT_TRUE(dialogs.asked.empty());
 }
 
 TEST(SongFormsTest, RowsTitleAndKeys) {
@@ -74,12 +70,10 @@ TEST(SongFormsTest, RowsTitleAndKeys) {
 }
 
 TEST(ParseTest, ReadsBackWhatWasWritten) {
-    ScriptedDialogs dialogs;
     const TSong song =
         MakeSong("  Mira", "", "Rain Song", "MIRA\\RAIN.MP3", "CD-ID-LONGER-THAN-10");
     TSong back;
-    ParseCatalogueLine(back, CatalogueLine(song), dialogs);
-    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(ParseCatalogueLine(back, CatalogueLine(song)), CatalogueFields);
     EXPECT_EQ(back.Artist.view(), "Mira");
     EXPECT_EQ(back.Album.view(), " "); // an empty name reads back as one blank
     EXPECT_EQ(back.Track.view(), "Rain Song");
@@ -90,24 +84,21 @@ TEST(ParseTest, ReadsBackWhatWasWritten) {
     EXPECT_EQ(back.Size, 4194304);
 }
 
-TEST(ParseTest, LinesWithoutSevenFieldsAreShownAndTakenAsTheyAre) {
+TEST(ParseTest, LinesWithoutSevenFieldsAreCountedAndTakenAsTheyAre) {
     struct Case {
         std::string line;
+        int fields;
         std::string cd, time, artist, file;
         int seconds, size;
     } cases[] = {
-        {"", " ", " ", " ", " ", 0, 0},
-        {"CD1; 3:45; 100; A;B;C", "CD1", "3:45", "A", " ", 5, 100},
-        {"CD1; 03:45; 100; A;x; B; C; F.MP3", "CD1", "03:45", "A", "C", 225, 100},
-        {"CD1;;03:45; 1; A; B; C", "CD1", "03:45", "A", " ", 225, 1},
+        {"", 0, " ", " ", " ", " ", 0, 0},
+        {"CD1; 3:45; 100; A;B;C", 6, "CD1", "3:45", "A", " ", 5, 100},
+        {"CD1; 03:45; 100; A;x; B; C; F.MP3", 8, "CD1", "03:45", "A", "C", 225, 100},
+        {"CD1;;03:45; 1; A; B; C", 6, "CD1", "03:45", "A", " ", 225, 1},
     };
     for (const auto& c : cases) {
-        ScriptedDialogs dialogs;
         TSong song;
-        ParseCatalogueLine(song, c.line, dialogs);
-        ASSERT_EQ(dialogs.asked.size(), 1u) << c.line;
-        EXPECT_EQ(dialogs.asked[0].text, c.line);
-        EXPECT_EQ(dialogs.asked[0].kind, int(MessageKind::Information));
+        EXPECT_EQ(ParseCatalogueLine(song, c.line), c.fields) << c.line;
         EXPECT_EQ(song.CDID.view(), c.cd) << c.line;
         EXPECT_EQ(song.PlayTime.view(), c.time) << c.line;
         EXPECT_EQ(song.Artist.view(), c.artist) << c.line;
@@ -117,16 +108,37 @@ TEST(ParseTest, LinesWithoutSevenFieldsAreShownAndTakenAsTheyAre) {
     }
 }
 
-TEST(ParseTest, CutsFieldsToTheirWidths) {
-    ScriptedDialogs dialogs;
+TEST(ParseTest, CutsFieldsToTheirWidthsAfterTrimming) {
     TSong song;
-    ParseCatalogueLine(
-        song, std::string(30, 'C') + "; 123:456; 1; " + std::string(300, 'a') + "; b; c; f",
-        dialogs);
+    ParseCatalogueLine(song, "  " + std::string(30, 'C') + "; 123:456; 1; " +
+                                 std::string(300, 'a') + "; " + std::string(20, ' ') +
+                                 std::string(250, 'b') + "; c; f");
     EXPECT_EQ(song.CDID.view(), std::string(20, 'C'));
     EXPECT_EQ(song.PlayTime.view(), "123:4");
-    // The field keeps the blank after its separator until the cut, and loses it after.
-    EXPECT_EQ(song.Artist.view(), std::string(254, 'a'));
+    EXPECT_EQ(song.Artist.view(), std::string(255, 'a'));
+    EXPECT_EQ(song.Album.view(), std::string(250, 'b'));
+}
+
+// A line the program wrote reads back with the same fields, however long they are: the
+// blanks that pad the names to their column never count against a name's width.
+TEST(ParseTest, LongFieldsSurviveAWrittenLine) {
+    struct Case {
+        std::string artist, album, track, file;
+    } cases[] = {
+        {"a", "b", "c", std::string(204, 'f')},
+        {"a", "b", "c", std::string(255, 'f')},
+        {std::string(255, 'a'), "b", "c", "F.MP3"},
+        {"a", std::string(255, 'b'), std::string(255, 'c'), std::string(255, 'f')},
+    };
+    for (const auto& c : cases) {
+        const TSong song = MakeSong(c.artist, c.album, c.track, c.file);
+        TSong back;
+        EXPECT_EQ(ParseCatalogueLine(back, CatalogueLine(song)), CatalogueFields);
+        EXPECT_EQ(back.Artist.view(), c.artist);
+        EXPECT_EQ(back.Album.view(), c.album);
+        EXPECT_EQ(back.Track.view(), c.track);
+        EXPECT_EQ(back.FileName.view(), c.file) << c.file.size() << " characters";
+    }
 }
 
 TEST(SetPlayTimeTest, CutsToFiveCharacters) {

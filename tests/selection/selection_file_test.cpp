@@ -4,6 +4,11 @@
 #include "state_fixture.h"
 #include "temp_folder.h"
 
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace kavro {
 namespace {
 
@@ -126,16 +131,63 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveCancelledTest,
                          ::testing::Values(std::nullopt, std::string()));
 
 TEST_F(SelectionFileTest, FailedSaveKeepsTheOldFileAndTheSelectionUnsaved) {
-    // The file exists, but no temporary file can be made beside a name this long.
-    const std::string name = folder.write(std::string(250, 'L'), "old contents");
+    const std::string name = folder.write("list.m3c", "old contents");
     selectRows({0});
     state.SelectionChanged = true;
     dialogs.names = {name};
-    EXPECT_FALSE(Save1Click(state));
+    // A file-size limit makes the write fail half-way, for any user.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 10;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = Save1Click(state);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(written);
     EXPECT_EQ(TempFolder::read(name), "old contents");
     EXPECT_TRUE(state.SelectionChanged);
     EXPECT_EQ(dialogs.texts().back(), "Error saving list to " + name + " !");
     EXPECT_EQ(dialogs.asked.back().kind, int(MessageKind::Information));
+}
+
+// Only the name as given is written: the file dialog asked about that name alone.
+TEST_F(SelectionFileTest, SaveToANewNameLeavesADifferentlyCasedFile) {
+    const std::string best = folder.write("BEST.M3C", "CD1\tMIRA\\BLUE\\RAIN.MP3\r\n");
+    dialogs.names = {folder.file("best.m3c")};
+    EXPECT_TRUE(Save1Click(state));
+    EXPECT_EQ(TempFolder::read(best), "CD1\tMIRA\\BLUE\\RAIN.MP3\r\n");
+    EXPECT_EQ(TempFolder::read(folder.file("best.m3c")), "");
+}
+
+TEST_F(SelectionFileTest, SaveThroughALinkWritesTheFileItNames) {
+    const std::string real = folder.write("lists/real.m3c", "old");
+    const std::string link = folder.file("link.m3c");
+    std::filesystem::create_symlink("lists/real.m3c", link);
+    selectRows({1});
+    dialogs.names = {link};
+    EXPECT_TRUE(Save1Click(state));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(TempFolder::read(real), "CD2\tZED\\LAST.MP3\r\n");
+}
+
+TEST_F(SelectionFileTest, SaveToTheLongestNameTheFileSystemAllows) {
+    const std::string name = folder.file(std::string(251, 'L') + ".m3c");
+    selectRows({1});
+    dialogs.names = {name};
+    EXPECT_TRUE(Save1Click(state));
+    EXPECT_EQ(TempFolder::read(name), "CD2\tZED\\LAST.MP3\r\n");
+}
+
+// Devices, pipes and folders are no selection files.
+TEST_F(SelectionFileTest, OnlyRegularFilesAreRead) {
+    const std::string pipe = folder.file("fifo.m3c");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& name : {pipe, std::string("/dev/null"), folder.path().string()}) {
+        selectRows({0});
+        EXPECT_FALSE(ReadSelectionFile(state, name)) << name;
+        EXPECT_EQ(state.sel.count(), 0) << name;
+    }
 }
 
 TEST_F(SelectionFileTest, SaveIntoAMissingFolderReportsTheNameGiven) {

@@ -1,0 +1,197 @@
+#include "platform/files.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kavro {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+bool Replace(const std::string& name, const std::string& contents) {
+    std::string error;
+    return ReplaceFile(name, contents, error);
+}
+
+// Feeds a pipe to whoever opens it for reading, until stopped: a reader that waits for a
+// writer is not kept waiting for ever, and gets something to read.
+class PipeFeeder {
+public:
+    explicit PipeFeeder(std::string name)
+        : name_(std::move(name)), thread_([this] {
+              while (!stop_) {
+                  const int fd = ::open(name_.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      [[maybe_unused]] auto put = ::write(fd, "[KAVRO]\nCD=E:\\\n", 15);
+                      ::close(fd);
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          }) {}
+    ~PipeFeeder() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::string name_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(FilesTest, OnlyRegularFilesAreRead) {
+    TempFolder folder;
+    const std::string pipe = folder.file("fifo.lst");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string sub = folder.file("sub.lst");
+    fs::create_directory(sub);
+    for (const std::string& name : {pipe, sub, "/dev/null"s}) {
+        PipeFeeder feeder(pipe);
+        std::string contents = "old";
+        EXPECT_FALSE(ReadWholeFile(name, contents)) << name;
+        EXPECT_EQ(contents, "") << name;
+    }
+    std::string contents;
+    EXPECT_TRUE(ReadWholeFile(folder.write("plain.lst", "text"), contents));
+    EXPECT_EQ(contents, "text");
+}
+
+// A name with a NUL inside names no file, not the file named by its part before the NUL.
+TEST(FilesTest, NameWithANulNamesNoFile) {
+    TempFolder folder;
+    const std::string file = folder.write("f.mp3", "tune");
+    for (const std::string& name : {file + "\0.txt"s, file + "\0"s, "\0"s + file}) {
+        EXPECT_FALSE(FilePresent(name));
+        std::string contents;
+        EXPECT_FALSE(ReadWholeFile(name, contents));
+        EXPECT_FALSE(Replace(name, "new"));
+    }
+    EXPECT_EQ(TempFolder::read(file), "tune");
+    EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{"f.mp3"}));
+    EXPECT_TRUE(FilePresent(file));
+}
+
+TEST(FilesTest, ReplacingANewNameLeavesADifferentlyCasedFile) {
+    TempFolder folder;
+    const std::string upper = folder.write("BEST.M3C", "old");
+    ASSERT_TRUE(Replace(folder.file("best.m3c"), "new"));
+    EXPECT_EQ(TempFolder::read(upper), "old");
+    EXPECT_EQ(TempFolder::read(folder.file("best.m3c")), "new");
+    // The folders on the way are still found without regard to case.
+    folder.write("Lists/ROCK.LST", "rock");
+    ASSERT_TRUE(Replace(folder.file("LISTS\\rock.lst"), "new rock"));
+    EXPECT_EQ(Entries(folder.path() / "Lists"), (std::set<std::string>{"ROCK.LST", "rock.lst"}));
+}
+
+struct LinkCase {
+    const char* label;
+    std::string link;   // where the link points, as stored in it
+    std::string target; // the file that is written, below the folder
+    bool exists;        // whether the target exists before
+};
+
+// Saving through a symbolic link writes the file the link names; the link stays a link.
+TEST(FilesTest, ReplacingThroughALinkWritesTheFileItNames) {
+    const LinkCase cases[] = {
+        {"relative", "real.lst", "real.lst", true},
+        {"into a folder", "data/real.lst", "data/real.lst", true},
+        {"dangling", "data/new.lst", "data/new.lst", false},
+        {"link to a link", "second.lnk", "data/real.lst", true},
+    };
+    for (const LinkCase& c : cases) {
+        TempFolder folder;
+        fs::create_directory(folder.path() / "data");
+        if (c.exists)
+            folder.write(c.target, "old");
+        fs::create_symlink("data/real.lst", folder.path() / "second.lnk");
+        const fs::path link = folder.path() / "list.lnk";
+        fs::create_symlink(c.link, link);
+        ASSERT_TRUE(Replace(link.string(), "new")) << c.label;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.label;
+        EXPECT_EQ(fs::read_symlink(link), c.link) << c.label;
+        EXPECT_EQ(TempFolder::read(folder.file(c.target)), "new") << c.label;
+    }
+    TempFolder folder;
+    const std::string real = folder.write("elsewhere/real.lst", "old");
+    fs::create_symlink(real, folder.path() / "absolute.lnk");
+    ASSERT_TRUE(Replace(folder.file("absolute.lnk"), "new"));
+    EXPECT_EQ(TempFolder::read(real), "new");
+    EXPECT_EQ(Entries(folder.path() / "elsewhere"), (std::set<std::string>{"real.lst"}));
+}
+
+TEST(FilesTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile) {
+    TempFolder folder;
+    const std::string name = folder.write("list.m3c", "old");
+    fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(Replace(name, "new"));
+    EXPECT_EQ(fs::status(name).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{"list.m3c"}));
+}
+
+// The temporary name does not grow with the target's, so every name the file system allows
+// can be saved.
+TEST(FilesTest, NamesAsLongAsTheFileSystemAllowsCanBeReplaced) {
+    TempFolder folder;
+    for (std::size_t length : {248u, 249u, 250u, 255u}) {
+        const std::string name = folder.file(std::string(length - 4, 'n') + ".lst");
+        EXPECT_TRUE(Replace(name, "new")) << length;
+        EXPECT_TRUE(Replace(name, "again")) << length;
+        EXPECT_EQ(TempFolder::read(name), "again") << length;
+    }
+    EXPECT_EQ(Entries(folder.path()).size(), 4u);
+}
+
+// A save that was killed leaves its temporary file; the next save beside it removes it, but
+// not the temporary file of a save still under way, nor files that only look alike.
+TEST(FilesTest, StaleTemporaryFilesAreRemovedByTheNextSave) {
+    TempFolder folder;
+    folder.write(".kavro-a1B2c3.tmp", "left by a killed save");
+    const std::string busy = folder.write(".kavro-busy00.tmp", "a save under way");
+    const int held = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    folder.write(".kavro-toolong.tmp", "not ours");
+    folder.write("list.m3c.a1B2c3", "not ours");
+    fs::create_directory(folder.path() / ".kavro-folder.tmp");
+
+    ASSERT_TRUE(Replace(folder.file("list.m3c"), "new"));
+    ::close(held);
+    EXPECT_EQ(Entries(folder.path()),
+              (std::set<std::string>{".kavro-busy00.tmp", ".kavro-toolong.tmp", "list.m3c.a1B2c3",
+                                     ".kavro-folder.tmp", "list.m3c"}));
+}
+
+TEST(FilesTest, FailedReplaceKeepsTheOldFile) {
+    TempFolder folder;
+    const std::string sub = folder.file("sub");
+    fs::create_directory(sub);
+    std::string error;
+    EXPECT_FALSE(ReplaceFile(sub, "x", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(sub));
+    EXPECT_FALSE(Replace(folder.file("missing/x.lst"), "x"));
+    EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{"sub"}));
+}
+
+} // namespace
+} // namespace kavro
