@@ -2,6 +2,7 @@
 
 #include "catalog/catalogue_commands.h"
 #include "catalog/ordering.h"
+#include "output/play_list.h"
 #include "selection/selection_file.h"
 #include "selection/selection_list.h"
 #include "ui/main/player_row.h"
@@ -77,12 +78,15 @@ void TMainForm::buildMenu() {
     connect(Save2, &QAction::triggered, this, [this] { Save1Click(state_); });
     connect(Play1, &QAction::triggered, this, [this] { playerRow_->Play1Click(); });
     connect(PlayfromCD1, &QAction::triggered, this, [this] { playerRow_->PlayfromCD1Click(); });
+    connect(PlayExternal1, &QAction::triggered, this, [this] { PlayExternal1Click(state_); });
+    connect(SavePlayList1, &QAction::triggered, this, [this] { CreatePlayList1Click(state_); });
+    connect(savePlayListfromHD1, &QAction::triggered, this,
+            [this] { savePlayListfromHD1Click(state_); });
     connect(Context1, &QAction::triggered, this, &TMainForm::Context1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
 
     // Commands of subsystems still to come are shown but cannot be chosen yet.
-    for (QAction* action : {Setup1, ImportCDTracks1, SetSize1, PlayExternal1, CopytoDisk1,
-                            SavePlayList1, savePlayListfromHD1})
+    for (QAction* action : {Setup1, ImportCDTracks1, SetSize1, CopytoDisk1})
         action->setEnabled(false);
 }
 

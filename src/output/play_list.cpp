@@ -1,0 +1,85 @@
+#include "output/play_list.h"
+
+#include "catalog/app_state.h"
+#include "catalog/text.h"
+#include "output/external_player.h"
+#include "output/target_names.h"
+#include "platform/files.h"
+#include "platform/native_path.h"
+#include "selection/confirm.h"
+
+namespace kavro {
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+
+void SavePlayList(AppState& state, bool cdPaths) {
+    FileDialogRequest request;
+    request.title = "Select Play list FileName";
+    request.filter = "MP3 Play list (*.m3u)";
+    request.defaultExtension = "m3u";
+    request.askOverwrite = true;
+    const std::optional<std::string> name = state.dialogs.saveFileName(request);
+    if (!name || name->empty())
+        return;
+    if (!WritePlayList(state, *name, cdPaths))
+        Tell(state.dialogs, "Error creating playlist " + *name + " !", MessageKind::Information);
+}
+
+} // namespace
+
+std::string PlayListText(const std::vector<TSong*>& selection, const Settings& settings,
+                         std::string_view fileName, bool cdPaths) {
+    std::string text;
+    const std::string folder = FolderWithSlash(fileName);
+    const std::vector<std::string> names =
+        cdPaths ? std::vector<std::string>{} : TargetNames(selection);
+    for (std::size_t row = 0; row < selection.size(); ++row) {
+        const std::string path = cdPaths ? settings.SourcePaths[1] + selection[row]->FileName.str()
+                                         : folder + names[row];
+        text += NativePath(path);
+        text += LineEnd;
+    }
+    return text;
+}
+
+bool WritePlayList(const AppState& state, std::string_view fileName, bool cdPaths) {
+    std::string error;
+    return ReplaceFile(fileName, PlayListText(state.sel.songs(), state.settings, fileName, cdPaths),
+                       error);
+}
+
+bool SpansMoreThanOneCD(const std::vector<TSong*>& selection) {
+    const TSong* reference = nullptr;
+    for (const TSong* song : selection) {
+        if (!reference) {
+            if (!song->CDID.empty())
+                reference = song;
+        } else if (song->CDID.view() != reference->CDID.view()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CreatePlayList1Click(AppState& state) {
+    SavePlayList(state, true);
+}
+
+void savePlayListfromHD1Click(AppState& state) {
+    SavePlayList(state, false);
+}
+
+void PlayExternal1Click(AppState& state) {
+    const std::vector<TSong*>& selection = state.sel.songs();
+    if (selection.empty())
+        return;
+    if (SpansMoreThanOneCD(selection) &&
+        !Confirmed(state.dialogs, "More then one CD used ! Play from CD ?"))
+        return;
+    const std::string path = state.settings.PlayPath + "playlist.m3u";
+    WritePlayList(state, path, true); // the player is started whatever became of the list
+    RunExternalPlayer(state.settings.Player, path);
+}
+
+} // namespace kavro

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavro {
+
+class AppState;
+struct Settings;
+class TSong;
+
+// The play list of a selection, one line per row ending in CR LF. In CD paths a line is source
+// path 1 joined with the track's path; in HD paths it is the play list's own folder joined with
+// the row's name there (TargetNames). Lines are native paths, as every file access makes them,
+// so that players on this system open them; no line is cut.
+std::string PlayListText(const std::vector<TSong*>& selection, const Settings& settings,
+                         std::string_view fileName, bool cdPaths);
+
+// Writes the selection's play list into fileName; false when it could not be written.
+bool WritePlayList(const AppState& state, std::string_view fileName, bool cdPaths);
+
+// Whether a later track's CD ID differs from the first non-empty one.
+bool SpansMoreThanOneCD(const std::vector<TSong*>& selection);
+
+// "Create PlayList (&CD Paths)" and "Create PlayList (&HD Paths)".
+void CreatePlayList1Click(AppState& state);
+void savePlayListfromHD1Click(AppState& state);
+
+// "Play (External Player)": writes PlayPath + "playlist.m3u" in CD paths and starts the
+// external player on it.
+void PlayExternal1Click(AppState& state);
+
+} // namespace kavro

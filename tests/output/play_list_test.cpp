@@ -1,0 +1,184 @@
+#include "output/play_list.h"
+#include "output/target_names.h"
+#include "state_fixture.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace kavro {
+namespace {
+
+struct Row {
+    std::string cdid, fileName;
+};
+
+struct PlayListCase {
+    std::string name;
+    std::vector<Row> rows;
+    std::string cdText; // source path 1 is "/cd/"
+    std::string hdText; // the list is written as "/hd/list.m3u"
+};
+
+const std::string Long64(64, 'n');
+
+class PlayListTest : public StateTest, public ::testing::WithParamInterface<PlayListCase> {
+protected:
+    void selectRows(const std::vector<Row>& rows) {
+        std::vector<int> indices;
+        for (const Row& row : rows) {
+            indices.push_back(state.all.count());
+            addTrack(row.cdid, row.fileName, "A", "T");
+        }
+        StateTest::selectRows(indices);
+    }
+};
+
+TEST_P(PlayListTest, LinesOfCdAndHdPaths) {
+    const PlayListCase& c = GetParam();
+    selectRows(c.rows);
+    state.settings.SourcePaths[1] = "/cd/";
+    EXPECT_EQ(PlayListText(state.sel.songs(), state.settings, "/hd/list.m3u", true), c.cdText);
+    EXPECT_EQ(PlayListText(state.sel.songs(), state.settings, "/hd/list.m3u", false), c.hdText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, PlayListTest,
+    ::testing::Values(
+        PlayListCase{"Empty", {}, "", ""},
+        PlayListCase{"ThreeTracksOfOneCd",
+                     {{"A", "ROCK\\One.mp3"}, {"A", "ROCK\\Two.mp3"}, {"A", "POP\\Three.mp3"}},
+                     "/cd/ROCK/One.mp3\r\n/cd/ROCK/Two.mp3\r\n/cd/POP/Three.mp3\r\n",
+                     "/hd/One.mp3\r\n/hd/Two.mp3\r\n/hd/Three.mp3\r\n"},
+        // Whatever folders the tracks come from, HD paths name the play list's folder.
+        PlayListCase{"HdPathsDropSourceFolders",
+                     {{"A", "X\\Y\\Z\\deep.mp3"}, {"B", "top.mp3"}},
+                     "/cd/X/Y/Z/deep.mp3\r\n/cd/top.mp3\r\n",
+                     "/hd/deep.mp3\r\n/hd/top.mp3\r\n"},
+        // Bare names keep their first 64 characters; lines past 255 characters are not cut.
+        PlayListCase{"LongNames",
+                     {{"A", std::string(180, 'd') + "\\" + Long64 + "tail.mp3"}},
+                     "/cd/" + std::string(180, 'd') + "/" + Long64 + "tail.mp3\r\n",
+                     "/hd/" + Long64 + "\r\n"},
+        // Two files of one bare name do not share a copy: the later gets a number.
+        PlayListCase{"SameBareNameOnTwoCds",
+                     {{"CD1", "01.mp3"}, {"CD2", "01.MP3"}, {"CD3", "x\\01.mp3"}},
+                     "/cd/01.mp3\r\n/cd/01.MP3\r\n/cd/x/01.mp3\r\n",
+                     "/hd/01.mp3\r\n/hd/01 (2).MP3\r\n/hd/01 (3).mp3\r\n"}),
+    [](const auto& info) { return info.param.name; });
+
+struct NamesCase {
+    std::string name;
+    std::vector<Row> rows;
+    std::vector<std::string> names;
+};
+
+class SelectionOfRowsTest : public StateTest {
+protected:
+    std::vector<TSong*> tracks(const std::vector<Row>& rows) {
+        std::vector<TSong*> selection;
+        for (const Row& row : rows)
+            selection.push_back(addTrack(row.cdid, row.fileName, "A", "T"));
+        return selection;
+    }
+};
+
+TEST_F(SelectionOfRowsTest, TargetNamesOneNamePerFileNumberedInSelectionOrder) {
+    const std::vector<NamesCase> cases = {
+        {"distinct", {{"A", "a.mp3"}, {"A", "b.mp3"}}, {"a.mp3", "b.mp3"}},
+        {"one file twice, letter case aside",
+         {{"A", "R\\a.mp3"}, {"a", "r\\A.MP3"}, {"B", "a.mp3"}},
+         {"a.mp3", "a.mp3", "a (2).mp3"}},
+        {"no extension", {{"A", "song"}, {"B", "song"}}, {"song", "song (2)"}},
+        {"a number already taken",
+         {{"A", "a.mp3"}, {"B", "a (2).mp3"}, {"C", "a.mp3"}},
+         {"a.mp3", "a (2).mp3", "a (3).mp3"}},
+        {"alike in the first 64 characters",
+         {{"A", Long64 + "1.mp3"}, {"A", Long64 + "2.mp3"}},
+         {Long64, Long64 + " (2)"}},
+    };
+    for (const NamesCase& c : cases)
+        EXPECT_EQ(TargetNames(tracks(c.rows)), c.names) << c.name;
+}
+
+TEST_F(SelectionOfRowsTest, SpansMoreThanOneCdFromTheFirstNonEmptyCdId) {
+    const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+        {{}, false},
+        {{"A", "A", "A"}, false},
+        {{"A", "B"}, true},
+        {{"", "A", ""}, true},
+        {{"", "", "A", "A"}, false},
+        {{"A", "a"}, true}, // letter case counts
+    };
+    for (const auto& [cdids, spans] : cases) {
+        std::vector<Row> rows;
+        for (const std::string& cdid : cdids)
+            rows.push_back({cdid, "a.mp3"});
+        EXPECT_EQ(SpansMoreThanOneCD(tracks(rows)), spans) << ::testing::PrintToString(cdids);
+    }
+}
+
+class SavePlayListTest : public StateTest {
+protected:
+    TempFolder folder;
+};
+
+TEST_F(SavePlayListTest, SavesThroughTheDialogInCdOrHdPaths) {
+    folder.write("cd/ROCK/One.mp3", "x");
+    state.settings.SourcePaths[1] = folder.path().string() + "/CD/";
+    addTrack("A", "rock\\ONE.MP3", "A", "T");
+    addTrack("A", "ROCK\\missing.mp3", "A", "T");
+    StateTest::selectRows({0, 1});
+
+    const std::string cdList = folder.file("cd.m3u");
+    dialogs.names = {cdList};
+    CreatePlayList1Click(state);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    const FileDialogRequest request = dialogs.fileRequests[0];
+    EXPECT_EQ(request.title, "Select Play list FileName");
+    EXPECT_EQ(request.defaultExtension, "m3u");
+    EXPECT_TRUE(request.askOverwrite);
+    // Components are spelled as on disk where they exist.
+    const std::string root = folder.path().string();
+    EXPECT_EQ(TempFolder::read(cdList),
+              root + "/cd/ROCK/One.mp3\r\n" + root + "/cd/ROCK/missing.mp3\r\n");
+
+    const std::string hdList = folder.file("hd.m3u");
+    dialogs.names = {hdList};
+    savePlayListfromHD1Click(state);
+    EXPECT_EQ(TempFolder::read(hdList), root + "/ONE.MP3\r\n" + root + "/missing.mp3\r\n");
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{request.title, request.title}));
+}
+
+TEST_F(SavePlayListTest, EmptySelectionGivesAnEmptyFileAndNoMessage) {
+    for (auto command : {CreatePlayList1Click, savePlayListfromHD1Click}) {
+        const std::string list = folder.write("list.m3u", "old contents");
+        dialogs.names = {list};
+        command(state);
+        EXPECT_EQ(TempFolder::read(list), "");
+    }
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+}
+
+TEST_F(SavePlayListTest, CancelOrEmptyNameWritesNothing) {
+    addTrack();
+    StateTest::selectRows({0});
+    dialogs.names = {std::nullopt, std::string()};
+    CreatePlayList1Click(state);
+    savePlayListfromHD1Click(state);
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST_F(SavePlayListTest, UnwritableListIsReported) {
+    addTrack();
+    StateTest::selectRows({0});
+    const std::string list = folder.file("no such folder/list.m3u");
+    dialogs.names = {list};
+    CreatePlayList1Click(state);
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[1].text, "Error creating playlist " + list + " !");
+    EXPECT_EQ(dialogs.asked[1].kind, int(MessageKind::Information));
+}
+
+} // namespace
+} // namespace kavro
