@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -192,6 +193,23 @@ TEST(MessageBoxTest, MessageIsShownAsPlainText) {
     QtUserDialogs dialogs;
     dialogs.messageBox("<b>Rock & Roll</b>", MessageKind::Information, ButtonBit(DialogButton::OK));
     EXPECT_EQ(seen.text, "<b>Rock & Roll</b>");
+}
+
+// A long line of a damaged file wraps inside a box that fits the screen.
+TEST(MessageBoxTest, LongRunsWithoutBlanksWrapInsideTheScreen) {
+    int boxWidth = 0, textWidth = 0, screenWidth = 0;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        screenWidth = box->screen()->availableGeometry().width();
+        boxWidth = box->width();
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        textWidth = label ? label->minimumSizeHint().width() : screenWidth + 1;
+        CloseBox(box);
+    });
+    QtUserDialogs dialogs;
+    dialogs.messageBox("CD1; 01:00; " + std::string(243, 'x'), MessageKind::Information,
+                       ButtonBit(DialogButton::OK));
+    EXPECT_LE(boxWidth, screenWidth);
+    EXPECT_LE(textWidth, boxWidth);
 }
 
 TEST(ErrorBoxTest, ShowsTheMessageWithAStopIconUnderTheApplicationTitle) {

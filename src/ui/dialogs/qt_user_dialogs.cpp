@@ -73,6 +73,23 @@ QPushButton* FirstOf(const std::map<DialogButton, QPushButton*>& made,
     return nullptr;
 }
 
+// A long run without blanks (a line of a damaged file) cannot wrap and would run out of the
+// box; a zero-width space after every so many of its characters lets it wrap there.
+QString Wrappable(const QString& text) {
+    constexpr int longestRun = 40;
+    QString wrappable;
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > longestRun) {
+            wrappable += QChar(0x200B);
+            run = 1;
+        }
+        wrappable += c;
+    }
+    return wrappable;
+}
+
 // The standard box with the fixed English captions, OK alone when none is asked for. Enter
 // presses OK, else Yes; Escape presses Cancel, else No, else OK.
 int StandardBox(QWidget* parent, const QString& title, QMessageBox::Icon icon, const QString& text,
@@ -81,7 +98,7 @@ int StandardBox(QWidget* parent, const QString& title, QMessageBox::Icon icon, c
                                     ButtonBit(DialogButton::No) | ButtonBit(DialogButton::Cancel);
     if ((buttons & known) == 0)
         buttons = ButtonBit(DialogButton::OK);
-    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    QMessageBox box(icon, title, Wrappable(text), QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     std::map<DialogButton, QPushButton*> made;
     std::map<QAbstractButton*, int> results;
