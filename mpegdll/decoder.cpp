@@ -77,7 +77,12 @@ void Decoder::start() {
         if (opened == MPG123_OK && !stream_->seekable() && stream_->size() > 0)
             mpg123_set_filesize(handle_, static_cast<off_t>(stream_->size()));
     } else {
-        opened = mpg123_open(handle_, path_.c_str());
+        if (!file_)
+            file_ = std::make_unique<FileSource>(path_);
+        FileSource::lseek(file_.get(), 0, SEEK_SET);
+        if (mpg123_replace_reader_handle(handle_, FileSource::read, FileSource::lseek, nullptr) ==
+            MPG123_OK)
+            opened = mpg123_open_handle(handle_, file_.get());
     }
     long rate = 0;
     int channels = 0;

@@ -1,6 +1,7 @@
 // One MPEG audio stream decoded by libmpg123 to signed 16-bit samples, with its exact length.
 #pragma once
 
+#include "file_source.h"
 #include "stream_source.h"
 
 #include <cstddef>
@@ -54,6 +55,7 @@ private:
     mpg123_handle_struct* handle_ = nullptr;
     std::string path_;
     std::unique_ptr<StreamSource> stream_;
+    std::unique_ptr<FileSource> file_; // when opened by name
     long rate_ = 0;
     int channels_ = 0;
     int64_t length_ = 0;
