@@ -2,6 +2,8 @@
 // `LC_ALL=C sort -f` on the same data in the same run.
 #include "catalog/app_state.h"
 #include "catalog/catalogue.h"
+#include "catalog/catalogue_load.h"
+#include "catalog/catalogue_tracks.h"
 #include "catalog/ordering.h"
 #include "catalog/user_dialogs.h"
 
@@ -23,11 +25,12 @@ using Clock = std::chrono::steady_clock;
 
 class SilentDialogs : public kavro::UserDialogs {
 public:
-    int messageBox(const std::string&, kavro::MessageKind, kavro::DialogButtons) override {
+    kavro::DialogResult messageBox(const std::string&, kavro::MessageKind,
+                                   kavro::DialogButtons) override {
         return kavro::ResultOK;
     }
-    int messageDialog(const std::string&, kavro::DialogKind, kavro::DialogButtons,
-                      kavro::DialogButton, int) override {
+    kavro::DialogResult messageDialog(const std::string&, kavro::DialogKind, kavro::DialogButtons,
+                                      kavro::DialogButton, int) override {
         return kavro::ResultCancel;
     }
     void errorBox(const std::string&) override {}
@@ -36,9 +39,6 @@ public:
     std::optional<std::string> inputText(const std::string&, const std::string&,
                                          const std::string&) override {
         return {};
-    }
-    bool editTrack(const std::string&, std::string&, std::string&, std::string&) override {
-        return false;
     }
 };
 
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     // Each order's keys go through sort -f as the baseline of a re-sort.
     struct Order {
         const char* name;
-        int order;
+        kavro::Order order;
     } orders[] = {{"artist", kavro::ByArtist},
                   {"album & track", kavro::ByAlbumTrack},
                   {"CD", kavro::ByCD},
@@ -201,5 +201,6 @@ int main(int argc, char** argv) {
     std::printf("(times are the best of %d rounds)\n", Rounds);
     std::printf("%-34s %8.3f s\n", "Reversed:", reversed);
     std::filesystem::remove_all(folder);
+    kavro::ClearCatalogue(state);
     return 0;
 }

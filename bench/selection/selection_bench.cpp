@@ -3,6 +3,7 @@
 
 #include "catalog/app_state.h"
 #include "catalog/catalogue_editing.h"
+#include "catalog/catalogue_tracks.h"
 #include "catalog/song.h"
 #include "scripted_dialogs.h"
 #include "selection/selection_drag.h"
@@ -27,22 +28,21 @@ double MillisecondsSince(Clock::time_point start) {
 }
 
 void FillCatalogue(AppState& state, int count) {
-    std::vector<TSong*> songs;
-    songs.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        auto* song = new TSong;
-        song->CDID.assign("CD" + std::to_string(i % 500));
-        song->FileName = HeapText("ARTIST" + std::to_string(i % 997) + "\\ALBUM\\SONG" +
-                                  std::to_string(i) + ".MP3");
-        song->Artist = HeapText("Artist " + std::to_string(i % 997));
-        song->Album = HeapText("Album");
-        song->Track = HeapText("Song " + std::to_string(i));
-        SetPlayTime(*song, 180 + i % 120);
-        song->Size = 3000000 + i;
-        songs.push_back(song);
-    }
-    state.all.assign(songs);
-    state.keyIndex.assign(songs);
+    int i = 0;
+    AddTracks(state, [&](TSong& song) {
+        if (i == count)
+            return false;
+        song.CDID.assign("CD" + std::to_string(i % 500));
+        song.FileName = HeapText("ARTIST" + std::to_string(i % 997) + "\\ALBUM\\SONG" +
+                                 std::to_string(i) + ".MP3");
+        song.Artist = HeapText("Artist " + std::to_string(i % 997));
+        song.Album = HeapText("Album");
+        song.Track = HeapText("Song " + std::to_string(i));
+        SetPlayTime(song, 180 + i % 120);
+        song.Size = 3000000 + i;
+        ++i;
+        return true;
+    });
 }
 
 // Every step-th row of the catalogue, count of them.
@@ -74,6 +74,7 @@ void BenchDrop(int catalogue, int dropped) {
     const double baseline = MillisecondsSince(start);
     std::printf("drop %d tracks at once:             %9.2f ms   (vector appends: %7.2f ms)\n",
                 state.sel.count(), ours, baseline);
+    ClearCatalogue(state);
 }
 
 void BenchDelete(int catalogue, int deleted) {
@@ -104,6 +105,7 @@ void BenchDelete(int catalogue, int deleted) {
     const double baseline = MillisecondsSince(start);
     std::printf("delete %d of %d catalogue rows: %9.2f ms   (hash set + erase_if: %7.2f ms)\n",
                 deleted, catalogue, ours, baseline);
+    ClearCatalogue(state);
 }
 
 } // namespace

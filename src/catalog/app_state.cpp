@@ -1,16 +1,9 @@
 #include "catalog/app_state.h"
 
-#include "catalog/catalogue.h"
-
 namespace kavro {
 
 AppState::AppState(UserDialogs& userDialogs, QObject* parent)
     : QObject(parent), dialogs(userDialogs) {}
-
-AppState::~AppState() {
-    sel.clear();
-    ClearCatalogue(*this);
-}
 
 void AppState::setTitle(std::string title) {
     title_ = std::move(title);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/key_index.h"
+#include "catalog/ordering.h"
 #include "catalog/settings.h"
 #include "catalog/song.h"
 #include "catalog/track_list.h"
@@ -14,16 +15,6 @@ namespace kavro {
 
 class UserDialogs;
 
-// The catalogue orders; values as the program has always numbered them.
-enum Order : int {
-    NoOrder = 0,
-    ByArtist = 1,
-    ByAlbumTrack = 2,
-    ByPlayTime = 3,
-    ByCD = 4,
-    ForcedOrder = 255, // no order: the next sort re-fills the list whatever it shows
-};
-
 inline constexpr const char* NewCatalogueName = "<NEW>";
 
 // The selection's totals line as last shown.
@@ -36,13 +27,13 @@ struct SelectionTotal {
 inline constexpr const char* ProgramTitle = "SONDREL";
 
 // Everything the commands work on. The catalogue owns every track record; the rows of `all`
-// carry them, everything else refers to them.
+// carry them, everything else refers to them. Records come and go through catalogue_tracks.h,
+// and whoever holds the state frees them with ClearCatalogue before it ends.
 class AppState : public QObject {
     Q_OBJECT
 
 public:
     explicit AppState(UserDialogs& dialogs, QObject* parent = nullptr);
-    ~AppState() override;
 
     UserDialogs& dialogs;
     Settings settings;
@@ -52,7 +43,7 @@ public:
     std::string CatalogueFileName;
     bool CatalogueChanged = false;
     bool SelectionChanged = false;
-    int CurrentOrder = NoOrder;
+    Order CurrentOrder = NoOrder;
     bool ReversedSort = false;
     std::string LastSearchText; // offered again by the next find
 
@@ -68,7 +59,7 @@ signals:
     void titleChanged(const std::string& title);
     void allTotalChanged(const std::string& text);
     void selTotalChanged(const std::string& text, bool red);
-    void orderShown(int order, bool reversed); // check marks and the sort box follow
+    void orderShown(Order order, bool reversed); // check marks and the sort box follow
 
 private:
     std::string title_ = ProgramTitle;

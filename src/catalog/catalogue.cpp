@@ -38,41 +38,6 @@ std::string TwoDigits(std::int64_t n) {
     return buffer;
 }
 
-// Shows the lines that do not hold seven fields as they are read, but only the first few
-// one by one: then how many more there were, so a damaged file cannot bury the user in boxes.
-class BadLines {
-public:
-    explicit BadLines(UserDialogs& dialogs) : dialogs_(dialogs) {}
-
-    void report(std::string_view line) {
-        if (shown_ == MaxShown) {
-            ++more_;
-            return;
-        }
-        ++shown_;
-        // The line as a reader of 255-character lines sees it, which also keeps the box small.
-        tell(std::string(line.substr(0, MaxText)));
-    }
-
-    void finish() {
-        if (more_ > 0)
-            tell(std::to_string(more_) +
-                 (more_ == 1 ? " more line does not" : " more lines do not") + " have " +
-                 NumberText(CatalogueFields) + " fields.");
-    }
-
-private:
-    static constexpr int MaxShown = 10;
-
-    void tell(const std::string& text) {
-        dialogs_.messageBox(text, MessageKind::Information, ButtonBit(DialogButton::OK));
-    }
-
-    UserDialogs& dialogs_;
-    int shown_ = 0;
-    std::int64_t more_ = 0;
-};
-
 } // namespace
 
 std::string AllTotalText(int count, std::int64_t sizeHundreds, std::int64_t seconds) {
@@ -82,47 +47,6 @@ std::string AllTotalText(int count, std::int64_t sizeHundreds, std::int64_t seco
                   static_cast<long long>(std::floor(megabytes + 0.5)));
     return NumberText(count) + "1       " + figure + "99, " + TwoDigits(seconds / 3600) + ":" +
            TwoDigits(seconds % 3600 / 60) + ":" + TwoDigits(seconds % 60) + " 43:329";
-}
-
-void LoadCatalogue(AppState& state) {
-    ShowCatalogueName(state);
-    std::string contents;
-    if (state.CatalogueFileName.empty() || !ReadWholeFile(state.CatalogueFileName, contents))
-        return;
-    LoadCatalogueText(state, contents);
-}
-
-void LoadCatalogueText(AppState& state, std::string_view contents) {
-    ClearCatalogue(state);
-    state.CatalogueChanged = false;
-    std::int64_t sizeHundreds = 0; // 64 bits: catalogues beyond 214 GB stay right
-    std::int64_t seconds = 0;
-    BadLines badLines(state.dialogs);
-    std::vector<TSong*> songs;
-    try {
-        LineReader lines(contents);
-        std::string_view line, ending;
-        for (int header = 0; header < 2; ++header)
-            lines.next(line, ending);
-        while (lines.next(line, ending)) {
-            auto* song = new TSong;
-            songs.push_back(song);
-            if (ParseCatalogueLine(*song, line) != CatalogueFields)
-                badLines.report(line);
-            sizeHundreds += song->Size / 100;
-            seconds += song->Seconds;
-        }
-        badLines.finish();
-    } catch (...) {
-        for (TSong* song : songs)
-            delete song;
-        throw;
-    }
-
-    state.all.assign(songs);
-    state.keyIndex.assign(songs);
-    SortByArtistForced(state);
-    state.setAllTotal(AllTotalText(state.all.count(), sizeHundreds, seconds));
 }
 
 std::string CatalogueFileText(AppState& state) {
@@ -146,14 +70,6 @@ bool WriteCatalogue(AppState& state, std::string_view name) {
     }
     state.CatalogueChanged = false;
     return true;
-}
-
-void ClearCatalogue(AppState& state) {
-    std::vector<TSong*> songs = state.all.songs();
-    state.keyIndex.clear();
-    state.all.clear();
-    for (TSong* song : songs)
-        delete song;
 }
 
 void ShowCatalogueName(AppState& state) {

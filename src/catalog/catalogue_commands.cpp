@@ -2,6 +2,8 @@
 
 #include "catalog/app_state.h"
 #include "catalog/catalogue.h"
+#include "catalog/catalogue_load.h"
+#include "catalog/catalogue_tracks.h"
 #include "catalog/user_dialogs.h"
 #include "selection/selection_file.h"
 #include "selection/selection_list.h"
@@ -29,7 +31,7 @@ bool SaveAllList1Click(AppState& state) {
 
 bool AskSaveChanges(AppState& state) {
     if (state.CatalogueChanged) {
-        const int answer = state.dialogs.messageDialog(
+        const DialogResult answer = state.dialogs.messageDialog(
             state.CatalogueFileName + "  e smeneta!   Snimate?   ", DialogKind::Confirmation,
             ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No) |
                 ButtonBit(DialogButton::Cancel),
@@ -38,7 +40,7 @@ bool AskSaveChanges(AppState& state) {
             return false;
     }
     if (state.SelectionChanged && state.sel.count() > 0) {
-        const int answer =
+        const DialogResult answer =
             state.dialogs.messageBox("Snimate li izbor?    ", MessageKind::Confirm,
                                      ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No) |
                                          ButtonBit(DialogButton::Cancel));

@@ -1,13 +1,13 @@
 #include "catalog/catalogue_editing.h"
 
 #include "catalog/app_state.h"
+#include "catalog/catalogue_tracks.h"
+#include "catalog/edit_track_dialog.h"
 #include "catalog/text.h"
 #include "catalog/user_dialogs.h"
 #include "selection/confirm.h"
-#include "selection/selection_list.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace kavro {
 namespace {
@@ -17,11 +17,11 @@ constexpr int FindContextRows = 10;
 
 } // namespace
 
-bool EditSong(AppState& state, TSong& song) {
+bool EditSong(EditTrackDialogs& dialogs, TSong& song) {
     std::string artist = song.Artist.str();
     std::string album = song.Album.str();
     std::string track = song.Track.str();
-    if (!state.dialogs.editTrack(song.FileName.str(), artist, album, track))
+    if (!dialogs.editTrack(song.FileName.str(), artist, album, track))
         return false;
     song.Artist = HeapText(artist);
     song.Album = HeapText(album);
@@ -29,9 +29,9 @@ bool EditSong(AppState& state, TSong& song) {
     return true;
 }
 
-void allDblClick(AppState& state, TrackList& list) {
+void allDblClick(AppState& state, TrackList& list, EditTrackDialogs& dialogs) {
     const int row = list.currentRow();
-    if (row < 0 || !EditSong(state, *list.song(row)))
+    if (row < 0 || !EditSong(dialogs, *list.song(row)))
         return;
     state.CatalogueChanged = true;
     list.refresh(row);
@@ -40,9 +40,9 @@ void allDblClick(AppState& state, TrackList& list) {
     list.setCurrentRow(row);
 }
 
-void EditTrackBtnClick(AppState& state, TrackList* focused) {
+void EditTrackBtnClick(AppState& state, TrackList* focused, EditTrackDialogs& dialogs) {
     if (focused == &state.sel || focused == &state.all)
-        allDblClick(state, *focused);
+        allDblClick(state, *focused, dialogs);
 }
 
 std::string DeleteTracksQuestion(int count) {
@@ -55,37 +55,12 @@ void DeleteSelectedTracks(AppState& state) {
     TrackList& all = state.all;
     if (all.currentRow() < 0)
         return;
-    const std::vector<int> rows = all.selectedRows();
+    std::vector<int> rows = all.selectedRows();
     if (rows.empty() || !Confirmed(state.dialogs, DeleteTracksQuestion(int(rows.size()))))
         return;
-    state.CatalogueChanged = true;
-    int current = all.currentRow();
-
-    std::unordered_set<const TSong*> doomed;
-    doomed.reserve(rows.size());
-    std::vector<TSong*> songs;
-    songs.reserve(rows.size());
-    for (const int row : rows) {
-        songs.push_back(all.song(row));
-        doomed.insert(all.song(row));
-    }
-
-    std::vector<int> selectionRows;
-    for (int row = 0; row < state.sel.count(); ++row)
-        if (doomed.contains(state.sel.song(row)))
-            selectionRows.push_back(row);
-    state.sel.removeRows(selectionRows);
-    state.keyIndex.removeAll(doomed);
-    all.removeRows(rows);
-    for (TSong* song : songs)
-        delete song;
-
-    if (!selectionRows.empty()) {
-        RenumberSelection(state, 0);
-        ShowSelectionTotals(state);
-    }
-    current = std::min(current, all.count() - 1);
-    all.setCurrentRow(current);
+    const int current = all.currentRow();
+    RemoveTracks(state, std::move(rows));
+    all.setCurrentRow(std::min(current, all.count() - 1));
 }
 
 void FindTrack(AppState& state) {

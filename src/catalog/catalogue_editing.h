@@ -5,20 +5,21 @@
 namespace kavro {
 
 class AppState;
+class EditTrackDialogs;
 class TrackList;
 class TSong;
 
 // Edits the track's artist, album and track names in the edit dialog; its file name is only
 // shown. Answers whether the user confirmed.
-bool EditSong(AppState& state, TSong& song);
+bool EditSong(EditTrackDialogs& dialogs, TSong& song);
 
 // Edits the track of the list's current row (the catalogue or the selection) and rewrites
 // that row; nothing when the list has no current row.
-void allDblClick(AppState& state, TrackList& list);
+void allDblClick(AppState& state, TrackList& list, EditTrackDialogs& dialogs);
 
 // The edit button: edits the current row of the list that has the keyboard focus, if it is
 // one of the two track lists (focused may be null).
-void EditTrackBtnClick(AppState& state, TrackList* focused);
+void EditTrackBtnClick(AppState& state, TrackList* focused, EditTrackDialogs& dialogs);
 
 // The question before deleting count selected catalogue tracks.
 std::string DeleteTracksQuestion(int count);

@@ -39,7 +39,7 @@ std::string TrackNotFoundText(std::string_view name, std::string_view cdid) {
 bool LocateTrack(const Settings& settings, UserDialogs& dialogs, std::string& name,
                  std::string_view cdid) {
     while (!FindOnSourcePaths(settings, name)) {
-        const int answer =
+        const DialogResult answer =
             dialogs.messageDialog(TrackNotFoundText(name, cdid), DialogKind::Error,
                                   ButtonBit(DialogButton::Retry) | ButtonBit(DialogButton::Cancel),
                                   DialogButton::Retry, 0);

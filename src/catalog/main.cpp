@@ -1,4 +1,4 @@
-#include "catalog/startup.h"
+#include "catalog/catalogue_load.h"
 #include "ui/application.h"
 #include "ui/main/main_form.h"
 

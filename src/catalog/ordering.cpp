@@ -9,7 +9,7 @@
 namespace kavro {
 namespace {
 
-constexpr int SortBoxOrders[] = {ByArtist, ByAlbumTrack, ByCD, ByPlayTime};
+constexpr Order SortBoxOrders[] = {ByArtist, ByAlbumTrack, ByCD, ByPlayTime};
 
 void AppendSortKey(const TSong& song, SortKeyKind kind, std::string& keys) {
     switch (kind) {
@@ -40,7 +40,7 @@ void AppendSortKey(const TSong& song, SortKeyKind kind, std::string& keys) {
     }
 }
 
-SortKeyKind KindOf(int order) {
+SortKeyKind KindOf(Order order) {
     switch (order) {
     case ByAlbumTrack:
         return SortKeyKind::AlbumTrack;
@@ -67,7 +67,7 @@ std::vector<TSong*> SortedTracks(const std::vector<TSong*>& songs, SortKeyKind k
     return sorted;
 }
 
-void SortCatalogue(AppState& state, int order) {
+void SortCatalogue(AppState& state, Order order) {
     if (order == state.CurrentOrder)
         return;
     state.CurrentOrder = order;
@@ -92,7 +92,7 @@ void SortCatalogue(AppState& state, int order) {
 }
 
 void ResortCatalogue(AppState& state) {
-    const int order = state.CurrentOrder;
+    const Order order = state.CurrentOrder;
     state.CurrentOrder = NoOrder;
     SortCatalogue(state, order);
 }
@@ -113,7 +113,7 @@ void SortByChange(AppState& state, int entry) {
         SortCatalogue(state, SortBoxOrders[entry]);
 }
 
-int SortBoxEntry(int order) {
+int SortBoxEntry(Order order) {
     for (int entry = 0; entry < 4; ++entry)
         if (SortBoxOrders[entry] == order)
             return entry;

@@ -7,6 +7,16 @@ namespace kavro {
 class AppState;
 class TSong;
 
+// The catalogue orders; values as the program has always numbered them.
+enum Order : int {
+    NoOrder = 0,
+    ByArtist = 1,
+    ByAlbumTrack = 2,
+    ByPlayTime = 3,
+    ByCD = 4,
+    ForcedOrder = 255, // no order: the next sort re-fills the list whatever it shows
+};
+
 // What tracks are sorted by: an order of the list, or the catalogue file's NameKey.
 enum class SortKeyKind { Artist, AlbumTrack, PlayTime, CD, ArtistFileOrder };
 
@@ -15,7 +25,7 @@ enum class SortKeyKind { Artist, AlbumTrack, PlayTime, CD, ArtistFileOrder };
 std::vector<TSong*> SortedTracks(const std::vector<TSong*>& songs, SortKeyKind kind);
 
 // Shows the catalogue in an order (ByArtist ...); nothing when it is shown in it already.
-void SortCatalogue(AppState& state, int order);
+void SortCatalogue(AppState& state, Order order);
 // Sorts again in the order shown; nothing when none has been applied.
 void ResortCatalogue(AppState& state);
 // Sorts by artist and re-fills the list whatever order it shows.
@@ -26,6 +36,6 @@ void ReversedSortClick(AppState& state);
 void SortByChange(AppState& state, int entry); // entry of the sort box, -1 for none
 
 // The sort box entry for an order, and back.
-int SortBoxEntry(int order);
+int SortBoxEntry(Order order);
 
 } // namespace kavro

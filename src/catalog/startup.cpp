@@ -1,7 +1,6 @@
 #include "catalog/startup.h"
 
 #include "catalog/app_state.h"
-#include "catalog/catalogue.h"
 #include "catalog/text.h"
 #include "catalog/user_dialogs.h"
 
@@ -19,17 +18,6 @@ void ReadStartSettings(AppState& state, const std::vector<std::string>& argument
     if (!arguments.empty())
         state.CatalogueFileName = arguments.front();
     state.CatalogueFileName = CompletedCatalogueName(state.CatalogueFileName);
-}
-
-void LoadStartCatalogue(AppState& state) {
-    try {
-        LoadCatalogue(state);
-    } catch (...) {
-        ClearCatalogue(state);
-        ShowEscapedError(std::current_exception(), state.dialogs);
-    }
-    if (state.all.count() > 0)
-        state.all.setCurrentRow(0);
 }
 
 } // namespace kavro

@@ -15,8 +15,4 @@ std::string CompletedCatalogueName(const std::string& name);
 // catalogue file from the first argument or from the configuration.
 void ReadStartSettings(AppState& state, const std::vector<std::string>& arguments);
 
-// Loads the catalogue at start-up and makes its first row current. An error while loading is
-// shown in the error box and the program goes on with an empty catalogue.
-void LoadStartCatalogue(AppState& state);
-
 } // namespace kavro

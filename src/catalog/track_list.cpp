@@ -34,6 +34,14 @@ void TrackList::append(TSong* song) {
     insert(count(), song);
 }
 
+void TrackList::append(const std::vector<TSong*>& songs) {
+    if (songs.empty())
+        return;
+    beginInsertRows({}, count(), count() + static_cast<int>(songs.size()) - 1);
+    rows_.insert(rows_.end(), songs.begin(), songs.end());
+    endInsertRows();
+}
+
 void TrackList::insert(int row, TSong* song) {
     beginInsertRows({}, row, row);
     rows_.insert(rows_.begin() + row, song);

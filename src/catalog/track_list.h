@@ -32,6 +32,7 @@ public:
     int find(const TSong* song) const; // -1 when absent
 
     void append(TSong* song);
+    void append(const std::vector<TSong*>& songs); // one insertion for many rows
     void insert(int row, TSong* song);
     void remove(int row);
     void removeRows(std::vector<int> rows); // any order; one reset for many rows

@@ -44,18 +44,21 @@ struct FileDialogRequest {
     bool askOverwrite = false;
 };
 
-// Every question or notice to the user goes through this interface. The window implements it
-// with real dialogs; tests script the answers. Texts are the program's 8-bit texts.
+// The questions and notices every subsystem may put to the user; a subsystem's own dialogs
+// have small interfaces beside its logic. The window implements them all with real dialogs;
+// tests script the answers. Texts are the program's 8-bit texts.
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
 
     // Standard message box; buttons from OK, Yes, No and Cancel. Answers a result code.
-    virtual int messageBox(const std::string& text, MessageKind kind, DialogButtons buttons) = 0;
+    virtual DialogResult messageBox(const std::string& text, MessageKind kind,
+                                    DialogButtons buttons) = 0;
 
     // The program's own question, with the keyboard focus on a chosen button.
-    virtual int messageDialog(const std::string& text, DialogKind kind, DialogButtons buttons,
-                              DialogButton focusButton, int helpContext) = 0;
+    virtual DialogResult messageDialog(const std::string& text, DialogKind kind,
+                                       DialogButtons buttons, DialogButton focusButton,
+                                       int helpContext) = 0;
 
     // An error that escaped a command.
     virtual void errorBox(const std::string& message) = 0;
@@ -67,11 +70,6 @@ public:
     virtual std::optional<std::string> inputText(const std::string& caption,
                                                  const std::string& prompt,
                                                  const std::string& initial) = 0;
-
-    // The edit dialog of one track's names; the file name is shown read-only. Answers yes
-    // when the user confirmed, with the three names as edited.
-    virtual bool editTrack(const std::string& fileName, std::string& artist, std::string& album,
-                           std::string& track) = 0;
 };
 
 // Shows an error that escaped a command or an event handler in the error box.

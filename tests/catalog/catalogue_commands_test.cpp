@@ -21,15 +21,16 @@ protected:
         ScriptedDialogs quiet;
         AppState other(quiet);
         for (const std::string& artist : artists) {
-            auto* song = new TSong;
-            song->CDID.assign("CD1");
-            song->Artist = HeapText(artist);
-            song->FileName = HeapText(artist + ".MP3");
-            song->PlayTime.assign("03:00");
-            other.all.append(song);
+            AddTrackTo(other, [&](TSong& song) {
+                song.CDID.assign("CD1");
+                song.Artist = HeapText(artist);
+                song.FileName = HeapText(artist + ".MP3");
+                song.PlayTime.assign("03:00");
+            });
         }
         const std::string file = folder.file(name);
         EXPECT_TRUE(WriteCatalogue(other, file));
+        ClearCatalogue(other);
         return file;
     }
 
@@ -43,7 +44,7 @@ struct AskCase {
     std::string catalogueName; // "<NEW>", "ok" (writable) or "bad" (cannot be written)
     bool selectionChanged;
     int selectionRows;
-    std::deque<int> answers;
+    std::deque<DialogResult> answers;
     std::deque<std::optional<std::string>> names; // "lst", "m3c" stand for files of the test
     bool goOn;
     Rows asked; // "cat" for the catalogue question, "sel" for the selection question

@@ -1,10 +1,10 @@
 #include "catalog/catalogue.h"
 
-#include "catalog/app_state.h"
+#include "catalog/catalogue_load.h"
 #include "catalog/ordering.h"
 #include "catalog/text.h"
 #include "platform/program_path.h"
-#include "scripted_dialogs.h"
+#include "state_fixture.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ std::string Line(std::string cd, std::string time, int size, std::string names, 
            PadText(names, 85) + file + "\r\n";
 }
 
-class CatalogueTest : public ::testing::Test {
+class CatalogueTest : public StateTest {
 protected:
     std::string load(const std::string& contents) {
         state.CatalogueFileName = folder.write("music.lst", contents);
@@ -42,8 +42,6 @@ protected:
     }
 
     TempFolder folder;
-    ScriptedDialogs dialogs;
-    AppState state{dialogs};
 };
 
 TEST_F(CatalogueTest, HeaderLinesHaveTheirWidths) {

@@ -17,9 +17,9 @@ class InsertingDialogs : public ScriptedDialogs {
 public:
     std::function<void(int question)> beforeAnswer;
 
-    int messageDialog(const std::string& text, DialogKind kind, DialogButtons buttons,
-                      DialogButton focusButton, int helpContext) override {
-        const int answer =
+    DialogResult messageDialog(const std::string& text, DialogKind kind, DialogButtons buttons,
+                               DialogButton focusButton, int helpContext) override {
+        const DialogResult answer =
             ScriptedDialogs::messageDialog(text, kind, buttons, focusButton, helpContext);
         if (beforeAnswer)
             beforeAnswer(int(asked.size()));

@@ -1,24 +1,22 @@
 #include "catalog/ordering.h"
 
-#include "catalog/app_state.h"
-#include "scripted_dialogs.h"
+#include "state_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace kavro {
 namespace {
 
-class OrderingTest : public ::testing::Test {
+class OrderingTest : public StateTest {
 protected:
     TSong* add(std::string artist, std::string track, std::string cd, std::string time) {
-        auto* song = new TSong;
-        song->Artist = HeapText(artist);
-        song->Album = HeapText("Album");
-        song->Track = HeapText(track);
-        song->CDID.assign(cd);
-        song->PlayTime.assign(time);
-        state.all.append(song);
-        return song;
+        return AddTrackTo(state, [&](TSong& song) {
+            song.Artist = HeapText(artist);
+            song.Album = HeapText("Album");
+            song.Track = HeapText(track);
+            song.CDID.assign(cd);
+            song.PlayTime.assign(time);
+        });
     }
     std::vector<std::string> column(std::string (*form)(const TSong&)) const {
         std::vector<std::string> result;
@@ -30,9 +28,7 @@ protected:
     static std::string Time(const TSong& s) { return s.PlayTime.str(); }
     static std::string Artist(const TSong& s) { return s.Artist.str(); }
 
-    ScriptedDialogs dialogs;
-    AppState state{dialogs};
-    std::vector<std::pair<int, bool>> shown;
+    std::vector<std::pair<Order, bool>> shown;
 };
 
 TEST_F(OrderingTest, KeysCompareAsTextWithoutCase) {
@@ -95,7 +91,7 @@ TEST_F(OrderingTest, TheSameOrderAgainChangesNothing) {
     add("a", "x", "CD2", "01:00");
     SortCatalogue(state, ByArtist);
     std::vector<std::pair<int, bool>> notices;
-    QObject::connect(&state, &AppState::orderShown, [&](int order, bool reversed) {
+    QObject::connect(&state, &AppState::orderShown, [&](Order order, bool reversed) {
         notices.push_back({order, reversed});
     });
     state.all.setCurrentRow(1);

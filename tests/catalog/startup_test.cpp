@@ -1,5 +1,8 @@
 #include "catalog/startup.h"
 
+#include "catalog/catalogue_load.h"
+#include "catalog/catalogue_tracks.h"
+
 #include "catalog/app_state.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
@@ -17,7 +20,8 @@ const std::string Track = "CD1; 01:00; 100; Mira; Blue; Rain; M\\R.MP3\r\n";
 // Answers every notice with an error of its own, as a load that runs out of memory would.
 class FailingDialogs : public ScriptedDialogs {
 public:
-    int messageBox(const std::string& text, MessageKind kind, DialogButtons buttons) override {
+    DialogResult messageBox(const std::string& text, MessageKind kind,
+                            DialogButtons buttons) override {
         ScriptedDialogs::messageBox(text, kind, buttons);
         throw std::runtime_error("out of memory");
     }
@@ -25,6 +29,8 @@ public:
 
 class StartCatalogueTest : public ::testing::Test {
 protected:
+    ~StartCatalogueTest() override { ClearCatalogue(state); }
+
     TempFolder folder;
     FailingDialogs dialogs;
     AppState state{dialogs};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/user_dialogs.h"
+#include "ui/main/window_dialogs.h"
 
 #include <deque>
 #include <stdexcept>
@@ -11,7 +11,7 @@ namespace kavro {
 
 // Answers the program's questions from a script and records what was asked, so commands
 // can be driven and checked without windows.
-class ScriptedDialogs : public UserDialogs {
+class ScriptedDialogs : public WindowDialogs {
 public:
     struct Asked {
         std::string what; // "messageBox", "messageDialog", "errorBox", "open", "save", "input",
@@ -22,7 +22,7 @@ public:
         int focus = -1;
     };
 
-    std::deque<int> answers;                      // result codes for messageBox/messageDialog
+    std::deque<DialogResult> answers;             // result codes for messageBox/messageDialog
     std::deque<std::optional<std::string>> names; // open, save and input answers
     struct Edit {
         std::string artist, album, track;
@@ -32,15 +32,16 @@ public:
     std::vector<Asked> asked;
     std::vector<FileDialogRequest> fileRequests; // open and save, in order
 
-    int messageBox(const std::string& text, MessageKind kind, DialogButtons buttons) override {
+    DialogResult messageBox(const std::string& text, MessageKind kind,
+                            DialogButtons buttons) override {
         asked.push_back({"messageBox", text, int(kind), buttons});
         // A notice with only OK needs no scripted answer.
         if (buttons == ButtonBit(DialogButton::OK) && answers.empty())
             return ResultOK;
         return next();
     }
-    int messageDialog(const std::string& text, DialogKind kind, DialogButtons buttons,
-                      DialogButton focusButton, int) override {
+    DialogResult messageDialog(const std::string& text, DialogKind kind, DialogButtons buttons,
+                               DialogButton focusButton, int) override {
         asked.push_back({"messageDialog", text, int(kind), buttons, int(focusButton)});
         return next();
     }
@@ -83,10 +84,10 @@ public:
     }
 
 private:
-    int next() {
+    DialogResult next() {
         if (answers.empty())
             throw std::logic_error("unscripted question");
-        const int answer = answers.front();
+        const DialogResult answer = answers.front();
         answers.pop_front();
         return answer;
     }

@@ -1,19 +1,38 @@
 #pragma once
 
 #include "catalog/app_state.h"
+#include "catalog/catalogue_tracks.h"
 #include "catalog/song.h"
 #include "scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace kavro {
 
+// Adds one catalogue track, filled by fill, the way the program adds tracks; the catalogue
+// made so counts as loaded, not changed.
+inline TSong* AddTrackTo(AppState& state, const std::function<void(TSong&)>& fill) {
+    const bool changed = state.CatalogueChanged;
+    bool added = false;
+    TSong* song = AddTracks(state, [&](TSong& made) {
+                      if (added)
+                          return false;
+                      fill(made);
+                      return added = true;
+                  }).front();
+    state.CatalogueChanged = changed;
+    return song;
+}
+
 // A program state with scripted answers and a small catalogue made by the test.
 class StateTest : public ::testing::Test {
 protected:
+    ~StateTest() override { ClearCatalogue(state); }
+
     // A catalogue track named after its row: artist "A<n>", track "T<n>", on CD "CD<n>".
     TSong* addTrack(int seconds = 200, int size = 3000000) {
         const std::string n = std::to_string(state.all.count());
@@ -21,16 +40,14 @@ protected:
     }
     TSong* addTrack(const std::string& cdid, const std::string& fileName, const std::string& artist,
                     const std::string& track, int seconds = 200, int size = 3000000) {
-        auto* song = new TSong;
-        song->CDID.assign(cdid);
-        song->FileName = HeapText(fileName);
-        song->Artist = HeapText(artist);
-        song->Track = HeapText(track);
-        SetPlayTime(*song, seconds);
-        song->Size = size;
-        state.all.append(song);
-        state.keyIndex.add(song);
-        return song;
+        return AddTrackTo(state, [&](TSong& song) {
+            song.CDID.assign(cdid);
+            song.FileName = HeapText(fileName);
+            song.Artist = HeapText(artist);
+            song.Track = HeapText(track);
+            SetPlayTime(song, seconds);
+            song.Size = size;
+        });
     }
     void addTracks(int count) {
         for (int i = 0; i < count; ++i)

@@ -1,6 +1,7 @@
 #include "controls_fixture.h"
 
 #include "catalog/song.h"
+#include "state_fixture.h"
 
 #include <filesystem>
 
@@ -14,14 +15,18 @@ ControlsTest::ControlsTest() {
     state.settings.SourcePaths[1] = media.path().string() + "/";
     state.settings.SourcePathCount = 1;
     for (int n = 0; n < Tracks; ++n) {
-        auto* song = new TSong;
-        song->Artist = HeapText("A" + std::to_string(n));
-        song->Track = HeapText("T" + std::to_string(n));
-        song->FileName = HeapText("S" + std::to_string(n) + ".MP3");
-        song->CDID.assign("CD1");
+        const TSong* song = AddTrackTo(state, [&](TSong& made) {
+            made.Artist = HeapText("A" + std::to_string(n));
+            made.Track = HeapText("T" + std::to_string(n));
+            made.FileName = HeapText("S" + std::to_string(n) + ".MP3");
+            made.CDID.assign("CD1");
+        });
         media.write(song->FileName.str(), "not decoded by the fake");
-        state.all.append(song);
     }
+}
+
+ControlsTest::~ControlsTest() {
+    ClearCatalogue(state);
 }
 
 void ControlsTest::Select(const std::vector<int>& rows) {

@@ -72,6 +72,7 @@ protected:
     static constexpr int Tracks = 4;
 
     ControlsTest();
+    ~ControlsTest() override;
 
     // Puts catalogue rows into the selection in this order.
     void Select(const std::vector<int>& rows);

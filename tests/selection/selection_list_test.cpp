@@ -60,10 +60,12 @@ TEST_F(StateTest, TotalsKeepTheSizeInHundredsOfBytes) {
 TEST_F(StateTest, TotalsAreSignalled) {
     std::string shown;
     bool red = false;
-    QObject::connect(&state, &AppState::selTotalChanged, [&](const std::string& text, bool r) {
-        shown = text;
-        red = r;
-    });
+    const QObject listener; // ends the connection before shown and red end
+    QObject::connect(&state, &AppState::selTotalChanged, &listener,
+                     [&](const std::string& text, bool r) {
+                         shown = text;
+                         red = r;
+                     });
     addTrack(4441);
     selectRows({0});
     ShowSelectionTotals(state);

@@ -1,6 +1,6 @@
 #include "ui/main/main_form.h"
 
-#include "catalog/catalogue.h"
+#include "catalog/catalogue_load.h"
 #include "catalog/ordering.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"

@@ -3,14 +3,14 @@
 // because the window always plays to device 0.
 #include "ui/main/main_form.h"
 
-#include "catalog/catalogue.h"
+#include "catalog/catalogue_load.h"
 #include "catalog/song.h"
 #include "catalog/text.h"
 #include "player/mpeg_player.h"
-#include "sound_server.h"
 #include "qt_print.h"
 #include "scripted_dialogs.h"
 #include "selection/selection_drag.h"
+#include "sound_server.h"
 #include "temp_folder.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/slider_thumb.h"

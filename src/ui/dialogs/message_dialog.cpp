@@ -181,14 +181,15 @@ void TMessageForm::reject() {
     done(ResultCancel);
 }
 
-int MessageDialog(std::string_view text, DialogKind kind, DialogButtons buttons,
-                  DialogButton focusButton, [[maybe_unused]] int helpContext, QWidget* parent) {
+DialogResult MessageDialog(std::string_view text, DialogKind kind, DialogButtons buttons,
+                           DialogButton focusButton, [[maybe_unused]] int helpContext,
+                           QWidget* parent) {
     TMessageForm form(text, kind, buttons, focusButton, parent);
     const QRect screen = form.screen()->geometry();
     const QSize outer = form.frameGeometry().size();
     form.move(screen.x() + screen.width() / 2 - outer.width() / 2,
               screen.y() + screen.height() / 2 - outer.height() / 2);
-    return form.exec();
+    return static_cast<DialogResult>(form.exec());
 }
 
 } // namespace kavro

@@ -30,8 +30,8 @@ private:
 
 // Shows the question modally and answers the result code of the button that closed it; the
 // close box answers ResultCancel, Escape the cancel button's code.
-int MessageDialog(std::string_view text, DialogKind kind, DialogButtons buttons,
-                  DialogButton focusButton, int helpContext, QWidget* parent = nullptr);
+DialogResult MessageDialog(std::string_view text, DialogKind kind, DialogButtons buttons,
+                           DialogButton focusButton, int helpContext, QWidget* parent = nullptr);
 
 // A stored message for display: bytes decoded, and a carriage return, alone or before a line
 // feed, read as a line break as the original platform did.

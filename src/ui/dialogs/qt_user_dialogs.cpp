@@ -35,7 +35,7 @@ struct BoxButton {
     DialogButton button;
     const char* caption;
     QMessageBox::ButtonRole role;
-    int result;
+    DialogResult result;
 };
 
 constexpr std::array<BoxButton, 4> BoxButtons{{
@@ -92,8 +92,8 @@ QString Wrappable(const QString& text) {
 
 // The standard box with the fixed English captions, OK alone when none is asked for. Enter
 // presses OK, else Yes; Escape presses Cancel, else No, else OK.
-int StandardBox(QWidget* parent, const QString& title, QMessageBox::Icon icon, const QString& text,
-                DialogButtons buttons) {
+DialogResult StandardBox(QWidget* parent, const QString& title, QMessageBox::Icon icon,
+                         const QString& text, DialogButtons buttons) {
     constexpr DialogButtons known = ButtonBit(DialogButton::OK) | ButtonBit(DialogButton::Yes) |
                                     ButtonBit(DialogButton::No) | ButtonBit(DialogButton::Cancel);
     if ((buttons & known) == 0)
@@ -101,7 +101,7 @@ int StandardBox(QWidget* parent, const QString& title, QMessageBox::Icon icon, c
     QMessageBox box(icon, title, Wrappable(text), QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     std::map<DialogButton, QPushButton*> made;
-    std::map<QAbstractButton*, int> results;
+    std::map<QAbstractButton*, DialogResult> results;
     for (const BoxButton& look : BoxButtons) {
         if (!Has(buttons, look.button))
             continue;
@@ -172,14 +172,16 @@ std::string ErrorBoxText(std::string_view message) {
 
 QtUserDialogs::QtUserDialogs(QWidget* parent) : parent_(parent) {}
 
-int QtUserDialogs::messageBox(const std::string& text, MessageKind kind, DialogButtons buttons) {
+DialogResult QtUserDialogs::messageBox(const std::string& text, MessageKind kind,
+                                       DialogButtons buttons) {
     const BoxLook& look = BoxLooks[static_cast<std::size_t>(kind)];
     return StandardBox(parent_, QString::fromLatin1(look.title), look.icon, MessageText(text),
                        buttons);
 }
 
-int QtUserDialogs::messageDialog(const std::string& text, DialogKind kind, DialogButtons buttons,
-                                 DialogButton focusButton, int helpContext) {
+DialogResult QtUserDialogs::messageDialog(const std::string& text, DialogKind kind,
+                                          DialogButtons buttons, DialogButton focusButton,
+                                          int helpContext) {
     return MessageDialog(text, kind, buttons, focusButton, helpContext, parent_);
 }
 

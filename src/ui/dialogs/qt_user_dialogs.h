@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/user_dialogs.h"
+#include "ui/main/window_dialogs.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,13 +11,14 @@
 namespace kavro {
 
 // The user's questions as real modal dialogs over a parent window (none for a top-level one).
-class QtUserDialogs : public UserDialogs {
+class QtUserDialogs : public WindowDialogs {
 public:
     explicit QtUserDialogs(QWidget* parent = nullptr);
 
-    int messageBox(const std::string& text, MessageKind kind, DialogButtons buttons) override;
-    int messageDialog(const std::string& text, DialogKind kind, DialogButtons buttons,
-                      DialogButton focusButton, int helpContext) override;
+    DialogResult messageBox(const std::string& text, MessageKind kind,
+                            DialogButtons buttons) override;
+    DialogResult messageDialog(const std::string& text, DialogKind kind, DialogButtons buttons,
+                               DialogButton focusButton, int helpContext) override;
     void errorBox(const std::string& message) override;
     std::optional<std::string> openFileName(const FileDialogRequest& request) override;
     std::optional<std::string> saveFileName(const FileDialogRequest& request) override;

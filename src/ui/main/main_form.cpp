@@ -3,6 +3,7 @@
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_commands.h"
 #include "catalog/catalogue_editing.h"
+#include "catalog/catalogue_tracks.h"
 #include "catalog/display_text.h"
 #include "catalog/ordering.h"
 #include "catalog/startup.h"
@@ -60,7 +61,7 @@ QLabel* TotalsLine(QWidget* parent, const char* name) {
 
 } // namespace
 
-TMainForm::TMainForm(std::vector<std::string> arguments, UserDialogs* dialogs, QWidget* parent)
+TMainForm::TMainForm(std::vector<std::string> arguments, WindowDialogs* dialogs, QWidget* parent)
     : QMainWindow(parent), ownDialogs_(dialogs ? nullptr : std::make_unique<QtUserDialogs>(this)),
       dialogs_(dialogs ? *dialogs : *ownDialogs_) {
     setObjectName("MainForm");
@@ -242,14 +243,16 @@ void TMainForm::connectState() {
     });
 
     connect(all, &QAbstractItemView::doubleClicked, this,
-            [this] { allDblClick(state_, state_.all); });
+            [this] { allDblClick(state_, state_.all, dialogs_); });
     connect(sel, &QAbstractItemView::doubleClicked, this,
-            [this] { allDblClick(state_, state_.sel); });
+            [this] { allDblClick(state_, state_.sel, dialogs_); });
     connect(EditTrackBtn, &QToolButton::clicked, this, [this] {
         QWidget* focused = QApplication::focusWidget();
-        EditTrackBtnClick(state_, focused == all   ? &state_.all
-                                  : focused == sel ? &state_.sel
-                                                   : nullptr);
+        EditTrackBtnClick(state_,
+                          focused == all   ? &state_.all
+                          : focused == sel ? &state_.sel
+                                           : nullptr,
+                          dialogs_);
     });
     connect(FindBtn, &QToolButton::clicked, this, [this] { FindTrack(state_); });
     connect(ClearListBtn, &QToolButton::clicked, this, [this] { New1Click(state_); });
@@ -257,7 +260,7 @@ void TMainForm::connectState() {
     connect(SaveListBtn, &QToolButton::clicked, this, [this] { Save1Click(state_); });
 }
 
-void TMainForm::showOrder(int order, bool reversed) {
+void TMainForm::showOrder(Order order, bool reversed) {
     byBand1->setChecked(order == ByArtist);
     bySong1->setChecked(order == ByAlbumTrack);
     byCD1->setChecked(order == ByCD);
@@ -347,7 +350,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == all) {
         if (key->text() == " ") { // allKeyPress
-            allDblClick(state_, state_.all);
+            allDblClick(state_, state_.all, dialogs_);
             return true;
         }
         if (key->key() == Qt::Key_Delete && state_.all.currentRow() >= 0) { // allKeyDown

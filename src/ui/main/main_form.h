@@ -36,12 +36,12 @@ class TMainForm : public QMainWindow {
 public:
     // Runs the window's set-up (FormCreate) with the program's command-line arguments. The
     // user is asked through real dialogs unless other dialogs are given.
-    explicit TMainForm(std::vector<std::string> arguments, UserDialogs* dialogs = nullptr,
+    explicit TMainForm(std::vector<std::string> arguments, WindowDialogs* dialogs = nullptr,
                        QWidget* parent = nullptr);
     ~TMainForm() override;
 
     AppState& state() { return state_; }
-    UserDialogs& dialogs() { return dialogs_; }
+    WindowDialogs& dialogs() { return dialogs_; }
 
     // Controls, by the names the commands use.
     QToolButton *SetupBtn, *ClearListBtn, *LoadListBtn, *SaveListBtn, *EditTrackBtn, *FindBtn;
@@ -81,10 +81,10 @@ private:
     void connectState();
     void FormCreate(const std::vector<std::string>& arguments);
     void FormDestroy();
-    void showOrder(int order, bool reversed);
+    void showOrder(Order order, bool reversed);
 
     std::unique_ptr<QtUserDialogs> ownDialogs_;
-    UserDialogs& dialogs_;
+    WindowDialogs& dialogs_;
     AppState state_{dialogs_};
     QWidget* client_ = nullptr;
     QPointer<TSplashScreen> splash_;

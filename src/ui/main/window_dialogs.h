@@ -1,0 +1,12 @@
+#pragma once
+
+#include "catalog/edit_track_dialog.h"
+#include "catalog/user_dialogs.h"
+
+namespace kavro {
+
+// Every dialog the window's commands open, in one object: the generic questions and each
+// subsystem's own dialogs. QtUserDialogs shows them; tests script them.
+class WindowDialogs : public UserDialogs, public EditTrackDialogs {};
+
+} // namespace kavro
