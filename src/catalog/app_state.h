@@ -38,7 +38,7 @@ public:
     UserDialogs& dialogs;
     Settings settings;
     TrackList all{CatalogueRow};
-    TrackList sel{SelectionRow};
+    TrackList sel{SelectionRow, RowSelection::CurrentOnly};
     KeyIndex keyIndex;
     std::string CatalogueFileName;
     bool CatalogueChanged = false;

@@ -6,8 +6,16 @@
 
 namespace kavro {
 
-TrackList::TrackList(RowTextFn rowText, QObject* parent)
-    : QAbstractListModel(parent), rowText_(rowText), selection_(this) {}
+TrackList::TrackList(RowTextFn rowText, RowSelection selection, QObject* parent)
+    : QAbstractListModel(parent), rowText_(rowText), selection_(this) {
+    if (selection != RowSelection::CurrentOnly)
+        return;
+    // Commands, the view and the model's own row changes all move the current row; following
+    // it here keeps the one selected row where the user sees the current one.
+    connect(&selection_, &QItemSelectionModel::currentChanged, this, &TrackList::selectCurrentOnly);
+    connect(&selection_, &QItemSelectionModel::selectionChanged, this,
+            &TrackList::selectCurrentOnly);
+}
 
 int TrackList::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();
@@ -128,6 +136,18 @@ std::vector<int> TrackList::selectedRows() const {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
+}
+
+void TrackList::selectCurrentOnly() {
+    const QModelIndex current = selection_.currentIndex();
+    const QModelIndexList selected = selection_.selectedIndexes();
+    if (!current.isValid()) {
+        if (!selected.isEmpty())
+            selection_.clearSelection();
+        return;
+    }
+    if (selected.size() != 1 || selected.front() != current)
+        selection_.select(current, QItemSelectionModel::ClearAndSelect);
 }
 
 void TrackList::setTopRow(int row) {

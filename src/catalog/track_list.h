@@ -10,6 +10,12 @@ namespace kavro {
 
 class TSong;
 
+// How a list's selected rows relate to its current row.
+enum class RowSelection {
+    Several,     // any rows; the current row need not be one of them
+    CurrentOnly, // the current row is the one selected row, whatever changed it
+};
+
 // The rows of a track list: each row is a track shown through one of its text forms, with a
 // current row, selected rows and the row the view should show at its top. Row texts are made
 // when they are shown, never stored.
@@ -19,7 +25,8 @@ class TrackList : public QAbstractListModel {
 public:
     using RowTextFn = std::string (*)(const TSong&);
 
-    explicit TrackList(RowTextFn rowText, QObject* parent = nullptr);
+    explicit TrackList(RowTextFn rowText, RowSelection selection = RowSelection::Several,
+                       QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -56,6 +63,7 @@ signals:
 
 private:
     QModelIndex at(int row) const { return index(row, 0); }
+    void selectCurrentOnly();
 
     RowTextFn rowText_;
     std::vector<TSong*> rows_;

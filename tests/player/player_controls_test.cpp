@@ -189,6 +189,7 @@ TEST_F(ControlsTest, PlayEndFollowsTheSelectionThenClearsAtItsEnd) {
     EndOfPlay();
     EXPECT_THAT(Opened(), ElementsAre("A1"));
     EXPECT_EQ(state.sel.currentRow(), 1);
+    EXPECT_THAT(state.sel.selectedRows(), ElementsAre(1)); // the playing row is the one marked
     EXPECT_EQ(view.focused, ListName::sel);
     EXPECT_EQ(view.playLen, "03:20");
 

@@ -7,6 +7,11 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
+// The selection rows drawn as selected when `current` is the current row: that row alone.
+std::vector<int> Marked(int current) {
+    return current < 0 ? std::vector<int>{} : std::vector<int>{current};
+}
+
 TEST_F(StateTest, DropInsertsBeforeTheRowAndRenumbersTheRest) {
     addTracks(8);
     selectRows({0, 1, 2, 3, 4});
@@ -14,6 +19,7 @@ TEST_F(StateTest, DropInsertsBeforeTheRowAndRenumbersTheRest) {
     selDragDrop(state, state.all, 2);
     EXPECT_EQ(selection(), (Rows{"1 A0", "2 A1", "3 A5", "4 A6", "5 A7", "6 A2", "7 A3", "8 A4"}));
     EXPECT_EQ(state.sel.currentRow(), 4);
+    EXPECT_EQ(state.sel.selectedRows(), Marked(4));
     EXPECT_EQ(state.sel.text(7), "008\tA4 - T4\t03:20\tCD4");
     EXPECT_TRUE(state.SelectionChanged);
     EXPECT_EQ(state.selTotal().text.substr(0, 15), "VKUP. 8 PESNI,,");
@@ -76,6 +82,7 @@ TEST_P(MoveTest, RowLandsBeforeTheDropRow) {
     selDragDrop(state, state.sel, GetParam().dropRow);
     EXPECT_EQ(selection(), GetParam().after);
     EXPECT_EQ(state.sel.currentRow(), GetParam().current);
+    EXPECT_EQ(state.sel.selectedRows(), Marked(GetParam().current));
     EXPECT_TRUE(state.SelectionChanged);
 }
 
@@ -93,8 +100,10 @@ TEST_F(StateTest, DragOverFromTheCatalogueMarksTheDropRow) {
     selectRows({0, 1});
     EXPECT_TRUE(selDragOver(state, state.all, 1));
     EXPECT_EQ(state.sel.currentRow(), 1);
+    EXPECT_EQ(state.sel.selectedRows(), Marked(1));
     EXPECT_TRUE(selDragOver(state, state.all, 2)); // below the last row: appended, none marked
     EXPECT_EQ(state.sel.currentRow(), -1);
+    EXPECT_EQ(state.sel.selectedRows(), Marked(-1));
 }
 
 TEST_F(StateTest, DragOverWithinTheSelectionKeepsTheDraggedRow) {
@@ -132,6 +141,7 @@ TEST_P(RemoveTest, DeleteKeyTakesOutTheCurrentRow) {
     RemoveSelectionRow(state);
     EXPECT_EQ(selection(), c.after);
     EXPECT_EQ(state.sel.currentRow(), c.newCurrent);
+    EXPECT_EQ(state.sel.selectedRows(), Marked(c.newCurrent));
     EXPECT_EQ(removed->Number, 0);
     EXPECT_EQ(dialogs.texts(), Rows{"Brisete li pesna od izbor? "});
 }
