@@ -42,6 +42,7 @@ struct FileDialogRequest {
     std::string defaultExtension; // without the dot
     std::string initialName;
     bool askOverwrite = false;
+    std::string initialFolder; // where the dialog opens; the platform's choice when empty
 };
 
 // The questions and notices every subsystem may put to the user; a subsystem's own dialogs

@@ -57,46 +57,6 @@ bool IsTemporaryName(std::string_view name) {
            name.starts_with(TemporaryPrefix) && name.ends_with(TemporarySuffix);
 }
 
-// A save holds a lock on its temporary file until the file is renamed, so a temporary file
-// that can be locked belongs to a save that ended without finishing.
-void RemoveStaleTemporaries(const fs::path& folder) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!IsTemporaryName(it->path().filename().string()))
-            continue;
-        const std::string name = it->path().string();
-        const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat opened {
-        }, named{};
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::stat(name.c_str(), &named) == 0 &&
-            SameFile(opened, named))
-            ::unlink(name.c_str());
-        ::close(fd);
-    }
-}
-
-// Creates and locks a new temporary file in folder; -1 with errno set when it cannot.
-int CreateTemporary(const fs::path& folder, std::string& name) {
-    for (;;) {
-        name = (folder / (std::string(TemporaryPrefix) + std::string(TemporaryRandom, 'X') +
-                          std::string(TemporarySuffix)))
-                   .string();
-        const int fd = ::mkstemps(name.data(), static_cast<int>(TemporarySuffix.size()));
-        if (fd < 0)
-            return -1;
-        // Another save may have taken it for a stale one between its creation and the lock.
-        struct stat opened {
-        }, named{};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
-            ::stat(name.c_str(), &named) == 0 && SameFile(opened, named))
-            return fd;
-        ::close(fd);
-    }
-}
-
 bool WriteAll(int fd, std::string_view contents) {
     const char* data = contents.data();
     std::size_t left = contents.size();
@@ -122,7 +82,48 @@ bool SyncFolder(const fs::path& folder) {
     return synced;
 }
 
+// A save holds a lock on its temporary file until the file is renamed, so a temporary file
+// that can be locked belongs to a save that ended without finishing.
+void RemoveStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!IsTemporaryName(it->path().filename().string()))
+            continue;
+        const std::string name = it->path().string();
+        const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {
+        }, named{};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::stat(name.c_str(), &named) == 0 &&
+            SameFile(opened, named))
+            ::unlink(name.c_str());
+        ::close(fd);
+    }
+}
+
 } // namespace
+
+int CreateTemporaryFile(const std::string& folder, std::string& name) {
+    RemoveStaleTemporaries(folder);
+    for (;;) {
+        name =
+            (fs::path(folder) / (std::string(TemporaryPrefix) + std::string(TemporaryRandom, 'X') +
+                                 std::string(TemporarySuffix)))
+                .string();
+        const int fd = ::mkstemps(name.data(), static_cast<int>(TemporarySuffix.size()));
+        if (fd < 0)
+            return -1;
+        // Another save may have taken it for a stale one between its creation and the lock.
+        struct stat opened {
+        }, named{};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
+            ::stat(name.c_str(), &named) == 0 && SameFile(opened, named))
+            return fd;
+        ::close(fd);
+    }
+}
 
 bool FilePresent(std::string_view name) {
     if (!NamesAFile(name))
@@ -169,10 +170,8 @@ bool ReplaceFile(std::string_view name, std::string_view contents, std::string& 
     fs::path folder = fs::path(target).parent_path();
     if (folder.empty())
         folder = ".";
-    RemoveStaleTemporaries(folder);
-
     std::string temporary;
-    const int fd = CreateTemporary(folder, temporary);
+    const int fd = CreateTemporaryFile(folder.string(), temporary);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;

@@ -21,4 +21,10 @@ bool ReadWholeFile(std::string_view name, std::string& contents);
 // that never finished are removed first. On failure answers false with the reason in error.
 bool ReplaceFile(std::string_view name, std::string_view contents, std::string& error);
 
+// Creates a new temporary file in a native folder, open for writing and locked, after
+// removing the temporary files of writes that never finished; -1 with errno set when it
+// cannot. Keep it open until it has been renamed into place (or removed): the lock tells
+// later writers that it is still in use.
+int CreateTemporaryFile(const std::string& folder, std::string& name);
+
 } // namespace kavro

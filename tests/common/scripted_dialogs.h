@@ -2,7 +2,9 @@
 
 #include "ui/main/window_dialogs.h"
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +32,9 @@ public:
 
     std::deque<std::optional<Edit>> edits; // editTrack answers; none for Cancel
     std::vector<Asked> asked;
+    // Runs while a messageDialog question is open, before it is answered (the user inserting a
+    // CD, say).
+    std::function<void(const std::string& text)> onMessageDialog;
     std::vector<FileDialogRequest> fileRequests; // open and save, in order
 
     DialogResult messageBox(const std::string& text, MessageKind kind,
@@ -43,6 +48,8 @@ public:
     DialogResult messageDialog(const std::string& text, DialogKind kind, DialogButtons buttons,
                                DialogButton focusButton, int) override {
         asked.push_back({"messageDialog", text, int(kind), buttons, int(focusButton)});
+        if (onMessageDialog)
+            onMessageDialog(text);
         return next();
     }
     void errorBox(const std::string& message) override { asked.push_back({"errorBox", message}); }
@@ -75,6 +82,25 @@ public:
         track = edit->track;
         return true;
     }
+
+    struct Progress {
+        std::int64_t done, total;
+        std::string text;
+    };
+    std::vector<std::string> progressTitles; // each start, in order
+    std::vector<Progress> progress;          // each report, in order
+    int progressOpen = 0;                    // started and not yet ended
+    int cancelAtReport = -1;                 // the report (from 0) at which Cancel is chosen
+
+    void startProgress(const std::string& title) override {
+        progressTitles.push_back(title);
+        ++progressOpen;
+    }
+    bool showProgress(std::int64_t done, std::int64_t total, const std::string& text) override {
+        progress.push_back({done, total, text});
+        return cancelAtReport < 0 || static_cast<int>(progress.size()) <= cancelAtReport;
+    }
+    void endProgress() override { --progressOpen; }
 
     std::vector<std::string> texts() const {
         std::vector<std::string> result;

@@ -122,6 +122,24 @@ TEST_F(MainFormTest, ContextShowsTheHelpText) {
     EXPECT_EQ(dialogs.asked[0].text.substr(0, 9), "PRENESETE");
 }
 
+TEST_F(MainFormTest, OutputCommandsOfTheSelectionMenuAskForTheirFiles) {
+    const std::vector<std::pair<QAction*, std::string>> commands = {
+        {form->SavePlayList1, "Select Play list FileName"},
+        {form->savePlayListfromHD1, "Select Play list FileName"},
+        {form->CopytoDisk1, "Select path & convert batch"}};
+    for (const auto& [item, title] : commands) {
+        dialogs.asked.clear();
+        dialogs.names.push_back(std::nullopt);
+        EXPECT_TRUE(item->isEnabled());
+        item->trigger();
+        ASSERT_EQ(dialogs.asked.size(), 1u) << title;
+        EXPECT_EQ(dialogs.asked[0].text, title);
+    }
+    EXPECT_EQ(form->CopytoDisk1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+    EXPECT_EQ(form->PlayExternal1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_E));
+    EXPECT_TRUE(form->PlayExternal1->isEnabled());
+}
+
 TEST_F(MainFormTest, ClosingWithUnsavedChangesAsksAndMayStayOpen) {
     form->state().CatalogueChanged = true;
     dialogs.answers.push_back(ResultCancel);

@@ -5,6 +5,7 @@
 #include "platform/program_path.h"
 #include "ui/dialogs/edit_track.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/dialogs/progress_window.h"
 
 #include <QEvent>
 #include <QFileDialog>
@@ -134,6 +135,8 @@ std::optional<std::string> FileName(QWidget* parent, const FileDialogRequest& re
     if (!request.filter.empty())
         dialog.setNameFilter(DisplayText(request.filter));
     dialog.setDefaultSuffix(DisplayText(request.defaultExtension));
+    if (!request.initialFolder.empty())
+        dialog.setDirectory(DisplayText(NativePath(request.initialFolder)));
     if (!request.initialName.empty())
         dialog.selectFile(DisplayText(NativePath(request.initialName)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -171,6 +174,8 @@ std::string ErrorBoxText(std::string_view message) {
 }
 
 QtUserDialogs::QtUserDialogs(QWidget* parent) : parent_(parent) {}
+
+QtUserDialogs::~QtUserDialogs() = default;
 
 DialogResult QtUserDialogs::messageBox(const std::string& text, MessageKind kind,
                                        DialogButtons buttons) {
@@ -216,6 +221,18 @@ std::optional<std::string> QtUserDialogs::inputText(const std::string& caption,
 bool QtUserDialogs::editTrack(const std::string& fileName, std::string& artist, std::string& album,
                               std::string& track) {
     return EditTrackDialog(parent_, fileName, artist, album, track);
+}
+
+void QtUserDialogs::startProgress(const std::string& title) {
+    progress_ = std::make_unique<ProgressWindow>(parent_, title);
+}
+
+bool QtUserDialogs::showProgress(std::int64_t done, std::int64_t total, const std::string& text) {
+    return !progress_ || progress_->report(done, total, text);
+}
+
+void QtUserDialogs::endProgress() {
+    progress_.reset();
 }
 
 } // namespace kavro

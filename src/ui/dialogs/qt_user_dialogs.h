@@ -5,15 +5,19 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace kavro {
 
 // The user's questions as real modal dialogs over a parent window (none for a top-level one).
+class ProgressWindow;
+
 class QtUserDialogs : public WindowDialogs {
 public:
     explicit QtUserDialogs(QWidget* parent = nullptr);
+    ~QtUserDialogs() override;
 
     DialogResult messageBox(const std::string& text, MessageKind kind,
                             DialogButtons buttons) override;
@@ -26,9 +30,15 @@ public:
                                          const std::string& initial) override;
     bool editTrack(const std::string& fileName, std::string& artist, std::string& album,
                    std::string& track) override;
+    void startProgress(const std::string& title) override;
+    bool showProgress(std::int64_t done, std::int64_t total, const std::string& text) override;
+    void endProgress() override;
+
+    ProgressWindow* progress() const { return progress_.get(); } // while work runs
 
 private:
     QPointer<QWidget> parent_;
+    std::unique_ptr<ProgressWindow> progress_;
 };
 
 // The application title: the program file's name without folder and extension, capitalised

@@ -2,6 +2,7 @@
 
 #include "catalog/catalogue_commands.h"
 #include "catalog/ordering.h"
+#include "output/copy_to_disk.h"
 #include "output/play_list.h"
 #include "selection/selection_file.h"
 #include "selection/selection_list.h"
@@ -79,6 +80,7 @@ void TMainForm::buildMenu() {
     connect(Play1, &QAction::triggered, this, [this] { playerRow_->Play1Click(); });
     connect(PlayfromCD1, &QAction::triggered, this, [this] { playerRow_->PlayfromCD1Click(); });
     connect(PlayExternal1, &QAction::triggered, this, [this] { PlayExternal1Click(state_); });
+    connect(CopytoDisk1, &QAction::triggered, this, [this] { CopytoDisk1Click(state_, dialogs_); });
     connect(SavePlayList1, &QAction::triggered, this, [this] { CreatePlayList1Click(state_); });
     connect(savePlayListfromHD1, &QAction::triggered, this,
             [this] { savePlayListfromHD1Click(state_); });
@@ -86,7 +88,7 @@ void TMainForm::buildMenu() {
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
 
     // Commands of subsystems still to come are shown but cannot be chosen yet.
-    for (QAction* action : {Setup1, ImportCDTracks1, SetSize1, CopytoDisk1})
+    for (QAction* action : {Setup1, ImportCDTracks1, SetSize1})
         action->setEnabled(false);
 }
 

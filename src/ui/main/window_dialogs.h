@@ -2,11 +2,12 @@
 
 #include "catalog/edit_track_dialog.h"
 #include "catalog/user_dialogs.h"
+#include "output/output_dialogs.h"
 
 namespace kavro {
 
 // Every dialog the window's commands open, in one object: the generic questions and each
 // subsystem's own dialogs. QtUserDialogs shows them; tests script them.
-class WindowDialogs : public UserDialogs, public EditTrackDialogs {};
+class WindowDialogs : public UserDialogs, public EditTrackDialogs, public OutputDialogs {};
 
 } // namespace kavro

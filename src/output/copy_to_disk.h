@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavro {
+
+class AppState;
+class OutputDialogs;
+class TSong;
+
+// The conversion batch: line n calls conv on the n-th row's name in the folder of copies
+// (TargetNames) and makes song<n>.wav of it, n with at least two digits.
+std::string BatchText(const std::vector<std::string>& names);
+
+// The rows to copy, grouped by CD so that each CD is asked for once: sorted by CD ID, names
+// and path without regard to letter case; of rows whose keys agree only the last is kept.
+std::vector<int> CopyOrder(const std::vector<TSong*>& selection);
+
+// Copies the file of every selection row into folder (ending in a separator) under its name
+// there, in the copy order, finding each through the locator. Files already in the folder are
+// kept. Shows the progress, with Cancel. False when the user gave up or a copy failed; the
+// copies made so far stay.
+bool CopySelectionToFolder(AppState& state, OutputDialogs& dialogs, std::string_view folder);
+
+// "&Copy to Disk": asks for the batch file, writes it and copies the selection beside it.
+void CopytoDisk1Click(AppState& state, OutputDialogs& dialogs);
+
+} // namespace kavro

@@ -1,0 +1,120 @@
+#include "output/file_copy.h"
+
+#include "platform/files.h"
+#include "platform/native_path.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace kavro {
+namespace {
+
+// Large enough for the disk's speed, small enough for the progress to move on a slow CD.
+constexpr std::size_t BlockSize = 1 << 20;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+// Errors that say only that the kernel cannot copy between these two files by itself.
+bool KernelCopyUnsupported(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+           error == EPERM;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Copies from the two files' current offsets to the source's end: the kernel's own copy
+// first, then reading and writing for what it could not do (other file systems, or files
+// whose length the kernel does not know).
+bool CopyData(int in, int out, const CopyProgress& progress) {
+    std::int64_t copied = 0;
+    for (;;) {
+        const ssize_t done = ::copy_file_range(in, nullptr, out, nullptr, BlockSize, 0);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0 && !KernelCopyUnsupported(errno))
+            return false;
+        if (done <= 0)
+            break;
+        copied += done;
+        if (progress && !progress(copied))
+            return false;
+    }
+    std::unique_ptr<char[]> buffer;
+    for (;;) {
+        if (!buffer)
+            buffer = std::make_unique<char[]>(BlockSize);
+        const ssize_t got = ::read(in, buffer.get(), BlockSize);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!WriteAll(out, buffer.get(), static_cast<std::size_t>(got)))
+            return false;
+        copied += got;
+        if (progress && !progress(copied))
+            return false;
+    }
+}
+
+} // namespace
+
+bool CopyFileContents(std::string_view source, std::string_view target,
+                      const CopyProgress& progress) {
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    Descriptor in(::open(NativePath(source).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (in.get() < 0 || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+
+    const std::string targetPath = NativeTargetPath(target);
+    std::string folder = std::filesystem::path(targetPath).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    std::string temporary;
+    Descriptor out(CreateTemporaryFile(folder, temporary));
+    if (out.get() < 0)
+        return false;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    // The file stays locked until it has its name: no other writer takes it for a stale one.
+    const bool copied = ::fchmod(out.get(), 0666 & ~mask) == 0 &&
+                        CopyData(in.get(), out.get(), progress) && ::fsync(out.get()) == 0 &&
+                        ::rename(temporary.c_str(), targetPath.c_str()) == 0;
+    if (!copied)
+        ::unlink(temporary.c_str());
+    return out.close() && copied;
+}
+
+} // namespace kavro

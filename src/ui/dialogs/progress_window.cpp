@@ -1,0 +1,59 @@
+#include "ui/dialogs/progress_window.h"
+
+#include "catalog/display_text.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kavro {
+namespace {
+
+constexpr qint64 ShowAfterMs = 500;
+constexpr int Steps = 1000;
+
+} // namespace
+
+ProgressWindow::ProgressWindow(QWidget* parent, const std::string& title) : QDialog(parent) {
+    setObjectName("ProgressWindow");
+    setWindowTitle(DisplayText(title));
+    setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    Text = new QLabel(this);
+    Text->setObjectName("Text");
+    Text->setTextFormat(Qt::PlainText);
+    Text->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
+    Bar = new QProgressBar(this);
+    Bar->setObjectName("Bar");
+    Bar->setRange(0, Steps);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn->setObjectName("CancelBtn");
+    connect(CancelBtn, &QPushButton::clicked, this, &ProgressWindow::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Text);
+    layout->addWidget(Bar);
+    layout->addWidget(CancelBtn, 0, Qt::AlignHCenter);
+    started_.start();
+}
+
+bool ProgressWindow::report(std::int64_t done, std::int64_t total, const std::string& text) {
+    Text->setText(DisplayText(text));
+    const std::int64_t step =
+        total > 0 ? std::clamp<std::int64_t>(done * Steps / total, 0, Steps) : 0;
+    Bar->setValue(static_cast<int>(step));
+    if (!isVisible() && started_.elapsed() >= ShowAfterMs)
+        show();
+    if (isVisible())
+        QApplication::processEvents();
+    return !cancelled_;
+}
+
+void ProgressWindow::reject() {
+    cancelled_ = true;
+    CancelBtn->setEnabled(false);
+}
+
+} // namespace kavro

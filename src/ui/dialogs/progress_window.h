@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include <cstdint>
+#include <string>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace kavro {
+
+// The progress of a long piece of work, with Cancel. It stays hidden until the work has taken
+// half a second; from then on each report lets the program's windows repaint and the user
+// reach Cancel, while the rest of the window waits, as it does for any modal dialog.
+class ProgressWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    ProgressWindow(QWidget* parent, const std::string& title);
+
+    // Answers false once Cancel has been chosen.
+    bool report(std::int64_t done, std::int64_t total, const std::string& text);
+
+    QLabel* Text;
+    QProgressBar* Bar;
+    QPushButton* CancelBtn;
+
+protected:
+    void reject() override; // Escape and the close box cancel too
+
+private:
+    QElapsedTimer started_;
+    bool cancelled_ = false;
+};
+
+} // namespace kavro

@@ -1,0 +1,273 @@
+#include "output/copy_to_disk.h"
+#include "output/target_names.h"
+#include "state_fixture.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace kavro {
+namespace {
+
+namespace fs = std::filesystem;
+using Texts = std::vector<std::string>;
+
+// Every file of a folder as "name=contents", sorted.
+Texts FolderContents(const fs::path& folder) {
+    Texts files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path().filename().string() + "=" +
+                        TempFolder::read(entry.path().string()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(BatchText, OneConversionPerRowNumberedInSelectionOrder) {
+    EXPECT_EQ(BatchText({}), "");
+    EXPECT_EQ(BatchText({"One.mp3", "One.mp3", "01 (2).mp3"}),
+              "call conv \"One.mp3\" song01.wav\r\n"
+              "call conv \"One.mp3\" song02.wav\r\n"
+              "call conv \"01 (2).mp3\" song03.wav\r\n");
+    const std::string hundred = BatchText(Texts(100, "x.mp3"));
+    EXPECT_TRUE(hundred.starts_with("call conv \"x.mp3\" song01.wav\r\n"));
+    EXPECT_NE(hundred.find("\"x.mp3\" song99.wav\r\ncall conv \"x.mp3\" song100.wav\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(hundred.ends_with("song100.wav\r\n"));
+}
+
+// A drive whose CD can be changed, a folder to copy into, and CDs of files made by the test.
+class CopyToDiskTest : public StateTest {
+protected:
+    CopyToDiskTest() {
+        fs::create_directories(drive);
+        fs::create_directories(target);
+        state.settings.SourcePaths[1] = drive.string() + "/";
+        state.settings.SourcePathCount = 1;
+        // The user puts the CD that the question names into the drive.
+        dialogs.onMessageDialog = [this](const std::string& text) {
+            for (const auto& [cdid, files] : cds)
+                if (text.find("(cd " + cdid + ")") != std::string::npos)
+                    insert(cdid);
+        };
+    }
+    void insert(const std::string& cdid) {
+        fs::remove_all(drive);
+        fs::create_directories(drive);
+        for (const auto& [name, contents] : cds[cdid])
+            folder.write("drive/" + name, contents);
+    }
+    TSong* track(const std::string& cdid, const std::string& file, const std::string& contents,
+                 const std::string& artist = "A") {
+        cds[cdid][file] = contents;
+        std::string internal = file;
+        std::replace(internal.begin(), internal.end(), '/', '\\');
+        return addTrack(cdid, internal, artist, "T", 200, static_cast<int>(contents.size()));
+    }
+    bool copy() { return CopySelectionToFolder(state, dialogs, target.string() + "/"); }
+    Texts questions() const {
+        Texts texts;
+        for (const ScriptedDialogs::Asked& a : dialogs.asked)
+            if (a.what == "messageDialog")
+                texts.push_back(a.text);
+        return texts;
+    }
+
+    TempFolder folder;
+    const fs::path drive = folder.path() / "drive";
+    const fs::path target = folder.path() / "copies";
+    std::map<std::string, std::map<std::string, std::string>> cds;
+};
+
+TEST_F(CopyToDiskTest, EachCdIsAskedForOnceInCdOrder) {
+    track("B", "Rock/b1.mp3", "bee one", "Zed");
+    track("A", "a1.mp3", "ay one");
+    track("B", "Pop/b2.mp3", "bee two", "Abe");
+    selectRows({0, 1, 2});
+    dialogs.answers = {ResultRetry, ResultRetry};
+    ASSERT_TRUE(copy());
+    EXPECT_EQ(questions(), (Texts{"a1.mp3 (cd A) not found.", "Pop\\b2.mp3 (cd B) not found."}));
+    EXPECT_EQ(FolderContents(target), (Texts{"a1.mp3=ay one", "b1.mp3=bee one", "b2.mp3=bee two"}));
+    EXPECT_EQ(CopyOrder(state.sel.songs()), (std::vector<int>{1, 2, 0}));
+}
+
+TEST_F(CopyToDiskTest, CopyOrderKeepsOneRowPerKeyAndFile) {
+    // Rows 0 and 3 are one track; rows 1 and 2 differ only in their file's name.
+    track("B", "x.mp3", "1");
+    track("A", "same1.mp3", "2");
+    track("a", "same2.mp3", "3");
+    selectRows({0, 1, 2, 0});
+    EXPECT_EQ(CopyOrder(state.sel.songs()), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(CopyToDiskTest, DifferentFilesOfOneNameAllArriveAndASecondRunCopiesNothing) {
+    // Paths differ: the locator knows a CD only by the paths on it.
+    track("CD1", "01.mp3", "first");
+    track("CD2", "d2/01.mp3", "second");
+    track("CD2", "x/01.MP3", "third");
+    track("CD1", "01.mp3", "first"); // one file twice in the catalogue
+    selectRows({0, 1, 2, 3, 1});
+    dialogs.answers = {ResultRetry, ResultRetry};
+    ASSERT_TRUE(copy());
+    EXPECT_EQ(FolderContents(target),
+              (Texts{"01 (2).mp3=second", "01 (3).MP3=third", "01.mp3=first"}));
+    EXPECT_EQ(TargetNames(state.sel.songs()),
+              (Texts{"01.mp3", "01 (2).mp3", "01 (3).MP3", "01.mp3", "01 (2).mp3"}));
+
+    fs::remove_all(drive); // no CD in: a second run must not need one
+    dialogs.asked.clear();
+    ASSERT_TRUE(copy());
+    EXPECT_TRUE(questions().empty());
+    EXPECT_EQ(FolderContents(target).size(), 3u);
+}
+
+TEST_F(CopyToDiskTest, OnlyMissingFilesAreCopied) {
+    track("A", "a.mp3", "new a");
+    track("A", "b.mp3", "new b");
+    selectRows({0, 1});
+    insert("A");
+    folder.write("copies/A.MP3", "kept");
+    ASSERT_TRUE(copy());
+    EXPECT_EQ(FolderContents(target), (Texts{"A.MP3=kept", "b.mp3=new b"}));
+}
+
+TEST_F(CopyToDiskTest, GivingUpOnACdEndsTheCopyAndKeepsWhatWasCopied) {
+    track("A", "a.mp3", "ay");
+    track("B", "b.mp3", "bee");
+    track("C", "c.mp3", "cee");
+    selectRows({0, 1, 2});
+    dialogs.answers = {ResultRetry, ResultCancel};
+    EXPECT_FALSE(copy());
+    EXPECT_EQ(questions(), (Texts{"a.mp3 (cd A) not found.", "b.mp3 (cd B) not found."}));
+    EXPECT_EQ(FolderContents(target), Texts{"a.mp3=ay"});
+}
+
+TEST_F(CopyToDiskTest, ProgressCountsFilesAndBytesAndCancelLeavesNoPartialFile) {
+    const std::string big(3 << 20, 'b'); // several blocks
+    track("A", "small.mp3", std::string(1000, 's'));
+    track("A", "big.mp3", big);
+    selectRows({0, 1});
+    insert("A");
+    ASSERT_TRUE(copy());
+    EXPECT_EQ(dialogs.progressTitles, Texts{"Copy to Disk"});
+    EXPECT_EQ(dialogs.progressOpen, 0);
+    ASSERT_FALSE(dialogs.progress.empty());
+    const std::int64_t total = big.size() + 1000;
+    EXPECT_EQ(dialogs.progress.front().text, "File 1 of 2: big.mp3\n0.0 of 3.0 MB");
+    EXPECT_EQ(dialogs.progress.back().done, total);
+    std::int64_t last = 0;
+    for (const ScriptedDialogs::Progress& p : dialogs.progress) {
+        EXPECT_EQ(p.total, total);
+        EXPECT_GE(p.done, last);
+        last = p.done;
+    }
+
+    fs::remove_all(target);
+    fs::create_directories(target);
+    dialogs.progress.clear();
+    dialogs.cancelAtReport = 2; // within the big file
+    EXPECT_FALSE(copy());
+    EXPECT_EQ(dialogs.progressOpen, 0);
+    EXPECT_TRUE(fs::is_empty(target)); // neither the file nor a temporary one
+}
+
+TEST_F(CopyToDiskTest, CatalogueSizesAreReplacedByTheFilesOwn) {
+    addTrack("A", "a.mp3", "A", "T", 200, 5); // the catalogue says 5 bytes; the file has 3000
+    cds["A"]["a.mp3"] = std::string(3000, 'a');
+    selectRows({0});
+    insert("A");
+    ASSERT_TRUE(copy());
+    EXPECT_EQ(dialogs.progress.front().total, 5);
+    EXPECT_EQ(dialogs.progress.back().done, 3000);
+    EXPECT_EQ(dialogs.progress.back().total, 3000);
+}
+
+// A disk that fills up: a file-size limit fails the write as it fails for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit old_{};
+};
+
+TEST_F(CopyToDiskTest, FullDiskFailsAndLeavesNoPartialFile) {
+    track("A", "fits.mp3", std::string(1000, 'f'));
+    track("A", "huge.mp3", std::string(300000, 'h'));
+    selectRows({0, 1});
+    insert("A");
+    {
+        FileSizeLimit limit(100000);
+        EXPECT_FALSE(copy());
+    }
+    EXPECT_EQ(FolderContents(target), Texts{"fits.mp3=" + std::string(1000, 'f')});
+    // The next run, with room, copies what is missing.
+    ASSERT_TRUE(copy());
+    EXPECT_EQ(fs::file_size(target / "huge.mp3"), 300000u);
+}
+
+TEST_F(CopyToDiskTest, CommandWritesTheBatchThenCopies) {
+    state.settings.CopyPath = "/copy/path/";
+    track("B", "Rock/One.mp3", "one");
+    track("A", "Two.mp3", "two");
+    selectRows({0, 1});
+    const std::string batch = (target / "make.bat").string();
+    dialogs.names = {batch};
+    dialogs.answers = {ResultRetry, ResultRetry};
+    CopytoDisk1Click(state, dialogs);
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    const FileDialogRequest request = dialogs.fileRequests[0];
+    EXPECT_EQ(request.title, "Select path & convert batch");
+    EXPECT_EQ(request.filter, "MP3 conver bat (*.bat)");
+    EXPECT_EQ(request.defaultExtension, "bat");
+    EXPECT_EQ(request.initialFolder, "/copy/path/");
+    EXPECT_EQ(request.initialName, "");
+    EXPECT_TRUE(request.askOverwrite);
+    EXPECT_EQ(TempFolder::read(batch),
+              "call conv \"One.mp3\" song01.wav\r\ncall conv \"Two.mp3\" song02.wav\r\n");
+    EXPECT_EQ(FolderContents(target).size(), 3u);
+    ASSERT_EQ(dialogs.asked.back().what, "messageBox");
+    EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
+    EXPECT_EQ(dialogs.asked.back().kind, int(MessageKind::Information));
+}
+
+TEST_F(CopyToDiskTest, CommandReportsAFailedCopyAfterWritingTheBatch) {
+    track("A", "a.mp3", "ay");
+    selectRows({0});
+    const std::string batch = (target / "make.bat").string();
+    dialogs.names = {batch};
+    dialogs.answers = {ResultCancel};
+    CopytoDisk1Click(state, dialogs);
+    EXPECT_EQ(TempFolder::read(batch), "call conv \"a.mp3\" song01.wav\r\n");
+    EXPECT_EQ(dialogs.asked.back().text, "Error copying files to " + target.string() + "/ !");
+    EXPECT_EQ(dialogs.asked.back().kind, int(MessageKind::Error));
+}
+
+TEST_F(CopyToDiskTest, CommandWithAnEmptySelectionOrACancelledDialog) {
+    const std::string batch = (target / "empty.bat").string();
+    dialogs.names = {batch, std::nullopt};
+    CopytoDisk1Click(state, dialogs);
+    EXPECT_EQ(TempFolder::read(batch), "");
+    EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
+
+    fs::remove(batch);
+    dialogs.asked.clear();
+    CopytoDisk1Click(state, dialogs);
+    EXPECT_EQ(dialogs.asked.size(), 1u); // the dialog only
+    EXPECT_TRUE(fs::is_empty(target));
+}
+
+} // namespace
+} // namespace kavro

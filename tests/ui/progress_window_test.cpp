@@ -1,0 +1,99 @@
+#include "ui/dialogs/progress_window.h"
+#include "ui/dialogs/qt_user_dialogs.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace kavro {
+namespace {
+
+void WaitPastTheShowingDelay() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+}
+
+// Input the user gives while the work runs: it waits in the queue for the next report.
+void QueueClick(QWidget* widget) {
+    const QPointF centre = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(centre);
+    QApplication::postEvent(widget,
+                            new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+void QueueKey(QWidget* widget, int key) {
+    QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+// Counts the times it was painted.
+class Painted : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST(ProgressWindow, ShowsAfterHalfASecondAndKeepsTheWindowsPainted) {
+    Painted window;
+    window.resize(200, 100);
+    window.show();
+    QApplication::processEvents();
+    ProgressWindow progress(&window, "Copy to Disk");
+    EXPECT_TRUE(progress.report(0, 10, "File 1 of 2"));
+    EXPECT_FALSE(progress.isVisible()); // short work shows nothing
+
+    WaitPastTheShowingDelay();
+    const int paints = window.paints;
+    window.update();
+    EXPECT_TRUE(progress.report(5, 10, "File 2 of 2"));
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.windowTitle(), "Copy to Disk");
+    EXPECT_EQ(progress.Text->text(), "File 2 of 2");
+    EXPECT_EQ(progress.Bar->value(), progress.Bar->maximum() / 2);
+    EXPECT_GT(window.paints, paints);
+
+    EXPECT_TRUE(progress.report(20, 10, "more than the estimate"));
+    EXPECT_EQ(progress.Bar->value(), progress.Bar->maximum());
+    EXPECT_TRUE(progress.report(0, 0, "nothing to do"));
+    EXPECT_EQ(progress.Bar->value(), 0);
+}
+
+TEST(ProgressWindow, CancelButtonAndEscapeStopTheWork) {
+    for (const bool escape : {false, true}) {
+        ProgressWindow progress(nullptr, "Set Tracks Sizes");
+        WaitPastTheShowingDelay();
+        ASSERT_TRUE(progress.report(1, 3, "Track 1 of 3"));
+        ASSERT_TRUE(progress.isVisible());
+        if (escape)
+            QueueKey(&progress, Qt::Key_Escape);
+        else
+            QueueClick(progress.CancelBtn);
+        EXPECT_FALSE(progress.report(2, 3, "Track 2 of 3"));
+        EXPECT_TRUE(progress.isVisible()); // until the work has ended
+    }
+}
+
+TEST(ProgressWindow, OneWindowPerPieceOfWork) {
+    QtUserDialogs dialogs;
+    EXPECT_TRUE(dialogs.showProgress(1, 2, "no work started"));
+    dialogs.startProgress("Copy to Disk");
+    ASSERT_NE(dialogs.progress(), nullptr);
+    EXPECT_EQ(dialogs.progress()->CancelBtn->text(), "Cancel");
+    EXPECT_TRUE(dialogs.showProgress(1, 2, "File 1 of 2"));
+    dialogs.endProgress();
+    EXPECT_EQ(dialogs.progress(), nullptr);
+}
+
+} // namespace
+} // namespace kavro
