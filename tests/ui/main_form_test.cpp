@@ -140,6 +140,20 @@ TEST_F(MainFormTest, OutputCommandsOfTheSelectionMenuAskForTheirFiles) {
     EXPECT_TRUE(form->PlayExternal1->isEnabled());
 }
 
+TEST_F(MainFormTest, SizeWalkWantsTheCdOrder) {
+    EXPECT_TRUE(form->SetSize1->isEnabled());
+    EXPECT_EQ(form->SetSize1->shortcut(), QKeySequence(Qt::Key_F11));
+    form->byBand1->trigger();
+    form->SetSize1->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, "You must sort the tracks by CD first (Database->Sort)");
+    form->byCD1->trigger();
+    dialogs.answers = {ResultNo};
+    form->SetSize1->trigger();
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[1].kind, int(MessageKind::Confirm));
+}
+
 TEST_F(MainFormTest, ClosingWithUnsavedChangesAsksAndMayStayOpen) {
     form->state().CatalogueChanged = true;
     dialogs.answers.push_back(ResultCancel);

@@ -4,6 +4,7 @@
 #include "catalog/ordering.h"
 #include "output/copy_to_disk.h"
 #include "output/play_list.h"
+#include "output/sizes_and_times.h"
 #include "selection/selection_file.h"
 #include "selection/selection_list.h"
 #include "ui/main/player_row.h"
@@ -74,6 +75,8 @@ void TMainForm::buildMenu() {
     connect(byCD1, &QAction::triggered, this, [this] { SortCatalogue(state_, ByCD); });
     connect(byTime1, &QAction::triggered, this, [this] { SortCatalogue(state_, ByPlayTime); });
     connect(ReversedSort, &QAction::triggered, this, [this] { ReversedSortClick(state_); });
+    connect(SetSize1, &QAction::triggered, this,
+            [this] { SetSizesAndTimes(state_, playerRow_->mp3player(), dialogs_); });
     connect(New2, &QAction::triggered, this, [this] { New1Click(state_); });
     connect(Open1, &QAction::triggered, this, [this] { Load1Click(state_); });
     connect(Save2, &QAction::triggered, this, [this] { Save1Click(state_); });
@@ -88,7 +91,7 @@ void TMainForm::buildMenu() {
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
 
     // Commands of subsystems still to come are shown but cannot be chosen yet.
-    for (QAction* action : {Setup1, ImportCDTracks1, SetSize1})
+    for (QAction* action : {Setup1, ImportCDTracks1})
         action->setEnabled(false);
 }
 

@@ -1,0 +1,48 @@
+#include "output/sizes_and_times.h"
+
+#include "catalog/app_state.h"
+#include "output/output_dialogs.h"
+#include "output/track_size_time.h"
+#include "player/mpeg_error.h"
+#include "player/mpeg_player.h"
+#include "selection/confirm.h"
+
+namespace kavro {
+
+void SetSizesAndTimes(AppState& state, TMPEGPlayer& player, OutputDialogs& dialogs) {
+    if (state.CurrentOrder != ByCD) {
+        Tell(state.dialogs, "You must sort the tracks by CD first (Database->Sort)",
+             MessageKind::Error);
+        return;
+    }
+    if (!Confirmed(state.dialogs, "This will set Tracks sizes and play times from the mp3 "
+                                  "files(If added manualy to the DB). It will start from the "
+                                  "selected Track. Continue ?"))
+        return;
+
+    TrackList& list = state.all;
+    const int first = std::max(list.currentRow(), 0);
+    const int count = list.count() - first;
+    {
+        ProgressScope progress(dialogs, "Set Tracks Sizes & Play Time");
+        for (int row = first; row < list.count(); ++row) {
+            TSong& song = *list.song(row);
+            const int done = row - first;
+            const bool going =
+                progress.show(done, count,
+                              "Track " + std::to_string(done + 1) + " of " + std::to_string(count) +
+                                  ": " + song.FileName.str());
+            if (!going || !SetTrackSizeAndTime(state, player, song)) {
+                list.setCurrentRow(row);
+                return;
+            }
+            list.refresh(row);
+        }
+    }
+    try {
+        player.Close();
+    } catch (const TMPEGError&) {
+    }
+}
+
+} // namespace kavro
