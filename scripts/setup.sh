@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the program needs on Debian 12, builds it, then either starts it on a demo
-# catalogue ("demo") or runs every test ("test").
+# catalogue ("demo") or runs every test ("test"). "fuzz [SECONDS]" installs clang as well and
+# fuzzes the file readers for a bounded time (scripts/fuzz.sh).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 what=${1:-}
 case "$what" in
-    demo | test) ;;
+    demo | test | fuzz) ;;
     *)
-        echo "usage: $0 demo|test" >&2
+        echo "usage: $0 demo|test|fuzz [SECONDS]" >&2
         exit 2
         ;;
 esac
@@ -21,6 +22,10 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     lame mediainfo xvfb xdotool imagemagick x11-utils
 )
+# Only the fuzzing needs clang and its libFuzzer; the build and the tests use g++.
+if [ "$what" = fuzz ]; then
+    packages+=(clang libclang-rt-dev)
+fi
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -40,6 +45,10 @@ if ((${#missing[@]})); then
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
         "${missing[@]}"
+fi
+
+if [ "$what" = fuzz ]; then
+    exec "$root/scripts/fuzz.sh" "${@:2}"
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
