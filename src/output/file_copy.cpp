@@ -109,8 +109,10 @@ bool CopyFileContents(std::string_view source, std::string_view target,
     const mode_t mask = ::umask(0);
     ::umask(mask);
     // The file stays locked until it has its name: no other writer takes it for a stale one.
+    // Like cp, the copy is left to the system's write-back rather than synced: syncing would
+    // make copying several times slower than the disk's cached speed.
     const bool copied = ::fchmod(out.get(), 0666 & ~mask) == 0 &&
-                        CopyData(in.get(), out.get(), progress) && ::fsync(out.get()) == 0 &&
+                        CopyData(in.get(), out.get(), progress) &&
                         ::rename(temporary.c_str(), targetPath.c_str()) == 0;
     if (!copied)
         ::unlink(temporary.c_str());

@@ -10,9 +10,9 @@ namespace kavro {
 using CopyProgress = std::function<bool(std::int64_t copied)>;
 
 // Copies the regular file source to target (internal paths), replacing a file of that name.
-// The copy is written under a temporary name in the target's folder and renamed when every
-// byte is on disk, so a failed, stopped or short write (a full disk) leaves no partial target
-// and answers false.
+// The copy is written under a temporary name in the target's folder and renamed once every
+// byte has been written, so a failed, stopped or short write (a full disk) leaves no partial
+// target and answers false.
 bool CopyFileContents(std::string_view source, std::string_view target,
                       const CopyProgress& progress = {});
 

@@ -1,0 +1,136 @@
+// Times copying a selection's files to disk next to cp of the same files, in the same run and
+// on the same file system: output_bench [folder] (the current folder by default; it must have
+// twice the data's room).
+
+#include "catalog/app_state.h"
+#include "catalog/catalogue_tracks.h"
+#include "catalog/song.h"
+#include "output/copy_to_disk.h"
+#include "scripted_dialogs.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace kavro {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int Files = 40;
+constexpr std::size_t FileBytes = 5 << 20; // 200 MiB in all
+constexpr int Rounds = 5;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Files of random bytes, so no file system can store them cheaply.
+std::vector<std::string> MakeFiles(const fs::path& folder) {
+    fs::create_directories(folder);
+    std::mt19937_64 random(7);
+    std::vector<std::string> names;
+    std::vector<std::uint64_t> block(FileBytes / sizeof(std::uint64_t));
+    for (int i = 0; i < Files; ++i) {
+        for (std::uint64_t& word : block)
+            word = random();
+        const std::string name = "track" + std::to_string(i) + ".mp3";
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(block.data()),
+                   static_cast<std::streamsize>(FileBytes));
+        names.push_back(name);
+    }
+    return names;
+}
+
+bool RunCp(const fs::path& from, const std::vector<std::string>& names, const fs::path& to) {
+    std::vector<std::string> words = {"cp"};
+    for (const std::string& name : names)
+        words.push_back((from / name).string());
+    words.push_back(to.string());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int Bench(const fs::path& root) {
+    const fs::path source = root / "source";
+    const fs::path target = root / "target";
+    const std::vector<std::string> names = MakeFiles(source);
+
+    ScriptedDialogs dialogs;
+    AppState state(dialogs);
+    state.settings.SourcePaths[1] = source.string() + "/";
+    state.settings.SourcePathCount = 1;
+    std::size_t next = 0;
+    AddTracks(state, [&](TSong& song) {
+        if (next == names.size())
+            return false;
+        song.CDID.assign("CD1");
+        song.FileName = HeapText(names[next++]);
+        song.Size = static_cast<std::int32_t>(FileBytes);
+        return true;
+    });
+    for (int row = 0; row < state.all.count(); ++row) {
+        state.all.song(row)->Number = row + 1;
+        state.sel.append(state.all.song(row));
+    }
+
+    std::vector<double> cp, kavro;
+    for (int round = 0; round < Rounds; ++round) {
+        // Alternate which goes first, so neither always meets a fuller page cache.
+        for (const bool ours : {round % 2 == 0, round % 2 != 0}) {
+            fs::remove_all(target);
+            fs::create_directories(target);
+            const Clock::time_point start = Clock::now();
+            const bool copied = ours ? CopySelectionToFolder(state, dialogs, target.string() + "/")
+                                     : RunCp(source, names, target);
+            const double seconds = SecondsSince(start);
+            if (!copied) {
+                std::fprintf(stderr, "copy failed\n");
+                return 1;
+            }
+            (ours ? kavro : cp).push_back(seconds);
+        }
+    }
+    fs::remove_all(root);
+
+    const double megabytes = static_cast<double>(Files * FileBytes) / (1 << 20);
+    std::printf("%d files, %.0f MiB, median of %d rounds\n", Files, megabytes, Rounds);
+    std::printf("cp                    %7.3f s  %7.1f MiB/s\n", Median(cp), megabytes / Median(cp));
+    std::printf("CopySelectionToFolder %7.3f s  %7.1f MiB/s  (%.2f x cp)\n", Median(kavro),
+                megabytes / Median(kavro), Median(kavro) / Median(cp));
+    return 0;
+}
+
+} // namespace
+} // namespace kavro
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
+    return kavro::Bench(folder / "kavro-output-bench");
+}
