@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,37 @@ TEST_F(MainFormTest, SizeWalkWantsTheCdOrder) {
     form->SetSize1->trigger();
     EXPECT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[1].kind, int(MessageKind::Confirm));
+}
+
+TEST_F(MainFormTest, EveryButtonHasAPictureOfItsOwn) {
+    const std::vector<QToolButton*> buttons = {
+        form->SetupBtn,     form->ClearListBtn, form->LoadListBtn, form->SaveListBtn,
+        form->EditTrackBtn, form->FindBtn,      form->BtnPlay,     form->BtnPause,
+        form->btnStop,      form->btnPrev,      form->btnNext};
+    std::vector<QImage> pictures;
+    for (const QToolButton* button : buttons) {
+        pictures.push_back(button->icon().pixmap(16, 16).toImage());
+        EXPECT_FALSE(pictures.back().isNull()) << button->objectName().toStdString();
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        for (std::size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << buttons[i]->objectName().toStdString() << " and "
+                                                << buttons[j]->objectName().toStdString();
+}
+
+TEST_F(MainFormTest, SetupButtonIsItsMenuItem) {
+    EXPECT_EQ(form->SetupBtn->isEnabled(), form->Setup1->isEnabled());
+    QObject::disconnect(form->Setup1, &QAction::triggered, nullptr, nullptr);
+    int runs = 0;
+    QObject::connect(form->Setup1, &QAction::triggered, [&] { ++runs; });
+    form->Setup1->setEnabled(true);
+    EXPECT_TRUE(form->SetupBtn->isEnabled());
+    form->SetupBtn->click();
+    EXPECT_EQ(runs, 1);
+    form->Setup1->setEnabled(false);
+    EXPECT_FALSE(form->SetupBtn->isEnabled());
+    form->SetupBtn->click();
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(MainFormTest, ClosingWithUnsavedChangesAsksAndMayStayOpen) {

@@ -3,6 +3,7 @@
 #include "catalog/display_text.h"
 #include "catalog/text.h"
 #include "ui/ui_scale.h"
+#include "ui/window_place.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -62,6 +63,7 @@ TEditTrack::TEditTrack(QWidget* parent) : QDialog(parent) {
     setTabOrder(FileName, OkBtn);
     setTabOrder(OkBtn, CancelBtn);
     Track->setFocus();
+    CentreOnScreen(*this);
 }
 
 bool EditTrackDialog(QWidget* parent, const std::string& fileName, std::string& artist,

@@ -3,6 +3,7 @@
 #include "catalog/display_text.h"
 #include "catalog/text.h"
 #include "ui/ui_scale.h"
+#include "ui/window_place.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -185,10 +186,7 @@ DialogResult MessageDialog(std::string_view text, DialogKind kind, DialogButtons
                            DialogButton focusButton, [[maybe_unused]] int helpContext,
                            QWidget* parent) {
     TMessageForm form(text, kind, buttons, focusButton, parent);
-    const QRect screen = form.screen()->geometry();
-    const QSize outer = form.frameGeometry().size();
-    form.move(screen.x() + screen.width() / 2 - outer.width() / 2,
-              screen.y() + screen.height() / 2 - outer.height() / 2);
+    CentreOnScreen(form);
     return static_cast<DialogResult>(form.exec());
 }
 

@@ -1,20 +1,20 @@
 #include "ui/dialogs/splash_screen.h"
 
 #include "ui/ui_scale.h"
+#include "ui/window_place.h"
 
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
 
 namespace kavro {
 
 TSplashScreen::TSplashScreen(QWidget* parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName("SplashScreen");
+    setFont(DesignFont(8));
     setFixedSize(Scaled(407), Scaled(405));
+    CentreOnScreen(*this);
 
     auto* outer = new QFrame(this);
     outer->setObjectName("Panel1");
@@ -38,28 +38,18 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     picture_->setScaledContents(true); // stretched to fill its frame
     picture_->setGeometry(Scaled(8), Scaled(10), Scaled(377), Scaled(285));
 
-    text_ = new QPlainTextEdit(this);
+    // A read-only text box of three centred lines that always has room for them all.
+    text_ = new QLabel(this);
     text_->setObjectName("Memo1");
-    text_->setReadOnly(true);
-    text_->setFrameStyle(QFrame::NoFrame);
+    text_->setTextFormat(Qt::PlainText);
+    text_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     text_->setGeometry(Scaled(8), Scaled(312), Scaled(385), Scaled(73));
+    text_->setAutoFillBackground(true);
     text_->setBackgroundRole(QPalette::Button);
-    QPalette palette = text_->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    text_->setPalette(palette);
-    text_->setFocusPolicy(Qt::NoFocus);
-    text_->clear();
-    for (const char* line : {"DUDEVAV", "..................", "[...] SONDREL [...]"})
-        text_->appendPlainText(line);
-    for (QTextBlock block = text_->document()->begin(); block.isValid(); block = block.next()) {
-        QTextCursor cursor(block);
-        QTextBlockFormat format = block.blockFormat();
-        format.setAlignment(Qt::AlignHCenter);
-        cursor.setBlockFormat(format);
-    }
+    text_->setText(QStringList{"DUDEVAV", "..................", "[...] SONDREL [...]"}.join('\n'));
 
     picture_->installEventFilter(this);
-    text_->viewport()->installEventFilter(this);
+    text_->installEventFilter(this);
 
     timer_.setInterval(TimerInterval);
     timer_.setSingleShot(true);
@@ -70,8 +60,7 @@ TSplashScreen::TSplashScreen(QWidget* parent)
 }
 
 bool TSplashScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress &&
-        (watched == picture_ || watched == text_->viewport())) {
+    if (event->type() == QEvent::MouseButtonPress && (watched == picture_ || watched == text_)) {
         close();
         return true;
     }

@@ -4,7 +4,6 @@
 #include <QTimer>
 
 class QLabel;
-class QPlainTextEdit;
 
 namespace kavro {
 
@@ -31,7 +30,7 @@ protected:
 private:
     QTimer timer_;
     QLabel* picture_;
-    QPlainTextEdit* text_;
+    QLabel* text_;
 };
 
 } // namespace kavro

@@ -19,6 +19,7 @@
 #include "ui/main/pictures.h"
 #include "ui/main/player_row.h"
 #include "ui/ui_scale.h"
+#include "ui/window_place.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,6 +79,7 @@ TMainForm::TMainForm(std::vector<std::string> arguments, WindowDialogs* dialogs,
     // Sees the client area's resizes and every key before the focused control does.
     qApp->installEventFilter(this);
     resize(Scaled(ClientWidth), Scaled(ClientHeight) + menuBar()->sizeHint().height());
+    CentreOnScreen(*this);
     setTabOrder(all, sel);
     setTabOrder(sel, SortBy);
     FormCreate(arguments);
@@ -258,6 +260,10 @@ void TMainForm::connectState() {
     connect(ClearListBtn, &QToolButton::clicked, this, [this] { New1Click(state_); });
     connect(LoadListBtn, &QToolButton::clicked, this, [this] { Load1Click(state_); });
     connect(SaveListBtn, &QToolButton::clicked, this, [this] { Save1Click(state_); });
+    // The Setup button is its menu item's: it runs the item and is greyed while the item is.
+    connect(SetupBtn, &QToolButton::clicked, Setup1, &QAction::trigger);
+    connect(Setup1, &QAction::enabledChanged, SetupBtn, &QToolButton::setEnabled);
+    SetupBtn->setEnabled(Setup1->isEnabled());
 }
 
 void TMainForm::showOrder(Order order, bool reversed) {

@@ -19,7 +19,7 @@ enum class PictureId {
 };
 
 // The picture of a tool or player button: the desktop's icon theme where it has one, else the
-// one built into the toolkit's style.
+// toolkit style's own or one built into the program; every button has a picture of its own.
 QIcon Picture(PictureId id);
 
 } // namespace kavro
