@@ -5,6 +5,7 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace kavro::mpegdll {
 
@@ -102,14 +103,17 @@ void Decoder::start() {
     // One output format for the whole stream: a later frame of another rate or channel count
     // is converted instead of changing the format under a running output.
     allow_only(handle_, rate, channels == 1 ? MPG123_MONO : MPG123_STEREO);
+    fresh_ = true;
 }
 
-// The length of a full decode. A scan of all frame headers gives it, with two cautions: an
+// The length of a full decode. A scan of all frame headers gives it, with three cautions: an
 // Info/Xing/VBRI frame count is never trusted by itself (a cut file keeps the header of the
-// whole), and when the scan finds fewer frames than a LAME tag announced, libmpg123 drops its
+// whole); when the scan finds fewer frames than a LAME tag announced, libmpg123 drops its
 // gapless trimming for good, while a decode from the start would still have skipped the
-// encoder delay. The scanned handle is then replaced by a fresh one, which decodes as a full
-// decode does.
+// encoder delay; and the scan counts every frame at the first frame's rate, which is wrong for
+// the converted tail of a stream whose rate changes part-way, whose length only a decode gives.
+// Playing then starts on a fresh handle, which decodes as a full decode does, and which is given
+// the scan's frame index so that seeks stay quick.
 void Decoder::measure() {
     const int64_t header_frames = mpg123_framelength(handle_);
     const int64_t header_length = mpg123_length(handle_);
@@ -127,13 +131,65 @@ void Decoder::measure() {
         header_length == header_frames * spf - delay - std::max(padding, gapless_decoder_delay);
     const bool trimming_dropped =
         trimmed_before && frames < header_frames && scanned == frames * spf;
-    if (trimming_dropped) {
+    if (trimming_dropped)
         length_ = scanned - std::min(delay + gapless_decoder_delay, scanned);
-        rewind();
-    } else {
+    else
         length_ = std::max<int64_t>(scanned, 0);
-        seek(0);
+    // Streams stitched together are the only ones that may change their format.
+    const bool stitched = state_value(handle_, MPG123_FRANKENSTEIN) > 0;
+    keep_index();
+    rewind();
+    if (stitched && format_changes())
+        length_ = decoded_length();
+}
+
+void Decoder::keep_index() {
+    off_t* offsets = nullptr;
+    off_t step = 0;
+    size_t fill = 0;
+    if (mpg123_index(handle_, &offsets, &step, &fill) != MPG123_OK || !offsets || step <= 0) {
+        index_.clear();
+        return;
     }
+    index_.assign(offsets, offsets + fill);
+    index_step_ = step;
+}
+
+// Walks the frame headers from the start; the handle is fresh again afterwards.
+bool Decoder::format_changes() {
+    mpg123_frameinfo first{};
+    bool changes = false;
+    for (bool have_first = false; !changes;) {
+        const int result = mpg123_framebyframe_next(handle_);
+        if (result != MPG123_OK && result != MPG123_NEW_FORMAT)
+            break;
+        mpg123_frameinfo info{};
+        if (mpg123_info(handle_, &info) != MPG123_OK)
+            break;
+        if (!have_first) {
+            first = info;
+            have_first = true;
+        }
+        changes = info.rate != first.rate ||
+                  (info.mode == MPG123_M_MONO) != (first.mode == MPG123_M_MONO);
+    }
+    rewind();
+    return changes;
+}
+
+// Decodes the whole stream into nothing; the handle is fresh again afterwards.
+int64_t Decoder::decoded_length() {
+    std::vector<unsigned char> buffer(1 << 16);
+    int64_t bytes = 0;
+    for (;;) {
+        size_t done = 0;
+        const int result = mpg123_read(handle_, buffer.data(), buffer.size(), &done);
+        bytes += static_cast<int64_t>(done);
+        if (result != MPG123_OK && result != MPG123_NEW_FORMAT)
+            break;
+    }
+    rewind();
+    return bytes / static_cast<int64_t>(bytes_per_sample());
 }
 
 bool Decoder::seekable() const {
@@ -144,23 +200,27 @@ void Decoder::seek(int64_t sample) {
     if (!seekable())
         fail(MPEGDLL_ERR_NONSEEKABLE);
     const int64_t target = std::clamp<int64_t>(sample, 0, length_);
+    fresh_ = false;
     if (mpg123_seek(handle_, static_cast<off_t>(target), SEEK_SET) < 0)
         fail(MPEGDLL_ERR_INPUT);
     position_ = target;
 }
 
-// A new decode from the first byte rather than a seek to 0, so that a restart gives the very
-// samples of the first play.
+// A new decode from the first byte rather than a seek to 0, so that every play from the start
+// gives the samples of a full decode. The frame index stays.
 void Decoder::rewind() {
     if (stream_ && !stream_->rewind())
         fail(MPEGDLL_ERR_NONSEEKABLE);
     mpg123_close(handle_);
     start();
+    if (!index_.empty())
+        mpg123_set_index(handle_, index_.data(), index_step_, index_.size());
     position_ = 0;
 }
 
 Decoder::Chunk Decoder::read(unsigned char* buffer, int64_t max_samples) {
     Chunk chunk;
+    fresh_ = false;
     // A seekable stream's length is exact, and no decode goes past it: libmpg123's own idea of
     // the end may differ by part of a frame after a seek into the last frame of a cut file.
     if (seekable())

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
 struct mpg123_handle_struct;
 
@@ -35,6 +37,8 @@ public:
     // neither seek nor rewind.
     void rewind();
     int64_t tell() const { return position_; }
+    // Nothing decoded or sought since the last rewind: reading gives a full decode's samples.
+    bool fresh() const { return fresh_; }
 
     struct Chunk {
         size_t bytes = 0;
@@ -51,6 +55,9 @@ private:
     Decoder(std::string path, std::unique_ptr<StreamSource> stream);
     void start();
     void measure();
+    void keep_index();
+    bool format_changes();
+    int64_t decoded_length();
 
     mpg123_handle_struct* handle_ = nullptr;
     std::string path_;
@@ -60,6 +67,10 @@ private:
     int channels_ = 0;
     int64_t length_ = 0;
     int64_t position_ = 0; // samples per channel from the start
+    bool fresh_ = false;
+    // Byte offsets of every index_step_-th frame, from the scan.
+    std::vector<off_t> index_;
+    off_t index_step_ = 0;
 };
 
 } // namespace kavro::mpegdll

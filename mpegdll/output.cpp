@@ -4,6 +4,8 @@
 
 #include <out123.h>
 
+#include <algorithm>
+
 namespace kavro::mpegdll {
 
 namespace {
@@ -23,6 +25,7 @@ Output::Output() : handle_(out123_new()) {
 }
 
 Output::~Output() {
+    close();
     out123_del(handle_);
 }
 
@@ -39,19 +42,119 @@ void Output::open(int device, const std::string& file, long rate, int channels) 
         out123_close(handle_);
         fail(MPEGDLL_ERR_OUTPUT);
     }
+    long properties = 0;
+    out123_getparam_int(handle_, OUT123_PROPFLAGS, &properties);
+    live_ = (properties & OUT123_PROP_LIVE) != 0;
+    rate_ = rate;
+    frame_bytes_ = 2 * static_cast<size_t>(channels);
+    recent_.assign(live_ ? static_cast<size_t>(rate) * frame_bytes_ : 0, 0);
+    recent_end_ = 0;
+    recent_filled_ = 0;
+    held_.clear();
+    capacity_ = 0;
+    restart_clock();
 }
 
 bool Output::play(const void* bytes, size_t count) {
-    return out123_play(handle_, const_cast<void*>(bytes), count) == count;
+    if (!held_.empty()) {
+        std::vector<unsigned char> held;
+        held.swap(held_);
+        if (!play(held.data(), held.size()))
+            return false;
+    }
+    if (count == 0)
+        return true;
+    const auto before = std::chrono::steady_clock::now();
+    if (out123_play(handle_, const_cast<void*>(bytes), count) != count)
+        return false;
+    const auto after = std::chrono::steady_clock::now();
+    const auto frames = static_cast<int64_t>(count / frame_bytes_);
+    written_ += frames;
+    if (after - before > std::chrono::milliseconds(1)) {
+        if (capacity_ == 0)
+            capacity_ = written_;
+        full_at_ = capacity_;
+        full_time_ = after;
+        full_known_ = true;
+    } else {
+        full_at_ += frames;
+    }
+    if (recent_.empty())
+        return true;
+    // Keep the newest bytes: a write longer than the ring leaves only its end.
+    const auto* from = static_cast<const unsigned char*>(bytes);
+    if (count > recent_.size()) {
+        from += count - recent_.size();
+        count = recent_.size();
+    }
+    const size_t first = std::min(count, recent_.size() - recent_end_);
+    std::copy_n(from, first, recent_.begin() + static_cast<std::ptrdiff_t>(recent_end_));
+    std::copy_n(from + first, count - first, recent_.begin());
+    recent_end_ = (recent_end_ + count) % recent_.size();
+    recent_filled_ = std::min(recent_filled_ + count, recent_.size());
+    return true;
+}
+
+// Until a write has had to wait since the device started from empty, it has played nothing
+// (it fills its buffer first); from then on it plays in real time from the last moment it was
+// full.
+int64_t Output::unheard_frames() const {
+    if (!live_)
+        return 0;
+    int64_t unheard = written_;
+    if (full_known_) {
+        const double since =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - full_time_).count();
+        unheard = full_at_ - static_cast<int64_t>(since * static_cast<double>(rate_));
+    }
+    return std::clamp<int64_t>(unheard, 0, static_cast<int64_t>(recent_filled_ / frame_bytes_));
+}
+
+std::chrono::nanoseconds Output::unheard() const {
+    return std::chrono::nanoseconds(unheard_frames() * 1'000'000'000 / std::max(rate_, 1L));
+}
+
+void Output::hold() {
+    if (!live_)
+        return;
+    const size_t bytes = static_cast<size_t>(unheard_frames()) * frame_bytes_;
+    std::vector<unsigned char> unheard(bytes);
+    const size_t start = (recent_end_ + recent_.size() - bytes) % recent_.size();
+    const size_t first = std::min(bytes, recent_.size() - start);
+    std::copy_n(recent_.begin() + static_cast<std::ptrdiff_t>(start), first, unheard.begin());
+    std::copy_n(recent_.begin(), bytes - first,
+                unheard.begin() + static_cast<std::ptrdiff_t>(first));
+    // Held back audio that was never played comes before what this pause holds.
+    held_.insert(held_.end(), unheard.begin(), unheard.end());
+    out123_drop(handle_);
+    restart_clock();
+}
+
+void Output::discard() {
+    held_.clear();
+    out123_drop(handle_);
+    restart_clock();
+}
+
+void Output::restart_clock() {
+    written_ = 0;
+    full_at_ = 0;
+    full_known_ = false;
+    recent_end_ = 0;
+    recent_filled_ = 0;
 }
 
 void Output::finish() {
-    out123_drain(handle_);
+    if (play(nullptr, 0))
+        out123_drain(handle_);
     close();
 }
 
 void Output::close() {
+    held_.clear();
+    out123_drop(handle_);
     out123_close(handle_);
+    restart_clock();
 }
 
 } // namespace kavro::mpegdll

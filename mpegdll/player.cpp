@@ -11,9 +11,6 @@ namespace kavro::mpegdll {
 
 namespace {
 
-// Small enough that a stop or a seek is never held up for long by a blocking device.
-constexpr int64_t chunk_samples = 2304;
-
 bool is_running(int32_t mode) {
     return mode == MPEGDLL_MODE_PLAYING || mode == MPEGDLL_MODE_PAUSED;
 }
@@ -65,7 +62,8 @@ void Player::play(int32_t start_ms, int32_t end_ms, uint8_t* ended) {
         fail(MPEGDLL_ERR_MODE);
     join();
     start_sample_ = std::min(to_sample(start_ms), length);
-    end_sample_ = end_ms > start_ms ? std::min(to_sample(end_ms), length) : length;
+    // A start before the stream's start is its start, also for the end that means "to the end".
+    end_sample_ = end_ms > std::max(start_ms, 0) ? std::min(to_sample(end_ms), length) : length;
     ended_ = ended;
     start_thread();
     played_ = true;
@@ -150,11 +148,11 @@ int32_t Player::layer() const {
 void Player::start_thread() {
     {
         std::lock_guard lock(decoder_mutex_);
-        if (decoder_->tell() != start_sample_) {
-            if (start_sample_ == 0)
+        if (start_sample_ == 0) {
+            if (!decoder_->fresh())
                 decoder_->rewind();
-            else
-                decoder_->seek(start_sample_);
+        } else if (decoder_->tell() != start_sample_) {
+            decoder_->seek(start_sample_);
         }
         ++seek_count_;
         position_ = decoder_->tell();
@@ -186,18 +184,20 @@ void Player::join() {
 
 void Player::run() {
     apply_thread_priority(priority_);
+    // Small writes: a device takes each one as soon as it has room, so a stop, a pause or a
+    // seek waits for no more than this much audio.
+    const int64_t chunk_samples = std::max<int64_t>(decoder_->rate() / 100, 64);
     std::vector<unsigned char> buffer(static_cast<size_t>(chunk_samples) *
                                       decoder_->bytes_per_sample());
+    uint64_t seen_seeks = 0;
+    {
+        std::lock_guard lock(decoder_mutex_);
+        seen_seeks = seek_count_;
+    }
     bool finished = false;
     while (!finished) {
-        {
-            std::unique_lock lock(control_mutex_);
-            control_changed_.wait(lock, [this] { return !pause_requested_ || stop_requested_; });
-            if (stop_requested_) {
-                output_.close();
-                return;
-            }
-        }
+        if (!wait_while_paused())
+            return;
         Decoder::Chunk chunk;
         uint64_t seeks = 0;
         int64_t after = 0;
@@ -210,7 +210,12 @@ void Player::run() {
             seeks = seek_count_;
             after = decoder_->tell();
         }
-        if (chunk.bytes > 0 && !output_.play(buffer.data(), chunk.bytes)) {
+        // What the device still holds is from before the seek.
+        if (seeks != seen_seeks) {
+            output_.discard();
+            seen_seeks = seeks;
+        }
+        if (!output_.play(buffer.data(), chunk.bytes)) {
             play_error_ = MPEGDLL_ERR_OUTPUT;
             break;
         }
@@ -226,11 +231,39 @@ void Player::run() {
             break;
         }
     }
-    if (finished)
-        output_.finish();
-    else
+    if (!finished || !play_out())
         output_.close();
     end_playing();
+}
+
+bool Player::wait_while_paused() {
+    std::unique_lock lock(control_mutex_);
+    if (pause_requested_ && !stop_requested_) {
+        output_.hold();
+        control_changed_.wait(lock, [this] { return !pause_requested_ || stop_requested_; });
+    }
+    if (!stop_requested_)
+        return true;
+    output_.close();
+    return false;
+}
+
+// The end's audio is heard out while a stop or a pause can still come; false on a stop.
+bool Player::play_out() {
+    for (;;) {
+        if (!wait_while_paused())
+            return false;
+        if (!output_.play(nullptr, 0))
+            return false; // what the pause held back
+        const auto left = output_.unheard();
+        if (left <= std::chrono::nanoseconds::zero())
+            break;
+        std::unique_lock lock(control_mutex_);
+        control_changed_.wait_for(
+            lock, std::min<std::chrono::nanoseconds>(left, std::chrono::milliseconds(10)));
+    }
+    output_.finish();
+    return true;
 }
 
 void Player::end_playing() {

@@ -54,6 +54,9 @@ private:
     void start_thread();
     void join();
     void run();
+    // Holds the output while a pause is asked for; false, the output closed, on a stop.
+    bool wait_while_paused();
+    bool play_out();
     void end_playing();
 
     std::unique_ptr<Decoder> decoder_;

@@ -16,6 +16,10 @@ constexpr std::size_t MaxText = 255;
 
 constexpr std::array<std::int32_t, 7> PriorityNumbers = {-15, -2, -1, 0, 1, 2, 15};
 
+// How often the play-ended byte is looked at while playing: the end of a track is acted on
+// this soon, however long the position polls' interval.
+constexpr int EndWatchMs = 10;
+
 std::string Cut(std::string_view text) {
     return std::string(text.substr(0, MaxText));
 }
@@ -95,8 +99,14 @@ void TMPEGPlayer::LoadDLL() {
     if (!timer_) {
         timer_ = new QTimer(this);
         connect(timer_, &QTimer::timeout, this, [this] { TimerTick(timer_); });
+        endWatch_ = new QTimer(this);
+        endWatch_->setInterval(EndWatchMs);
+        connect(endWatch_, &QTimer::timeout, this, [this] {
+            if (PlayEnded())
+                TimerTick(timer_);
+        });
     }
-    timer_->stop();
+    StopPolling();
     timer_->setInterval(useTimer_ ? timerFreq_ : 0);
     streamLength_ = 0;
 }
@@ -178,7 +188,15 @@ void TMPEGPlayer::StartPolling() {
         return;
     if (!timer_->isActive())
         timer_->start();
+    endWatch_->start();
     TimerTick(timer_);
+}
+
+void TMPEGPlayer::StopPolling() {
+    if (!timer_)
+        return;
+    timer_->stop();
+    endWatch_->stop();
 }
 
 void TMPEGPlayer::Restart() {
@@ -231,8 +249,7 @@ std::int32_t TMPEGPlayer::CurrentPos() {
 
 void TMPEGPlayer::TimerTick(QObject* /*Sender*/) {
     if (!opened_ || !playing_) {
-        if (timer_)
-            timer_->stop();
+        StopPolling();
         return;
     }
     std::int32_t position = CurrentPos();
@@ -243,8 +260,7 @@ void TMPEGPlayer::TimerTick(QObject* /*Sender*/) {
         report(position, streamLength_);
     if (!PlayEnded())
         return;
-    if (timer_)
-        timer_->stop();
+    StopPolling();
     playing_ = false;
     if (const TNotifyEvent ended = OnPlayEnd) {
         ClearPlayEnded();

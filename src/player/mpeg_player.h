@@ -60,6 +60,7 @@ public:
     // Handler of the polling timer; also run once when playing starts.
     virtual void TimerTick(QObject* Sender);
 
+    bool Opened() const { return opened_; }
     bool Paused() const { return paused_; }
     void SetPaused(bool value);
     std::int32_t StreamLength() const { return streamLength_; }
@@ -104,6 +105,7 @@ private:
     std::int32_t AskLastError();
     void CheckError();
     void StartPolling();
+    void StopPolling();
     bool PlayEnded();
     void ClearPlayEnded();
 
@@ -126,7 +128,8 @@ private:
     bool useTimer_ = false;
     std::int32_t timerFreq_ = 0;
     std::int32_t playedXTimes_ = 0;
-    QTimer* timer_ = nullptr; // a child, created by LoadDLL
+    QTimer* timer_ = nullptr;    // a child, created by LoadDLL
+    QTimer* endWatch_ = nullptr; // looks at the play-ended byte between polls, with timer_
     std::int32_t streamLength_ = 0;
     decoder::Entries entries_;
     std::int32_t lastError_ = 0;

@@ -124,6 +124,9 @@ void PlayerControls::btnStopClick() {
 }
 
 void PlayerControls::Slider1StopTracking() {
+    // With nothing open there is nothing to move in; the library would only refuse.
+    if (!player_.Opened())
+        return;
     player_.Seek(view_.positionValue());
 }
 
@@ -174,10 +177,11 @@ void PlayerControls::btnPrevClick() {
 }
 
 void PlayerControls::mp3playerPosUpdate(std::int32_t Pos, std::int32_t Len) {
-    if (view_.positionMaximum() != Len) {
+    if (view_.positionMaximum() != Len)
         view_.setPositionRange(Len, Len / 10);
-        view_.setPlayLen(TimeText(Len / 1000));
-    }
+    // Every report, not only with a new range: the end of a play empties the label but keeps
+    // the range, which the next track of the same length would then not change.
+    view_.setPlayLen(TimeText(Len / 1000));
     // Moving the thumb under the user's drag would send the seek to the wrong place.
     if (!view_.positionTracking())
         view_.setPosition(Pos);

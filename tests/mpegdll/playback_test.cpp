@@ -67,6 +67,15 @@ TEST_P(PlayToPcm, StartAndEndCutTheFullDecode) {
     EXPECT_EQ(GetCurrentPos(), end);
 }
 
+TEST_P(PlayToPcm, AStartBeforeTheStreamIsItsStart) {
+    // End 0 is "to the end" whatever the start; another end still cuts.
+    EXPECT_TRUE(same_pcm(play_to_pcm(-500, 0), reference.bytes));
+    EXPECT_EQ(GetCurrentPos(), GetLength());
+    const int32_t end = GetLength() / 2;
+    EXPECT_TRUE(same_pcm(play_to_pcm(-500, end), slice(reference, 0, end)));
+    EXPECT_EQ(GetCurrentPos(), end);
+}
+
 TEST_P(PlayToPcm, SeekToTheEndLandsAtTheLength) {
     const int32_t length = GetLength();
     Seek(length);

@@ -30,6 +30,10 @@ std::optional<Pcm> full_decode(const std::string& file) {
     Pcm decoded;
     if (mpg123_open(handle, file.c_str()) == MPG123_OK &&
         mpg123_getformat(handle, &decoded.rate, &decoded.channels, &encoding) == MPG123_OK) {
+        // A later part of another rate or channel count comes out in the first one's.
+        mpg123_format_none(handle);
+        mpg123_format(handle, decoded.rate, decoded.channels == 1 ? MPG123_MONO : MPG123_STEREO,
+                      MPG123_ENC_SIGNED_16);
         unsigned char buffer[65536];
         for (;;) {
             size_t done = 0;

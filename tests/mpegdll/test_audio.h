@@ -18,8 +18,8 @@ struct Pcm {
     int32_t length_ms() const { return static_cast<int32_t>(samples() * 1000 / rate); }
 };
 
-// Decodes the whole file from its start, as a player that never seeks would; none when the
-// decoder finds no audio.
+// Decodes the whole file from its start, as a player that never seeks would, in the format of
+// its first frame; none when the decoder finds no audio.
 std::optional<Pcm> full_decode(const std::string& file);
 
 // A kind of MP3 file and the lame options that make it.

@@ -259,10 +259,36 @@ TEST_F(ControlsTest, PauseToggles) {
 }
 
 TEST_F(ControlsTest, LettingGoOfThePositionSeeks) {
+    Playing(Track(0));
     view.position = 1234;
-    fake->ClearCalls();
     controls.Slider1StopTracking();
     EXPECT_THAT(fake->Calls(), ElementsAre("Seek(1234)"));
+}
+
+TEST_F(ControlsTest, MovingThePositionWithNothingOpenDoesNothing) {
+    view.position = 1234;
+    fake->ClearCalls();
+    controls.Slider1StopTracking(); // before any play
+    Playing(Track(0));
+    controls.btnStopClick(); // stops and closes
+    fake->ClearCalls();
+    controls.Slider1StopTracking();
+    EXPECT_THAT(fake->Calls(), IsEmpty());
+}
+
+TEST_F(ControlsTest, EveryTrackPlayedShowsItsLength) {
+    fake->SetLength(200000);
+    Select({3});
+    Playing(Track(3));
+    EXPECT_EQ(view.playLen, "03:20");
+    EndOfPlay(); // the last selection track: the display is cleared, the range stays
+    ASSERT_EQ(view.playLen, "00:00");
+    ASSERT_EQ(view.maximum, 200000);
+    controls.btnNextClic(); // the same track again
+    EXPECT_EQ(view.playLen, "03:20");
+    EndOfPlay();
+    controls.PlayTrack(*Track(1)); // another track of the same length
+    EXPECT_EQ(view.playLen, "03:20");
 }
 
 TEST_F(ControlsTest, PositionReportSetsRangeLengthAndPosition) {

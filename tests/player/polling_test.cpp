@@ -96,6 +96,19 @@ TEST_F(PollingTest, EndOfPlayIsReportedOnceAfterTheLastPosition) {
     EXPECT_EQ(Ends(), 1);
 }
 
+TEST_F(PollingTest, TheEndIsActedOnWithoutWaitingForTheNextPoll) {
+    player.SetTimerFreq(600000);
+    fake->SetPosition(2500);
+    StartPlaying();
+    ASSERT_THAT(events, ElementsAre("pos 2500/60000"));
+    fake->SetPosition(60000);
+    ASSERT_TRUE(fake->EndPlay());
+    ASSERT_TRUE(WaitFor([&] { return Ends() > 0; }));
+    // No poll came between: the end reports the last position, then itself.
+    EXPECT_THAT(events, ElementsAre("pos 2500/60000", "pos 60000/60000", "end"));
+    EXPECT_FALSE(Timer()->isActive());
+}
+
 TEST_F(PollingTest, WithoutEndHandlerTheEndStaysUntilTheNextPlay) {
     player.OnPlayEnd = nullptr;
     StartPlaying();
