@@ -256,10 +256,12 @@ TEST_F(PlayerRowTest, NextAndPreviousStepThroughTheSelectionAndWrap) {
 TEST_F(PlayerRowTest, StopKeepsTheDisplayAndNextGoesOnFromTheStoppedTrack) {
     playFromSelection(2);
     ASSERT_TRUE(waitForSecond(1));
+    // A busy machine may show a later second than the one waited for.
+    const QString shown = form->PlayOfs->text();
     form->btnStop->click();
     EXPECT_EQ(player().PlayedXTimes(), 0) << "the stream is closed";
     EXPECT_EQ(playingName(), title(2));
-    EXPECT_EQ(form->PlayOfs->text(), "00:01");
+    EXPECT_EQ(form->PlayOfs->text(), shown);
     EXPECT_NE(form->Slider1->Value(), 0);
 
     form->btnNext->click();
