@@ -1,5 +1,6 @@
-// Loads, sorts and writes a generated catalogue of 200,000 tracks and compares each step with
-// `LC_ALL=C sort -f` on the same data in the same run.
+// Loads, sorts and writes a generated catalogue (200,000 tracks, or the count given) and compares
+// each step with `LC_ALL=C sort -f` on the same data in the same run. Memory is the process's own
+// resident memory, peak and held, against the size of the file.
 #include "catalog/app_state.h"
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_load.h"
@@ -15,9 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -65,6 +66,38 @@ double SortBaseline(const std::string& file) {
         if (std::system(command.c_str()) != 0)
             std::fprintf(stderr, "sort failed\n");
     });
+}
+
+// Resident memory of this process from /proc/self/status, in bytes: "VmRSS" now, "VmHWM" its peak.
+std::size_t Resident(const char* field) {
+    std::ifstream status("/proc/self/status");
+    const std::string wanted = std::string(field) + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(wanted))
+            return std::stoull(line.substr(wanted.size())) * 1024;
+    return 0;
+}
+
+// Starts a new peak from the memory resident now.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Peak and held resident memory of a step.
+struct Memory {
+    std::size_t peak;
+    std::size_t held;
+};
+
+template <typename Step> Memory Measured(Step step) {
+    ResetPeak();
+    step();
+    return {Resident("VmHWM"), Resident("VmRSS")};
+}
+
+void PrintMemory(const char* step, std::size_t bytes, std::size_t fileSize, const char* target) {
+    std::printf("%-34s %8.1f MB   ratio to file size %5.2f%s\n", step, bytes / 1e6,
+                double(bytes) / double(fileSize), target);
 }
 
 std::string Word(std::mt19937& random, int minLength, int maxLength) {
@@ -136,20 +169,24 @@ int main(int argc, char** argv) {
     SilentDialogs dialogs;
     kavro::AppState state(dialogs);
     state.CatalogueFileName = file;
-    const std::size_t heapBefore = mallinfo2().uordblks;
-    kavro::LoadCatalogue(state);
-    const std::size_t held = mallinfo2().uordblks - heapBefore;
+    // The first load and save of the run, as a user meets them.
+    const std::size_t before = Resident("VmRSS");
+    const Memory loaded = Measured([&] { kavro::LoadCatalogue(state); });
+    const Memory saved = Measured([&] { kavro::WriteCatalogue(state, written); });
     // Each later round first empties the catalogue, as loading another file does.
     const double load = Timed([&] { kavro::LoadCatalogue(state); });
     const double write = Timed([&] { kavro::WriteCatalogue(state, written); });
     const double baseline = SortBaseline(file);
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const std::size_t sortPeak = std::size_t(children.ru_maxrss) * 1024;
     // A catalogue the program wrote itself lists its tracks by artist already.
     state.CatalogueFileName = written;
     const double loadWritten = Timed([&] { kavro::LoadCatalogue(state); });
     const double writtenBaseline = SortBaseline(written);
 
     std::printf("catalogue of %d tracks, file %.1f MB\n", state.all.count(), fileSize / 1e6);
-    std::printf("%-34s %8.3f s   ratio to sort -f %5.2f (target <= 2)\n",
+    std::printf("%-34s %8.3f s   ratio to sort -f %5.2f (target <= 1.5)\n",
                 "load of the generated file:", load, load / baseline);
     std::printf("%-34s %8.3f s   ratio to sort -f %5.2f (target <= 2)\n", "write:", write,
                 write / baseline);
@@ -157,8 +194,12 @@ int main(int argc, char** argv) {
                 "load of the file as written:", loadWritten, loadWritten / writtenBaseline,
                 writtenBaseline);
     std::printf("%-34s %8.3f s\n", "LC_ALL=C sort -f of the file:", baseline);
-    std::printf("%-34s %8.1f MB   ratio to file size %5.2f (target <= 1)\n",
-                "memory held by catalogue:", held / 1e6, double(held) / double(fileSize));
+    PrintMemory("resident before loading:", before, fileSize, "");
+    PrintMemory("peak during load:", loaded.peak, fileSize, " (target <= 1.5)");
+    PrintMemory("held after load:", loaded.held, fileSize, " (target <= 1)");
+    PrintMemory("peak during save:", saved.peak, fileSize, " (target <= 1.5)");
+    PrintMemory("held after save:", saved.held, fileSize, "");
+    PrintMemory("peak of sort -f of the file:", sortPeak, fileSize, "");
 
     // Each order's keys go through sort -f as the baseline of a re-sort.
     struct Order {

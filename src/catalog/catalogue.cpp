@@ -6,6 +6,7 @@
 #include "catalog/text.h"
 #include "catalog/user_dialogs.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "platform/program_path.h"
 
 #include <algorithm>
@@ -38,6 +39,26 @@ std::string TwoDigits(std::int64_t n) {
     return buffer;
 }
 
+// Hands the catalogue file's text to put in blocks of about BlockSize bytes, so that the text
+// is never held whole; stops at the first block put refuses.
+bool PutCatalogueFileText(AppState& state, const WriteBlock& put) {
+    constexpr std::size_t BlockSize = 1 << 20;
+    const std::vector<TSong*> ordered =
+        SortedTracks(state.all.songs(), SortKeyKind::ArtistFileOrder);
+    std::string block = HeaderLines();
+    block.reserve(BlockSize + 512);
+    for (const TSong* song : ordered) {
+        AppendCatalogueLine(*song, block);
+        block += LineEnd;
+        if (block.size() >= BlockSize) {
+            if (!put(block))
+                return false;
+            block.clear();
+        }
+    }
+    return put(block);
+}
+
 } // namespace
 
 std::string AllTotalText(int count, std::int64_t sizeHundreds, std::int64_t seconds) {
@@ -50,19 +71,20 @@ std::string AllTotalText(int count, std::int64_t sizeHundreds, std::int64_t seco
 }
 
 std::string CatalogueFileText(AppState& state) {
-    std::vector<TSong*> ordered = SortedTracks(state.all.songs(), SortKeyKind::ArtistFileOrder);
-    std::string text = HeaderLines();
-    text.reserve(text.size() + ordered.size() * 180);
-    for (const TSong* song : ordered) {
-        AppendCatalogueLine(*song, text);
-        text += LineEnd;
-    }
+    std::string text;
+    PutCatalogueFileText(state, [&text](std::string_view block) {
+        text += block;
+        return true;
+    });
     return text;
 }
 
 bool WriteCatalogue(AppState& state, std::string_view name) {
     std::string error;
-    if (!ReplaceFile(name, CatalogueFileText(state), error)) {
+    const bool written = ReplaceFileBy(
+        name, [&state](const WriteBlock& put) { return PutCatalogueFileText(state, put); }, error);
+    ReleaseFreeMemory();
+    if (!written) {
         state.dialogs.messageBox("Could not write the catalogue " + std::string(name) + ": " +
                                      error,
                                  MessageKind::Error, ButtonBit(DialogButton::OK));

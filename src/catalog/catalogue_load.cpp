@@ -9,9 +9,12 @@
 #include "catalog/text.h"
 #include "catalog/user_dialogs.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <functional>
 
 namespace kavro {
 namespace {
@@ -51,27 +54,49 @@ private:
     std::int64_t more_ = 0;
 };
 
-} // namespace
+// The lines of a file read block by block: each block up to its last whole line, the rest of it
+// kept for the next, so that only one block of the file is held at a time.
+class FileLines {
+public:
+    explicit FileLines(FileBlocks& file) : file_(file) {}
 
-void LoadCatalogue(AppState& state) {
-    ShowCatalogueName(state);
-    std::string contents;
-    if (state.CatalogueFileName.empty() || !ReadWholeFile(state.CatalogueFileName, contents))
-        return;
-    LoadCatalogueText(state, contents);
-}
+    bool next(std::string_view& line) {
+        std::string_view ending;
+        while (!lines_.next(line, ending))
+            if (!readMore())
+                return false;
+        return true;
+    }
 
-void LoadCatalogueText(AppState& state, std::string_view contents) {
+private:
+    bool readMore() {
+        if (atEnd_)
+            return false;
+        text_.erase(0, whole_);
+        atEnd_ = !file_.readMore(text_);
+        whole_ = atEnd_ ? text_.size() : WholeLinesLength(text_);
+        lines_ = LineReader(std::string_view(text_).substr(0, whole_));
+        return true;
+    }
+
+    FileBlocks& file_;
+    std::string text_;
+    std::size_t whole_ = 0;
+    bool atEnd_ = false;
+    LineReader lines_{std::string_view()};
+};
+
+// Replaces the catalogue by the tracks of the lines nextLine gives after the first two.
+void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& nextLine) {
     ClearCatalogue(state);
     std::int64_t sizeHundreds = 0; // 64 bits: catalogues beyond 214 GB stay right
     std::int64_t seconds = 0;
     BadLines badLines(state.dialogs);
-    LineReader lines(contents);
-    std::string_view line, ending;
+    std::string_view line;
     for (int header = 0; header < 2; ++header)
-        lines.next(line, ending);
+        nextLine(line);
     AddTracks(state, [&](TSong& song) {
-        if (!lines.next(line, ending))
+        if (!nextLine(line))
             return false;
         if (ParseCatalogueLine(song, line) != CatalogueFields)
             badLines.report(line);
@@ -84,6 +109,34 @@ void LoadCatalogueText(AppState& state, std::string_view contents) {
 
     SortByArtistForced(state);
     state.setAllTotal(AllTotalText(state.all.count(), sizeHundreds, seconds));
+    ReleaseFreeMemory();
+}
+
+} // namespace
+
+void LoadCatalogue(AppState& state) {
+    ShowCatalogueName(state);
+    FileBlocks file;
+    if (state.CatalogueFileName.empty() || !file.open(state.CatalogueFileName))
+        return;
+    FileLines lines(file);
+    LoadLines(state, [&](std::string_view& line) { return lines.next(line); });
+    if (file.failed()) {
+        // What was read of it is no catalogue to work on, let alone to save over the file.
+        ClearCatalogue(state);
+        state.setAllTotal(AllTotalText(0, 0, 0));
+        state.dialogs.messageBox("Could not read the catalogue " + state.CatalogueFileName + ": " +
+                                     std::strerror(file.error()),
+                                 MessageKind::Error, ButtonBit(DialogButton::OK));
+    }
+}
+
+void LoadCatalogueText(AppState& state, std::string_view contents) {
+    LineReader lines(contents);
+    LoadLines(state, [&](std::string_view& line) {
+        std::string_view ending;
+        return lines.next(line, ending);
+    });
 }
 
 void LoadStartCatalogue(AppState& state) {

@@ -16,7 +16,7 @@ void KeyIndex::assign(const std::vector<TSong*>& songs) {
     entries_.reserve(songs.size());
     for (std::size_t n = 0; n < sort.size(); ++n) {
         // Of equal keys the one added last wins.
-        if (n + 1 < sort.size() && sort.sameKey(n, n + 1))
+        if (n + 1 < sort.size() && sort.sameKeyAsNext(n))
             continue;
         entries_.push_back(songs[sort.item(n)]);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string_view>
 
 namespace kavro {
 
@@ -19,71 +20,106 @@ std::uint64_t FoldEight(std::uint64_t x) {
     return x ^ (upper >> 2);
 }
 
+// Folds the text from a place on to lower case.
+void Fold(std::string& text, std::size_t from) {
+    std::size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, text.data() + i, 8);
+        eight = FoldEight(eight);
+        std::memcpy(text.data() + i, &eight, 8);
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] >= 'A' && text[i] <= 'Z')
+            text[i] = static_cast<char>(text[i] + 32);
+}
+
+// Eight key bytes from a place on, as a number that compares as the bytes do.
+std::uint64_t Number(std::string_view key, std::size_t from) {
+    if (from + 8 <= key.size()) {
+        std::uint64_t value;
+        std::memcpy(&value, key.data() + from, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            value = __builtin_bswap64(value);
+        return value;
+    }
+    std::uint64_t value = 0;
+    for (std::size_t k = from; k < from + 8; ++k)
+        value = (value << 8) | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
+    return value;
+}
+
+bool SamePrefix(const auto& a, const auto& b) {
+    return a.prefix == b.prefix && a.prefix2 == b.prefix2;
+}
+
 } // namespace
 
-void KeySort::sort() {
-    std::size_t i = 0;
-    for (; i + 8 <= keys_.size(); i += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, keys_.data() + i, 8);
-        eight = FoldEight(eight);
-        std::memcpy(keys_.data() + i, &eight, 8);
+KeySort::KeySort(std::size_t count, const AppendKey& appendKey, EqualKeys equalKeys)
+    : reversed_(equalKeys == EqualKeys::Reversed) {
+    entries_.reserve(count);
+    std::string key;
+    for (std::size_t i = 0; i < count; ++i) {
+        key.clear();
+        appendKey(i, key);
+        Fold(key, 0);
+        entries_.push_back({Number(key, 0), Number(key, 8), static_cast<std::uint32_t>(i), false});
     }
-    for (; i < keys_.size(); ++i)
-        if (keys_[i] >= 'A' && keys_[i] <= 'Z')
-            keys_[i] = static_cast<char>(keys_[i] + 32);
-    // Eight key bytes from a place on, as a number that compares as the bytes do.
-    auto number = [this](const Entry& entry, std::uint32_t from) {
-        if (from + 8 <= entry.length) {
-            std::uint64_t value;
-            std::memcpy(&value, keys_.data() + entry.offset + from, 8);
-            if constexpr (std::endian::native == std::endian::little)
-                value = __builtin_bswap64(value);
-            return value;
-        }
-        std::uint64_t value = 0;
-        for (std::uint32_t k = from; k < from + 8; ++k) {
-            const auto byte =
-                k < entry.length ? static_cast<unsigned char>(keys_[entry.offset + k]) : 0u;
-            value = (value << 8) | byte;
-        }
-        return value;
+    auto before = [this](const Entry& a, const Entry& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        if (a.prefix2 != b.prefix2)
+            return a.prefix2 < b.prefix2;
+        return itemBefore(a.item, b.item);
     };
-    for (Entry& entry : entries_) {
-        entry.prefix = number(entry, 0);
-        entry.prefix2 = number(entry, 8);
-    }
-    auto before = [this](const Entry& a, const Entry& b) { return this->before(a, b); };
     // Catalogues are kept in artist order, so the common case is a list already in order.
     if (!std::is_sorted(entries_.begin(), entries_.end(), before))
-        std::stable_sort(entries_.begin(), entries_.end(), before); // fewer comparisons
+        std::sort(entries_.begin(), entries_.end(), before); // a total order: stable anyway
+    std::string keys;
+    for (std::size_t first = 0, last; first < entries_.size(); first = last) {
+        for (last = first + 1;
+             last < entries_.size() && SamePrefix(entries_[first], entries_[last]); ++last) {
+        }
+        if (last - first > 1)
+            sortByWholeKeys(first, last, appendKey, keys);
+    }
 }
 
-// A total order: equal keys are told apart by their place in the given order.
-bool KeySort::before(const Entry& a, const Entry& b) const {
-    const int order = compare(a, b);
-    if (order != 0)
-        return order < 0;
-    return reversed_ ? a.item > b.item : a.item < b.item;
-}
-
-int KeySort::compare(const Entry& a, const Entry& b) const {
-    if (a.prefix != b.prefix)
-        return a.prefix < b.prefix ? -1 : 1;
-    if (a.prefix2 != b.prefix2)
-        return a.prefix2 < b.prefix2 ? -1 : 1;
-    const std::uint32_t shorter = std::min(a.length, b.length);
-    if (shorter > 16) {
-        const int order =
-            std::memcmp(keys_.data() + a.offset + 16, keys_.data() + b.offset + 16, shorter - 16);
+void KeySort::sortByWholeKeys(std::size_t first, std::size_t last, const AppendKey& appendKey,
+                              std::string& keys) {
+    struct Keyed {
+        std::size_t offset;
+        std::size_t length;
+        std::uint32_t item;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(last - first);
+    keys.clear();
+    for (std::size_t n = first; n < last; ++n) {
+        const std::size_t start = keys.size();
+        appendKey(entries_[n].item, keys);
+        Fold(keys, start);
+        keyed.push_back({start, keys.size() - start, entries_[n].item});
+    }
+    // The first sixteen bytes are alike but for the zeros that pad a short key.
+    auto compare = [&keys](const Keyed& a, const Keyed& b) {
+        const int order = std::memcmp(keys.data() + a.offset, keys.data() + b.offset,
+                                      std::min(a.length, b.length));
         if (order != 0)
             return order;
+        return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
+    };
+    auto before = [&](const Keyed& a, const Keyed& b) {
+        const int order = compare(a, b);
+        return order != 0 ? order < 0 : itemBefore(a.item, b.item);
+    };
+    if (!std::is_sorted(keyed.begin(), keyed.end(), before))
+        std::sort(keyed.begin(), keyed.end(), before);
+    for (std::size_t k = 0; k < keyed.size(); ++k) {
+        entries_[first + k].item = keyed[k].item;
+        entries_[first + k].sameAsNext =
+            k + 1 < keyed.size() && compare(keyed[k], keyed[k + 1]) == 0;
     }
-    return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
-}
-
-bool KeySort::sameKey(std::size_t n, std::size_t m) const {
-    return compare(entries_[n], entries_[m]) == 0;
 }
 
 } // namespace kavro

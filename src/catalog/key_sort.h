@@ -1,55 +1,48 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace kavro {
 
-// Sorts items by text keys compared without regard to letter case. Keys are folded once into
-// one buffer and compared as bytes, with their first sixteen bytes as two numbers, so sorting many
-// long keys stays cheap; items that are in order already cost one pass.
+// Sorts items by text keys compared without regard to letter case. Items are first sorted by
+// the first sixteen bytes of their folded keys, held as two numbers; only items that share
+// those are then told apart by their whole keys, built again for just them. So sorting many long
+// keys stays cheap and never holds all keys at once; items that are in order already cost one
+// pass.
 class KeySort {
 public:
     // Where items with equal keys go: in the order given, or in its reverse.
     enum class EqualKeys { InOrder, Reversed };
 
-    // appendKey(i, buffer) appends the key of item i to buffer.
-    template <typename AppendKey>
-    KeySort(std::size_t count, AppendKey appendKey, EqualKeys equalKeys = EqualKeys::InOrder)
-        : reversed_(equalKeys == EqualKeys::Reversed) {
-        entries_.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t start = keys_.size();
-            appendKey(i, keys_);
-            entries_.push_back({0, 0, static_cast<std::uint32_t>(start),
-                                static_cast<std::uint32_t>(keys_.size() - start),
-                                static_cast<std::uint32_t>(i)});
-        }
-        sort();
-    }
+    // appendKey(i, buffer) appends the key of item i to buffer; it may be asked more than once.
+    using AppendKey = std::function<void(std::size_t item, std::string& buffer)>;
+
+    KeySort(std::size_t count, const AppendKey& appendKey,
+            EqualKeys equalKeys = EqualKeys::InOrder);
 
     std::size_t size() const { return entries_.size(); }
     // The item at place n of the sorted order.
     std::size_t item(std::size_t n) const { return entries_[n].item; }
-    // Whether places n and m of the sorted order have equal keys.
-    bool sameKey(std::size_t n, std::size_t m) const;
+    // Whether places n and n + 1 of the sorted order have equal keys.
+    bool sameKeyAsNext(std::size_t n) const { return entries_[n].sameAsNext; }
 
 private:
     struct Entry {
         std::uint64_t prefix;  // key bytes 0 to 7 as a number, zero-padded
         std::uint64_t prefix2; // key bytes 8 to 15
-        std::uint32_t offset;
-        std::uint32_t length;
         std::uint32_t item;
+        bool sameAsNext;
     };
 
-    void sort();
-    int compare(const Entry& a, const Entry& b) const;
-    bool before(const Entry& a, const Entry& b) const;
+    // Orders places [first, last), whose keys share their first sixteen bytes, by whole keys.
+    void sortByWholeKeys(std::size_t first, std::size_t last, const AppendKey& appendKey,
+                         std::string& keys);
+    bool itemBefore(std::uint32_t a, std::uint32_t b) const { return reversed_ ? a > b : a < b; }
 
     bool reversed_;
-    std::string keys_;
     std::vector<Entry> entries_;
 };
 

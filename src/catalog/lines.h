@@ -42,4 +42,13 @@ private:
     std::size_t nextLf_;
 };
 
+// How much of a text read so far holds whole lines: up to its last line ending that more text
+// cannot change (a CR at its very end may be the start of a CR LF).
+inline std::size_t WholeLinesLength(std::string_view text) {
+    if (text.ends_with('\r'))
+        text.remove_suffix(1);
+    const std::size_t last = text.find_last_of("\r\n");
+    return last == std::string_view::npos ? 0 : last + 1;
+}
+
 } // namespace kavro

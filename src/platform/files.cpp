@@ -132,34 +132,68 @@ bool FilePresent(std::string_view name) {
     return ::stat(NativePath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-bool ReadWholeFile(std::string_view name, std::string& contents) {
-    contents.clear();
+FileBlocks::~FileBlocks() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool FileBlocks::open(std::string_view name) {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    error_ = 0;
+    size_ = 0;
     if (!NamesAFile(name))
         return false;
     // Without O_NONBLOCK, opening a pipe would wait for a writer.
-    const int fd = ::open(NativePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    fd_ = ::open(NativePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0)
         return false;
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (ok && info.st_size > 0)
-        contents.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
-    while (ok) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        contents.append(buffer, static_cast<std::size_t>(got));
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
     }
-    ::close(fd);
-    return ok;
+    size_ = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    return true;
+}
+
+bool FileBlocks::readMore(std::string& text) {
+    if (fd_ < 0 || error_ != 0)
+        return false;
+    const std::size_t start = text.size();
+    text.resize(start + BlockSize);
+    ssize_t got;
+    do
+        got = ::read(fd_, text.data() + start, BlockSize);
+    while (got < 0 && errno == EINTR);
+    text.resize(start + (got > 0 ? static_cast<std::size_t>(got) : 0));
+    if (got < 0)
+        error_ = errno;
+    return got > 0;
+}
+
+bool ReadWholeFile(std::string_view name, std::string& contents) {
+    contents.clear();
+    FileBlocks file;
+    if (!file.open(name))
+        return false;
+    contents.reserve(file.size() + FileBlocks::BlockSize);
+    while (file.readMore(contents)) {
+    }
+    if (file.failed())
+        contents.clear();
+    return !file.failed();
 }
 
 bool ReplaceFile(std::string_view name, std::string_view contents, std::string& error) {
+    return ReplaceFileBy(
+        name, [contents](const WriteBlock& put) { return put(contents); }, error);
+}
+
+bool ReplaceFileBy(std::string_view name, const std::function<bool(const WriteBlock&)>& write,
+                   std::string& error) {
     if (!NamesAFile(name)) {
         error = std::strerror(ENOENT);
         return false;
@@ -183,8 +217,15 @@ bool ReplaceFile(std::string_view name, std::string_view contents, std::string& 
     ::fchmod(fd, ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : (0666 & ~mask));
 
     // The lock is held until the rename, so no other save takes the file for a stale one.
-    bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0 &&
-              ::rename(temporary.c_str(), target.c_str()) == 0;
+    bool ok = false;
+    try {
+        ok = write([fd](std::string_view block) { return WriteAll(fd, block); }) &&
+             ::fsync(fd) == 0 && ::rename(temporary.c_str(), target.c_str()) == 0;
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        ::close(fd);
+        throw;
+    }
     if (!ok) {
         error = std::strerror(errno);
         ::unlink(temporary.c_str());

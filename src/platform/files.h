@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,34 @@ namespace kavro {
 // True when a file of that name exists; a folder does not count.
 bool FilePresent(std::string_view name);
 
-// Reads a whole regular file; false when there is none of that name or it cannot be read.
+// A regular file read from its start in blocks, so that a large file is never held whole.
 // Devices, pipes and folders are never opened for reading, so none can block or flood us.
+class FileBlocks {
+public:
+    static constexpr std::size_t BlockSize = 1 << 20;
+
+    FileBlocks() = default;
+    ~FileBlocks();
+    FileBlocks(const FileBlocks&) = delete;
+    FileBlocks& operator=(const FileBlocks&) = delete;
+
+    // False when there is no regular file of that name or it cannot be opened.
+    bool open(std::string_view name);
+    // Appends the next block of the file to text; false at its end or when it cannot be read.
+    bool readMore(std::string& text);
+    bool failed() const { return error_ != 0; }
+    int error() const { return error_; } // the errno of the failed read, 0 when none
+    // The size the file had when it was opened.
+    std::size_t size() const { return size_; }
+
+private:
+    int fd_ = -1;
+    int error_ = 0;
+    std::size_t size_ = 0;
+};
+
+// Reads a whole regular file as FileBlocks does; false when there is none of that name or it
+// cannot be read.
 bool ReadWholeFile(std::string_view name, std::string& contents);
 
 // Writes contents into a temporary file beside name and puts it in place of name only when
@@ -26,5 +53,13 @@ bool ReplaceFile(std::string_view name, std::string_view contents, std::string& 
 // cannot. Keep it open until it has been renamed into place (or removed): the lock tells
 // later writers that it is still in use.
 int CreateTemporaryFile(const std::string& folder, std::string& name);
+
+// Writes one block of a file's contents; false when it could not be written (errno tells why).
+using WriteBlock = std::function<bool(std::string_view block)>;
+
+// ReplaceFile for contents made while they are written: write hands each block to its
+// argument, in order, and answers false when one could not be written.
+bool ReplaceFileBy(std::string_view name, const std::function<bool(const WriteBlock&)>& write,
+                   std::string& error);
 
 } // namespace kavro

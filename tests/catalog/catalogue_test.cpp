@@ -3,6 +3,7 @@
 #include "catalog/catalogue_load.h"
 #include "catalog/ordering.h"
 #include "catalog/text.h"
+#include "platform/files.h"
 #include "platform/program_path.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
@@ -151,6 +152,58 @@ TEST_F(CatalogueTest, BadLinesAreShownTenThenCounted) {
         for (const ScriptedDialogs::Asked& asked : dialogs.asked)
             EXPECT_EQ(asked.kind, int(MessageKind::Information)) << c.label;
     }
+}
+
+// A file is read in blocks: lines whose endings fall on the edges of blocks (a CR LF split by
+// one, a CR before it with a CR after) load as they do from the whole text.
+TEST_F(CatalogueTest, LinesAcrossBlocksLoadAsFromTheWholeText) {
+    auto body = [](int n) {
+        const std::string line =
+            Line("CD" + std::to_string(n % 7), "01:0" + std::to_string(n % 10), n,
+                 "Artist " + std::to_string(n % 13) + "; Album; Song " + std::to_string(n) + "; ",
+                 "F" + std::to_string(n) + ".MP3");
+        return line.substr(0, line.size() - 2);
+    };
+    const std::string endings[] = {"\r\n", "\r", "\n"};
+    std::string text = Header;
+    int n = 0;
+    for (std::size_t edge = FileBlocks::BlockSize; edge <= 3 * FileBlocks::BlockSize;
+         edge += FileBlocks::BlockSize) {
+        while (text.size() + 400 < edge) {
+            ++n;
+            text += body(n) + endings[n % 3];
+        }
+        const std::string& ending = endings[edge / FileBlocks::BlockSize - 1];
+        std::string last = body(++n);
+        last += std::string(edge - 1 - text.size() - last.size(), 'x');
+        text += last + ending + (ending == "\r" ? "\r" : "");
+    }
+    text += body(++n); // the last line has no ending
+
+    load(text);
+    const std::vector<std::string> fromFile = rows();
+    const std::string totalFromFile = state.allTotal();
+    const std::vector<std::string> messagesFromFile = dialogs.texts();
+    dialogs.asked.clear();
+    LoadCatalogueText(state, text);
+    EXPECT_EQ(state.all.count(), n + 1); // the empty line after the CR at an edge counts
+    EXPECT_EQ(fromFile, rows());
+    EXPECT_EQ(totalFromFile, state.allTotal());
+    EXPECT_EQ(messagesFromFile, dialogs.texts());
+}
+
+// The file is written in blocks too; a catalogue the program wrote comes back byte for byte.
+TEST_F(CatalogueTest, ALargeCatalogueIsWrittenAsItWasRead) {
+    std::string text = Header;
+    for (int n = 0; text.size() < 3 * FileBlocks::BlockSize; ++n)
+        text += Line("CD" + std::to_string(n / 150), "03:25", n,
+                     "Artist " + ZeroNumber(n / 36, 6) + "; Album " + ZeroNumber(n / 12, 6) +
+                         "; Song " + ZeroNumber(n, 6) + "; ",
+                     "A\\B\\" + std::to_string(n) + ".MP3");
+    const std::string name = load(text);
+    ASSERT_TRUE(WriteCatalogue(state, name));
+    EXPECT_TRUE(TempFolder::read(name) == text);
+    EXPECT_TRUE(CatalogueFileText(state) == text);
 }
 
 TEST_F(CatalogueTest, ALongBadLineIsShownCut) {

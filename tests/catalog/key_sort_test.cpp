@@ -42,9 +42,10 @@ TEST(KeySortTest, OrdersAsTheCaseInsensitiveComparisonDoes) {
         ASSERT_EQ(sort.size(), keys.size());
         for (std::size_t n = 0; n < keys.size(); ++n) {
             ASSERT_EQ(sort.item(n), expected[n]) << n;
-            if (n > 0)
-                EXPECT_EQ(sort.sameKey(n - 1, n),
+            if (n > 0) {
+                EXPECT_EQ(sort.sameKeyAsNext(n - 1),
                           CompareText(keys[expected[n - 1]], keys[expected[n]]) == 0);
+            }
         }
     }
 }
