@@ -3,6 +3,7 @@
 #include "ui/main/main_form.h"
 
 int main(int argc, char** argv) {
+    kavro::DropRuntimeFolderNotice();
     kavro::KavroApplication app(argc, argv);
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)

@@ -16,7 +16,13 @@ struct MixerCloser {
 };
 using MixerHandle = std::unique_ptr<snd_mixer_t, MixerCloser>;
 
+// ALSA writes every failed step of finding a device to standard error. A machine without a mixer
+// is normal (the volume slider then keeps its value), so the volume asks quietly. The handler is
+// the process's: ALSA's other users in the program are quiet too.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 MixerHandle OpenDefaultMixer() {
+    snd_lib_error_set_handler(IgnoreAlsaError);
     snd_mixer_t* raw = nullptr;
     if (snd_mixer_open(&raw, 0) < 0)
         return nullptr;

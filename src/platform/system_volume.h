@@ -17,7 +17,7 @@ public:
 
 // The playback volume of the default sound card's mixer: its "Master" control, else its first
 // playback control. The mixer is opened afresh for every call, so a sound server started or
-// restarted meanwhile is found.
+// restarted meanwhile is found. Nothing is written to standard error when there is no mixer.
 class MixerVolume final : public SystemVolume {
 public:
     std::optional<std::uint32_t> Get() override;

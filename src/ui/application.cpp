@@ -3,6 +3,24 @@
 #include "ui/dialogs/qt_user_dialogs.h"
 
 namespace kavro {
+namespace {
+
+QtMessageHandler nextHandler = nullptr;
+
+void WithoutRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context,
+                                const QString& message) {
+    if (type == QtWarningMsg &&
+        message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    nextHandler(type, context, message);
+}
+
+} // namespace
+
+void DropRuntimeFolderNotice() {
+    if (!nextHandler)
+        nextHandler = qInstallMessageHandler(WithoutRuntimeFolderNotice);
+}
 
 KavroApplication::KavroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

@@ -18,4 +18,9 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Keeps the toolkit's note that the session has no runtime folder (XDG_RUNTIME_DIR unset, as
+// under a bare X server) off standard error; the program keeps nothing there. Every other
+// message goes on as before. Called before the application object is made, which gives the note.
+void DropRuntimeFolderNotice();
+
 } // namespace kavro
