@@ -69,6 +69,20 @@ TEST(ProgressWindow, ShowsAfterHalfASecondAndKeepsTheWindowsPainted) {
     EXPECT_EQ(progress.Bar->value(), 0);
 }
 
+TEST(ProgressWindow, TimeSpentOnAQuestionIsNoWork) {
+    ProgressWindow progress(nullptr, "Copy to Disk");
+    EXPECT_TRUE(progress.report(0, 2, "File 1 of 2"));
+    WaitPastTheShowingDelay(); // the user inserts a CD
+    progress.questionAnswered();
+    EXPECT_TRUE(progress.report(1, 2, "File 2 of 2"));
+    EXPECT_FALSE(progress.isVisible());
+    WaitPastTheShowingDelay();
+    EXPECT_TRUE(progress.report(1, 2, "File 2 of 2"));
+    EXPECT_TRUE(progress.isVisible());
+    progress.questionAnswered(); // once shown, it stays
+    EXPECT_TRUE(progress.isVisible());
+}
+
 TEST(ProgressWindow, CancelButtonAndEscapeStopTheWork) {
     for (const bool escape : {false, true}) {
         ProgressWindow progress(nullptr, "Set Tracks Sizes");

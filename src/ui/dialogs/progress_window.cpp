@@ -51,6 +51,11 @@ bool ProgressWindow::report(std::int64_t done, std::int64_t total, const std::st
     return !cancelled_;
 }
 
+void ProgressWindow::questionAnswered() {
+    if (!isVisible())
+        started_.restart();
+}
+
 void ProgressWindow::reject() {
     cancelled_ = true;
     CancelBtn->setEnabled(false);

@@ -23,6 +23,9 @@ public:
 
     // Answers false once Cancel has been chosen.
     bool report(std::int64_t done, std::int64_t total, const std::string& text);
+    // The user has answered a question of the work: the time it waited for the answer was no
+    // work, so a hidden window waits its half second afresh.
+    void questionAnswered();
 
     QLabel* Text;
     QProgressBar* Bar;

@@ -180,14 +180,19 @@ QtUserDialogs::~QtUserDialogs() = default;
 DialogResult QtUserDialogs::messageBox(const std::string& text, MessageKind kind,
                                        DialogButtons buttons) {
     const BoxLook& look = BoxLooks[static_cast<std::size_t>(kind)];
-    return StandardBox(parent_, QString::fromLatin1(look.title), look.icon, MessageText(text),
-                       buttons);
+    const DialogResult result = StandardBox(parent_, QString::fromLatin1(look.title), look.icon,
+                                            MessageText(text), buttons);
+    questionAnswered();
+    return result;
 }
 
 DialogResult QtUserDialogs::messageDialog(const std::string& text, DialogKind kind,
                                           DialogButtons buttons, DialogButton focusButton,
                                           int helpContext) {
-    return MessageDialog(text, kind, buttons, focusButton, helpContext, parent_);
+    const DialogResult result =
+        MessageDialog(text, kind, buttons, focusButton, helpContext, parent_);
+    questionAnswered();
+    return result;
 }
 
 void QtUserDialogs::errorBox(const std::string& message) {
@@ -229,6 +234,11 @@ void QtUserDialogs::startProgress(const std::string& title) {
 
 bool QtUserDialogs::showProgress(std::int64_t done, std::int64_t total, const std::string& text) {
     return !progress_ || progress_->report(done, total, text);
+}
+
+void QtUserDialogs::questionAnswered() {
+    if (progress_)
+        progress_->questionAnswered();
 }
 
 void QtUserDialogs::endProgress() {

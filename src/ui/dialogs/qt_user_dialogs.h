@@ -37,6 +37,8 @@ public:
     ProgressWindow* progress() const { return progress_.get(); } // while work runs
 
 private:
+    void questionAnswered(); // asked while work runs
+
     QPointer<QWidget> parent_;
     std::unique_ptr<ProgressWindow> progress_;
 };
