@@ -93,8 +93,8 @@ void RemoveStaleTemporaries(const fs::path& folder) {
         const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat opened {
-        }, named{};
+        struct stat opened {};
+        struct stat named {};
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::stat(name.c_str(), &named) == 0 &&
             SameFile(opened, named))
@@ -116,8 +116,8 @@ int CreateTemporaryFile(const std::string& folder, std::string& name) {
         if (fd < 0)
             return -1;
         // Another save may have taken it for a stale one between its creation and the lock.
-        struct stat opened {
-        }, named{};
+        struct stat opened {};
+        struct stat named {};
         if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
             ::stat(name.c_str(), &named) == 0 && SameFile(opened, named))
             return fd;
