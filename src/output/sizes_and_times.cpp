@@ -7,6 +7,9 @@
 #include "player/mpeg_player.h"
 #include "selection/confirm.h"
 
+#include <algorithm>
+#include <string>
+
 namespace kavro {
 
 void SetSizesAndTimes(AppState& state, TMPEGPlayer& player, OutputDialogs& dialogs) {
