@@ -1,6 +1,7 @@
-// Times copying a selection's files to disk next to cp of the same files, in the same run and
-// on the same file system: output_bench [folder] (the current folder by default; it must have
-// twice the data's room).
+// Times copying a selection's files to disk next to cp of the same files, in the same run:
+// output_bench [TARGET [SOURCE]] copies from SOURCE (by default TARGET, the current folder by
+// default) into TARGET. From another file system (a CD, say) the kernel cannot copy by itself
+// and both read and write; on one file system both let the kernel copy.
 
 #include "catalog/app_state.h"
 #include "catalog/catalogue_tracks.h"
@@ -76,9 +77,9 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-int Bench(const fs::path& root) {
-    const fs::path source = root / "source";
-    const fs::path target = root / "target";
+int Bench(const fs::path& sourceRoot, const fs::path& targetRoot) {
+    const fs::path source = sourceRoot / "kavro-output-bench-source";
+    const fs::path target = targetRoot / "kavro-output-bench-target";
     const std::vector<std::string> names = MakeFiles(source);
 
     ScriptedDialogs dialogs;
@@ -116,10 +117,12 @@ int Bench(const fs::path& root) {
             (ours ? kavro : cp).push_back(seconds);
         }
     }
-    fs::remove_all(root);
+    fs::remove_all(source);
+    fs::remove_all(target);
 
     const double megabytes = static_cast<double>(Files * FileBytes) / (1 << 20);
-    std::printf("%d files, %.0f MiB, median of %d rounds\n", Files, megabytes, Rounds);
+    std::printf("%d files, %.0f MiB from %s to %s, median of %d rounds\n", Files, megabytes,
+                sourceRoot.c_str(), targetRoot.c_str(), Rounds);
     std::printf("cp                    %7.3f s  %7.1f MiB/s\n", Median(cp), megabytes / Median(cp));
     std::printf("CopySelectionToFolder %7.3f s  %7.1f MiB/s  (%.2f x cp)\n", Median(kavro),
                 megabytes / Median(kavro), Median(kavro) / Median(cp));
@@ -131,6 +134,7 @@ int Bench(const fs::path& root) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
-    return kavro::Bench(folder / "kavro-output-bench");
+    const std::filesystem::path target = argc > 1 ? argv[1] : ".";
+    const std::filesystem::path source = argc > 2 ? argv[2] : target;
+    return kavro::Bench(source, target);
 }
