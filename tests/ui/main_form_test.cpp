@@ -1,11 +1,14 @@
 #include "ui/main/main_form.h"
 
+#include "catalog/catalogue.h"
 #include "catalog/catalogue_load.h"
 #include "catalog/ordering.h"
 #include "scripted_dialogs.h"
+#include "selection/selection_list.h"
 #include "temp_folder.h"
 #include "ui/controls/tab_header.h"
 #include "ui/controls/tab_list_box.h"
+#include "ui/controls/totals_line.h"
 #include "ui/ui_scale.h"
 
 #include <QApplication>
@@ -184,6 +187,45 @@ TEST_F(MainFormTest, SetupButtonIsItsMenuItem) {
     EXPECT_FALSE(form->SetupBtn->isEnabled());
     form->SetupBtn->click();
     EXPECT_EQ(runs, 1);
+}
+
+// Whether a totals line shows its whole text at its present width.
+bool ShowsWhole(const QLabel* line) {
+    const QFont shown = static_cast<const TTotalsLine*>(line)->shownFont();
+    return QFontMetrics(shown).horizontalAdvance(line->text()) <= line->contentsRect().width();
+}
+
+TEST_F(MainFormTest, TotalsShowWholeAtAnyCount) {
+    for (const int count : {3, 2881, 197119, 1000000, 2147483647}) {
+        // Five megabytes and four minutes a track.
+        const std::int64_t sizeHundreds = std::int64_t{count} * 50000;
+        const std::int64_t seconds = std::int64_t{count} * 240;
+        form->state().setAllTotal(AllTotalText(count, sizeHundreds, seconds));
+        form->state().setSelTotal({SelectionTotalText(count, sizeHundreds, seconds), true});
+        EXPECT_TRUE(ShowsWhole(form->AllTotal)) << form->AllTotal->text().toStdString();
+        EXPECT_TRUE(ShowsWhole(form->Total)) << form->Total->text().toStdString();
+    }
+    form->state().setSelTotal({SelectionTotalText(0, 0, 0), false});
+    EXPECT_EQ(static_cast<TTotalsLine*>(form->Total)->shownFont(), form->Total->font());
+}
+
+TEST_F(MainFormTest, NumberColumnShowsWholeAtAnyCount) {
+    const int designWidth = form->Header2->sectionWidth(0);
+    TSong* song = form->state().all.song(0);
+    for (const int count : {999, 197119, 1000000}) {
+        song->Number = count;
+        form->state().sel.assign(std::vector<TSong*>(static_cast<std::size_t>(count), song));
+        if (count == 999)
+            EXPECT_EQ(form->Header2->sectionWidth(0), designWidth); // wide enough as it is
+        const int number = QFontMetrics(form->sel->font())
+                               .horizontalAdvance(QString::fromStdString(std::to_string(count)));
+        EXPECT_GE(form->sel->columnRight(1, 0, 0), number) << count;
+    }
+    form->centralWidget()->resize(700, 512); // a narrower list keeps the numbers whole
+    EXPECT_GE(form->sel->columnRight(1, 0, 0),
+              QFontMetrics(form->sel->font()).horizontalAdvance("1000000"));
+    form->state().sel.clear();
+    song->Number = 0;
 }
 
 TEST_F(MainFormTest, ClosingWithUnsavedChangesAsksAndMayStayOpen) {

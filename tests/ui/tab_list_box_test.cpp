@@ -227,6 +227,25 @@ TEST_F(TabListBoxTest, DividerDragTakesTheSharesAgain) {
     EXPECT_EQ(firstTabs(), (std::array<int, 4>{38, 126, 129, 0}));
 }
 
+TEST_F(TabListBoxTest, FitColumnWidensOnlyWhatIsTooNarrowAndMovesTheOthersAlong) {
+    header->setSections(SelectionSections);
+    list->resize(392, 300);
+    list->SetHeader(header);
+    showWindow();
+    const int titleWidth = header->sectionWidth(1);
+    list->FitColumn(1, 20); // 49 pixels leave room for 20
+    EXPECT_EQ(header->sectionWidth(0), 49);
+    for (const int text : {46, 47, 61, 100}) {
+        list->FitColumn(1, text);
+        EXPECT_GE(list->columnRight(1, 0, 0), text) << text;
+        EXPECT_LE(list->columnRight(1, 0, 0), text + 5) << text; // no wider than it needs
+        EXPECT_EQ(header->sectionWidth(1), titleWidth); // the next column moves, keeps its width
+    }
+    const std::vector<int> before = sectionWidths();
+    list->FitColumn(4, 500); // the last column has no boundary of its own
+    EXPECT_EQ(sectionWidths(), before);
+}
+
 struct FontCase {
     int pixels;
     int rowHeight;

@@ -139,6 +139,24 @@ int TTabListBox::columnRight(int column, int left, int rowRight) const {
     return RoundHalfEven(std::int64_t{width()} * tab, 100) - 3 - viewport()->x();
 }
 
+void TTabListBox::FitColumn(int column, int textWidth) {
+    if (!header_ || tabFixedSize_ || column < 1 || column >= columnCount() || width() <= 0)
+        return;
+    const int left = column == 1 ? 0 : columnRight(column - 1, 0, 0) + 4;
+    if (columnRight(column, left, 0) - left >= textWidth)
+        return;
+    // The smallest whole share whose edge leaves the text and the 3-pixel gap before it, then
+    // the smallest header boundary that gives that share.
+    const std::int64_t edge = left + textWidth + 3 + viewport()->x();
+    const std::int64_t share = (edge * 100 + width() - 1) / width();
+    const int boundary = static_cast<int>((share * width() + 99) / 100);
+    int before = 0;
+    for (int i = 0; i + 1 < column; ++i)
+        before += header_->sectionWidth(i);
+    header_->setSectionWidth(column - 1, boundary - before);
+    RecomputeTabs();
+}
+
 int TTabListBox::dropRow(QPoint pos) const {
     if (!viewport()->rect().contains(pos))
         return 0;

@@ -67,6 +67,10 @@ public:
     int columnCount() const;
     int columnRight(int column, int left, int rowRight) const;
 
+    // Widens a column (from 1, not the last) so that a text of textWidth pixels at its left edge
+    // shows whole; the columns right of it move along. A wide enough column stays as it is.
+    void FitColumn(int column, int textWidth);
+
     // The row a drop at pos (viewport coordinates) refers to: the row under pos, the row count
     // below the last row, 0 outside the list.
     int dropRow(QPoint pos) const;

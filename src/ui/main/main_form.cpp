@@ -15,6 +15,7 @@
 #include "ui/controls/slider.h"
 #include "ui/controls/tab_header.h"
 #include "ui/controls/tab_list_box.h"
+#include "ui/controls/totals_line.h"
 #include "ui/dialogs/splash_screen.h"
 #include "ui/main/pictures.h"
 #include "ui/main/player_row.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,11 +55,14 @@ QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& icon,
 }
 
 QLabel* TotalsLine(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
+    auto* label = new TTotalsLine(parent);
     label->setObjectName(name);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+// The digits of the widest row number of a selection of `rows` rows (three at least).
+int NumberDigits(int rows) {
+    return std::max(3, static_cast<int>(std::to_string(rows).size()));
 }
 
 } // namespace
@@ -234,6 +239,13 @@ void TMainForm::connectState() {
     connect(SortBy, &QComboBox::activated, this,
             [this](int entry) { SortByChange(state_, entry); });
     connect(Panel1, &QSplitter::splitterMoved, this, &TMainForm::Splitter1Moved);
+    connect(&state_.sel, &QAbstractItemModel::modelReset, this, &TMainForm::fitNumberColumn);
+    connect(&state_.sel, &QAbstractItemModel::rowsInserted, this,
+            [this](auto, int first, int last) {
+                const int count = state_.sel.count();
+                if (NumberDigits(count) != NumberDigits(count - (last - first + 1)))
+                    fitNumberColumn();
+            });
 
     connect(sel, &TTabListBox::dragOverRow, this,
             [this](TTabListBox* source, int row, bool& accept) {
@@ -332,12 +344,24 @@ void TMainForm::FormResize() {
     const int w = Total->x() + Total->width() - PlayButtons->x() - PlayingTrackName->x();
     if (w > 0)
         PlayingTrackName->resize(w, PlayingTrackName->height());
+    fitNumberColumn();
 }
 
 void TMainForm::Splitter1Moved() {
     Header2->move(sel->x() + Panel1->x(), Header2->y());
     AllTotal->setGeometry(all->x() + Panel1->x(), AllTotal->y(), all->width(), AllTotal->height());
     Total->setGeometry(sel->x() + Panel1->x(), Total->y(), sel->width(), Total->height());
+    fitNumberColumn();
+}
+
+// The selection's "#" column widens when its numbers get more digits or the list gets
+// narrower, so that no number is cut.
+void TMainForm::fitNumberColumn() {
+    const QFontMetrics metrics(sel->font());
+    int digitWidth = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        digitWidth = std::max(digitWidth, metrics.horizontalAdvance(QLatin1Char(digit)));
+    sel->FitColumn(1, digitWidth * NumberDigits(state_.sel.count()));
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

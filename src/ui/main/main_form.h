@@ -82,6 +82,7 @@ private:
     void FormCreate(const std::vector<std::string>& arguments);
     void FormDestroy();
     void showOrder(Order order, bool reversed);
+    void fitNumberColumn();
 
     std::unique_ptr<QtUserDialogs> ownDialogs_;
     WindowDialogs& dialogs_;
