@@ -25,13 +25,18 @@ Output::Output() : handle_(out123_new()) {
 }
 
 Output::~Output() {
-    close();
+    release();
     out123_del(handle_);
 }
 
 void Output::open(int device, const std::string& file, long rate, int channels) {
-    close();
     const bool to_file = device == MPEGDLL_DEVICE_PCMFILE;
+    if (open_ && !to_file && device_ != MPEGDLL_DEVICE_PCMFILE && rate == rate_ &&
+        channels == channels_) {
+        discard();
+        return;
+    }
+    release();
     // The raw module writes to standard output when it gets no name.
     if (to_file && file.empty())
         fail(MPEGDLL_ERR_OUTPUT);
@@ -45,6 +50,9 @@ void Output::open(int device, const std::string& file, long rate, int channels) 
     long properties = 0;
     out123_getparam_int(handle_, OUT123_PROPFLAGS, &properties);
     live_ = (properties & OUT123_PROP_LIVE) != 0;
+    open_ = true;
+    device_ = device;
+    channels_ = channels;
     rate_ = rate;
     frame_bytes_ = 2 * static_cast<size_t>(channels);
     recent_.assign(live_ ? static_cast<size_t>(rate) * frame_bytes_ : 0, 0);
@@ -145,15 +153,29 @@ void Output::restart_clock() {
 }
 
 void Output::finish() {
-    if (play(nullptr, 0))
-        out123_drain(handle_);
+    if (!play(nullptr, 0)) {
+        release();
+        return;
+    }
+    out123_drain(handle_);
     close();
 }
 
 void Output::close() {
+    if (live_)
+        discard();
+    else
+        release();
+}
+
+void Output::release() {
     held_.clear();
-    out123_drop(handle_);
-    out123_close(handle_);
+    if (open_) {
+        out123_drop(handle_);
+        out123_close(handle_);
+    }
+    open_ = false;
+    live_ = false;
     restart_clock();
 }
 

@@ -2,7 +2,8 @@
 //
 // A sound output holds a fraction of a second of audio that has been handed to it but not yet
 // heard. Ending early drops that audio instead of letting it play out; a pause drops it too but
-// keeps it, to be played first when playing goes on.
+// keeps it, to be played first when playing goes on. A sound device stays open between plays
+// of one format, so that starting the next track costs no new connection to the sound server.
 #pragma once
 
 #include <chrono>
@@ -23,7 +24,8 @@ public:
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
-    // Device 2 writes into file, any other the default sound output. Fails with the output error.
+    // Device 2 writes into file (created afresh), any other the default sound output, kept from
+    // the last play when it has this format. Fails with the output error.
     void open(int device, const std::string& file, long rate, int channels);
     // Plays what a pause held back, then bytes. False when the device took less than everything.
     bool play(const void* bytes, size_t count);
@@ -33,17 +35,22 @@ public:
     void discard();
     // How long the device will go on playing what it was given.
     std::chrono::nanoseconds unheard() const;
-    // Lets the device play out what it holds, then releases it.
+    // Lets the device play out what it holds; a file is closed.
     void finish();
-    // Releases the device at once, dropping what it holds.
+    // Silences the device at once, dropping what it holds; a file is closed.
     void close();
+    // Closes the device whatever it is, dropping what it holds.
+    void release();
 
 private:
     int64_t unheard_frames() const;
     void restart_clock();
 
     out123_struct* handle_ = nullptr;
+    bool open_ = false;
     bool live_ = false; // a sound device, which plays in real time, rather than a file
+    int device_ = 0;
+    int channels_ = 0;
     long rate_ = 0;
     size_t frame_bytes_ = 0;
 

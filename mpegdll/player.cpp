@@ -217,6 +217,7 @@ void Player::run() {
         }
         if (!output_.play(buffer.data(), chunk.bytes)) {
             play_error_ = MPEGDLL_ERR_OUTPUT;
+            output_.release(); // opened afresh by the next play
             break;
         }
         {
@@ -253,8 +254,11 @@ bool Player::play_out() {
     for (;;) {
         if (!wait_while_paused())
             return false;
-        if (!output_.play(nullptr, 0))
-            return false; // what the pause held back
+        if (!output_.play(nullptr, 0)) { // what the pause held back
+            play_error_ = MPEGDLL_ERR_OUTPUT;
+            output_.release();
+            return false;
+        }
         const auto left = output_.unheard();
         if (left <= std::chrono::nanoseconds::zero())
             break;

@@ -253,6 +253,52 @@ TEST_F(PlayerRowTest, NextAndPreviousStepThroughTheSelectionAndWrap) {
     EXPECT_TRUE(waitForSecond(1));
 }
 
+TEST_F(PlayerRowTest, TwoQuickPressesOfNextGoTwoTracksOn) {
+    playFromSelection(0);
+    ASSERT_TRUE(waitForSecond(1));
+    auto press = [&](QToolButton* button) {
+        const QPoint middle = button->rect().center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(
+                type, QPointF(middle), QPointF(button->mapToGlobal(middle)), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(button, &event);
+        }
+    };
+    press(form->btnNext);
+    Pump(300);
+    press(form->btnNext);
+    EXPECT_EQ(playingName(), title(2));
+    EXPECT_EQ(state().sel.currentRow(), 2);
+    EXPECT_TRUE(player().StreamName().ends_with("three.mp3")) << player().StreamName();
+    EXPECT_TRUE(waitForSecond(1)) << "the third track plays";
+}
+
+TEST_F(PlayerRowTest, MovingThePositionWithNothingOpenDoesNothing) {
+    TSlider& slider = *form->Slider1;
+    auto drag = [&] {
+        QWidget* thumb = slider.Thumb();
+        const QPoint grab(4, 8);
+        auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                        Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), QPointF(thumb->mapToGlobal(at)), button, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(thumb, &event);
+        };
+        send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+        const QPoint target(slider.ValueToPixel(slider.MaxValue() / 2) + grab.x(), grab.y());
+        send(QEvent::MouseMove, thumb->mapFromParent(target), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
+    };
+    EXPECT_NO_THROW(drag()) << "before any play";
+    playFromSelection(0);
+    ASSERT_TRUE(waitForSecond(1));
+    form->btnStop->click();
+    EXPECT_NO_THROW(drag()) << "after Stop";
+    for (const ScriptedDialogs::Asked& asked : dialogs.asked)
+        EXPECT_NE(asked.what, "errorBox") << asked.text;
+}
+
 TEST_F(PlayerRowTest, StopKeepsTheDisplayAndNextGoesOnFromTheStoppedTrack) {
     playFromSelection(2);
     ASSERT_TRUE(waitForSecond(1));
