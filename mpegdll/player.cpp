@@ -184,20 +184,33 @@ void Player::join() {
 
 void Player::run() {
     apply_thread_priority(priority_);
-    // Small writes: a device takes each one as soon as it has room, so a stop, a pause or a
-    // seek waits for no more than this much audio.
-    const int64_t chunk_samples = std::max<int64_t>(decoder_->rate() / 100, 64);
-    std::vector<unsigned char> buffer(static_cast<size_t>(chunk_samples) *
-                                      decoder_->bytes_per_sample());
     uint64_t seen_seeks = 0;
     {
         std::lock_guard lock(decoder_mutex_);
         seen_seeks = seek_count_;
     }
-    bool finished = false;
-    while (!finished) {
+    Outcome outcome = Outcome::ended;
+    do {
+        outcome = decode(seen_seeks);
+        if (outcome == Outcome::ended)
+            outcome = play_out(seen_seeks);
+    } while (outcome == Outcome::sought);
+    if (outcome == Outcome::stopped)
+        return;
+    if (outcome == Outcome::failed)
+        output_.close();
+    end_playing();
+}
+
+Player::Outcome Player::decode(uint64_t& seen_seeks) {
+    // Small writes: a device takes each one as soon as it has room, so a stop, a pause or a
+    // seek waits for no more than this much audio.
+    const int64_t chunk_samples = std::max<int64_t>(decoder_->rate() / 100, 64);
+    std::vector<unsigned char> buffer(static_cast<size_t>(chunk_samples) *
+                                      decoder_->bytes_per_sample());
+    for (bool finished = false; !finished;) {
         if (!wait_while_paused())
-            return;
+            return Outcome::stopped;
         Decoder::Chunk chunk;
         uint64_t seeks = 0;
         int64_t after = 0;
@@ -218,7 +231,7 @@ void Player::run() {
         if (!output_.play(buffer.data(), chunk.bytes)) {
             play_error_ = MPEGDLL_ERR_OUTPUT;
             output_.release(); // opened afresh by the next play
-            break;
+            return Outcome::failed;
         }
         {
             std::lock_guard lock(decoder_mutex_);
@@ -229,12 +242,10 @@ void Player::run() {
         }
         if (chunk.error) {
             play_error_ = MPEGDLL_ERR_INPUT;
-            break;
+            return Outcome::failed;
         }
     }
-    if (!finished || !play_out())
-        output_.close();
-    end_playing();
+    return Outcome::ended;
 }
 
 bool Player::wait_while_paused() {
@@ -249,15 +260,20 @@ bool Player::wait_while_paused() {
     return false;
 }
 
-// The end's audio is heard out while a stop or a pause can still come; false on a stop.
-bool Player::play_out() {
+// The end's audio is heard out while a stop, a pause or a seek can still come.
+Player::Outcome Player::play_out(uint64_t seen_seeks) {
     for (;;) {
         if (!wait_while_paused())
-            return false;
+            return Outcome::stopped;
+        {
+            std::lock_guard lock(decoder_mutex_);
+            if (seek_count_ != seen_seeks)
+                return Outcome::sought;
+        }
         if (!output_.play(nullptr, 0)) { // what the pause held back
             play_error_ = MPEGDLL_ERR_OUTPUT;
             output_.release();
-            return false;
+            return Outcome::failed;
         }
         const auto left = output_.unheard();
         if (left <= std::chrono::nanoseconds::zero())
@@ -267,7 +283,7 @@ bool Player::play_out() {
             lock, std::min<std::chrono::nanoseconds>(left, std::chrono::milliseconds(10)));
     }
     output_.finish();
-    return true;
+    return Outcome::ended;
 }
 
 void Player::end_playing() {

@@ -53,10 +53,13 @@ private:
     int32_t to_ms(int64_t sample) const;
     void start_thread();
     void join();
+    // How a part of the play thread's work ended.
+    enum class Outcome { ended, stopped, failed, sought };
     void run();
+    Outcome decode(uint64_t& seen_seeks);
+    Outcome play_out(uint64_t seen_seeks);
     // Holds the output while a pause is asked for; false, the output closed, on a stop.
     bool wait_while_paused();
-    bool play_out();
     void end_playing();
 
     std::unique_ptr<Decoder> decoder_;
