@@ -52,11 +52,13 @@ if [ "$what" = fuzz ]; then
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build"
-
 if [ "$what" = test ]; then
+    cmake --build "$build"
     exec ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 fi
+
+# Only the program and its decoder library; the tests and benchmarks wait for the test command.
+cmake --build "$build" --target kavro mpegdll
 
 "$root/scripts/make-demo.sh" "$root/demo" "$build/bin"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
