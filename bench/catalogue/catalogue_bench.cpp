@@ -95,9 +95,13 @@ template <typename Step> Memory Measured(Step step) {
     return {Resident("VmHWM"), Resident("VmRSS")};
 }
 
-void PrintMemory(const char* step, std::size_t bytes, std::size_t fileSize, const char* target) {
-    std::printf("%-34s %8.1f MB   ratio to file size %5.2f%s\n", step, bytes / 1e6,
-                double(bytes) / double(fileSize), target);
+// Resident memory of the whole process, and its growth since before the first load.
+void PrintMemory(const char* step, std::size_t bytes, std::size_t before, std::size_t fileSize,
+                 const char* target) {
+    const std::size_t grown = bytes > before ? bytes - before : 0;
+    std::printf("%-34s %8.1f MB   ratio to file size %5.2f%-16s above start %6.1f MB  %5.2f\n",
+                step, bytes / 1e6, double(bytes) / double(fileSize), target, grown / 1e6,
+                double(grown) / double(fileSize));
 }
 
 std::string Word(std::mt19937& random, int minLength, int maxLength) {
@@ -194,12 +198,14 @@ int main(int argc, char** argv) {
                 "load of the file as written:", loadWritten, loadWritten / writtenBaseline,
                 writtenBaseline);
     std::printf("%-34s %8.3f s\n", "LC_ALL=C sort -f of the file:", baseline);
-    PrintMemory("resident before loading:", before, fileSize, "");
-    PrintMemory("peak during load:", loaded.peak, fileSize, " (target <= 1.5)");
-    PrintMemory("held after load:", loaded.held, fileSize, " (target <= 1)");
-    PrintMemory("peak during save:", saved.peak, fileSize, " (target <= 1.5)");
-    PrintMemory("held after save:", saved.held, fileSize, "");
-    PrintMemory("peak of sort -f of the file:", sortPeak, fileSize, "");
+    PrintMemory("resident before loading:", before, before, fileSize, "");
+    PrintMemory("peak during load:", loaded.peak, before, fileSize, " (target <= 1.5)");
+    PrintMemory("held after load:", loaded.held, before, fileSize, " (target <= 1)");
+    PrintMemory("peak during save:", saved.peak, before, fileSize, " (target <= 1.5)");
+    PrintMemory("held after save:", saved.held, before, fileSize, "");
+    std::printf("%-34s %8.1f MB   ratio to file size %5.2f\n",
+                "peak of sort -f of the file:", sortPeak / 1e6,
+                double(sortPeak) / double(fileSize));
 
     // Each order's keys go through sort -f as the baseline of a re-sort.
     struct Order {

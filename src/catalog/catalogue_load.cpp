@@ -95,11 +95,13 @@ void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& ne
     std::string_view line;
     for (int header = 0; header < 2; ++header)
         nextLine(line);
+    const TSong* previous = nullptr;
     AddTracks(state, [&](TSong& song) {
         if (!nextLine(line))
             return false;
-        if (ParseCatalogueLine(song, line) != CatalogueFields)
+        if (ParseCatalogueLine(song, line, previous) != CatalogueFields)
             badLines.report(line);
+        previous = &song;
         sizeHundreds += song.Size / 100;
         seconds += song.Seconds;
         return true;

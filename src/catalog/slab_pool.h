@@ -13,7 +13,7 @@ namespace kavro {
 // interface thread only.
 class SlabPool {
 public:
-    static constexpr std::size_t MaxSize = 256;
+    static constexpr std::size_t MaxSize = 257; // the longest name with its count and length
 
     explicit SlabPool(std::size_t alignment) : alignment_(alignment) {}
     ~SlabPool() { releaseBlocks(); }

@@ -128,7 +128,7 @@ void AppendNameKey(const TSong& song, std::string& out) {
     padded40({song.Album.view(), "-", song.Track.view()});
 }
 
-int ParseCatalogueLine(TSong& song, std::string_view line) {
+int ParseCatalogueLine(TSong& song, std::string_view line, const TSong* previous) {
     std::string_view fields[CatalogueFields];
     const int count = FirstFields(line, ";", fields);
     // Trimmed first: the blanks that pad a name to its column do not count against its width.
@@ -143,10 +143,14 @@ int ParseCatalogueLine(TSong& song, std::string_view line) {
     song.Seconds = TextNumber(playTime.substr(0, 2)) * 60 +
                    TextNumber(playTime.size() > 3 ? playTime.substr(3, 2) : std::string_view());
     song.Size = TextNumber(fields[2]);
-    song.Artist = HeapText(fields[3]);
-    song.Album = HeapText(fields[4]);
-    song.Track = HeapText(fields[5]);
-    song.FileName = HeapText(fields[6]);
+    // The tracks of one album stand one after another in a catalogue.
+    auto name = [previous](const HeapText TSong::*field, std::string_view text) {
+        return previous && (previous->*field).view() == text ? previous->*field : HeapText(text);
+    };
+    song.Artist = name(&TSong::Artist, fields[3]);
+    song.Album = name(&TSong::Album, fields[4]);
+    song.Track = name(&TSong::Track, fields[5]);
+    song.FileName = name(&TSong::FileName, fields[6]);
     return count;
 }
 

@@ -62,9 +62,10 @@ void AppendNameKey(const TSong& song, std::string& out);
 inline constexpr int CatalogueFields = 7;
 
 // Fills every field of song from a catalogue line, each trimmed and then cut to its width;
-// missing fields become a single blank. Answers the line's field count, which the caller
-// reports when it is not CatalogueFields.
-int ParseCatalogueLine(TSong& song, std::string_view line);
+// missing fields become a single blank. A name equal to that of the previous track read, when
+// given, shares its text. Answers the line's field count, which the caller reports when it is
+// not CatalogueFields.
+int ParseCatalogueLine(TSong& song, std::string_view line, const TSong* previous = nullptr);
 
 void SetPlayTime(TSong& song, std::int32_t seconds);
 

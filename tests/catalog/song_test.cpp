@@ -1,6 +1,12 @@
 #include "catalog/song.h"
 
+#include "catalog/slab_pool.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
 
 namespace kavro {
 namespace {
@@ -23,12 +29,46 @@ TEST(HeapTextTest, HoldsExactlyItsCharacters) {
     EXPECT_EQ(HeapText("").allocated(), 0u);
     HeapText text("Mira");
     EXPECT_EQ(text.view(), "Mira");
-    EXPECT_EQ(text.allocated(), 5u);
+    EXPECT_EQ(text.allocated(), 6u); // a share count, the length and the four characters
     EXPECT_EQ(HeapText(std::string(300, 'x')).view().size(), 255u);
     HeapText copy = text;
     text.release();
     EXPECT_TRUE(text.empty());
     EXPECT_EQ(copy.view(), "Mira");
+}
+
+// Copies share one allocation, at most 256 holders each, until the last holder lets go.
+TEST(HeapTextTest, CopiesShareTheirText) {
+    const std::size_t before = TextPool().live();
+    std::vector<HeapText> copies;
+    copies.reserve(600);
+    {
+        const HeapText text("Mira");
+        for (int i = 0; i < 600; ++i)
+            copies.push_back(copies.empty() ? text : copies.back());
+    }
+    EXPECT_EQ(TextPool().live(), before + 3); // 600 holders, 256 for each allocation
+    EXPECT_EQ(copies[0].view().data(), copies[254].view().data());
+    std::mt19937 random(3);
+    std::shuffle(copies.begin(), copies.end(), random);
+    while (!copies.empty()) {
+        copies.pop_back();
+        for (const HeapText& copy : copies)
+            ASSERT_EQ(copy.view(), "Mira");
+    }
+    EXPECT_EQ(TextPool().live(), before);
+}
+
+TEST(SongFormsTest, NamesOfThePreviousTrackAreShared) {
+    TSong first, second;
+    ParseCatalogueLine(first, "CD1; 01:00; 1; Mira; Blue Hour; Rain; MIRA\\RAIN.MP3");
+    ParseCatalogueLine(second, "CD1; 02:00; 2; Mira; Red Hour; Snow; MIRA\\SNOW.MP3", &first);
+    EXPECT_EQ(second.Artist.view().data(), first.Artist.view().data());
+    EXPECT_NE(second.Album.view().data(), first.Album.view().data());
+    EXPECT_EQ(CatalogueLine(second), "CD1       ; 02:00; 00000002; Mira; Red Hour; Snow; " +
+                                         std::string(63, ' ') + "MIRA\\SNOW.MP3");
+    first.Artist = HeapText("Other");
+    EXPECT_EQ(second.Artist.view(), "Mira");
 }
 
 TEST(SongFormsTest, CatalogueLineMatchesTheColumns) {
