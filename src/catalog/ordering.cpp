@@ -10,6 +10,8 @@ namespace kavro {
 namespace {
 
 constexpr Order SortBoxOrders[] = {ByArtist, ByAlbumTrack, ByCD, ByPlayTime};
+// The catalogue row's columns: artist, album and track, play time, CD ID.
+constexpr Order ColumnOrders[] = {ByArtist, ByAlbumTrack, ByPlayTime, ByCD};
 
 void AppendSortKey(const TSong& song, SortKeyKind kind, std::string& keys) {
     switch (kind) {
@@ -118,6 +120,27 @@ int SortBoxEntry(Order order) {
         if (SortBoxOrders[entry] == order)
             return entry;
     return -1;
+}
+
+Order ColumnOrder(int column) {
+    return column >= 0 && column < 4 ? ColumnOrders[column] : NoOrder;
+}
+
+int OrderColumn(Order order) {
+    for (int column = 0; column < 4; ++column)
+        if (ColumnOrders[column] == order)
+            return column;
+    return -1;
+}
+
+void CatalogueColumnClick(AppState& state, int column) {
+    const Order order = ColumnOrder(column);
+    if (order == NoOrder)
+        return;
+    if (order == state.CurrentOrder)
+        ReversedSortClick(state);
+    else
+        SortCatalogue(state, order);
 }
 
 } // namespace kavro

@@ -38,4 +38,14 @@ void SortByChange(AppState& state, int entry); // entry of the sort box, -1 for 
 // The sort box entry for an order, and back.
 int SortBoxEntry(Order order);
 
+// The columns of the catalogue list, from 0, and the order each stands for: artist, album and
+// track, play time, CD (NoOrder for none); -1 for an order without a column.
+Order ColumnOrder(int column);
+int OrderColumn(Order order);
+
+// A click on a column of the catalogue's header shows the catalogue in that column's order, as
+// the menu's order does; a click on the column whose order is shown reverses it, as "Reversed"
+// does.
+void CatalogueColumnClick(AppState& state, int column);
+
 } // namespace kavro

@@ -54,6 +54,10 @@ void AddTracksToSelection(AppState& state, const std::vector<int>& catalogueRows
     ShowSelectionTotals(state);
 }
 
+void AppendCatalogueSelection(AppState& state) {
+    selDragDrop(state, state.all, state.sel.count());
+}
+
 void MoveSelectionRow(AppState& state, int from, int dropRow) {
     int p = ClampedDropRow(state, dropRow);
     TSong* song = state.sel.song(from);

@@ -24,6 +24,10 @@ void selDragDrop(AppState& state, const TrackList& source, int dropRow);
 // is already selected with a message; the last inserted row becomes current.
 void AddTracksToSelection(AppState& state, const std::vector<int>& catalogueRows, int dropRow);
 
+// Insert and Enter in the catalogue list: its selected tracks go to the end of the selection,
+// as a drop below the last row puts them.
+void AppendCatalogueSelection(AppState& state);
+
 // Moves the selection row `from` to just before the row it was dropped on.
 void MoveSelectionRow(AppState& state, int from, int dropRow);
 

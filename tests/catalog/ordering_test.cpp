@@ -119,6 +119,37 @@ TEST_F(OrderingTest, ReversedBeforeAnyOrderOnlyTurnsTheMark) {
     EXPECT_EQ(state.CurrentOrder, ByArtist);
 }
 
+TEST_F(OrderingTest, ColumnClicksOrderByTheColumnAndASecondClickReverses) {
+    add("b", "y", "CD1", "03:00");
+    add("a", "z", "CD3", "01:00");
+    add("c", "x", "CD2", "02:00");
+    SortCatalogue(state, ByArtist);
+    struct Click {
+        int column;
+        Order order;
+        bool reversed;
+        std::vector<std::string> artists;
+    };
+    const Click clicks[] = {
+        {0, ByArtist, true, {"c", "b", "a"}},      // the order shown: reversed
+        {0, ByArtist, false, {"a", "b", "c"}},     // and back
+        {1, ByAlbumTrack, false, {"c", "b", "a"}}, // by track: x, y, z
+        {2, ByPlayTime, false, {"a", "c", "b"}},   {2, ByPlayTime, true, {"b", "c", "a"}},
+        {3, ByCD, true, {"a", "c", "b"}}, // another column keeps the direction, as the menu does
+        {4, ByCD, true, {"a", "c", "b"}}, // no such column: nothing
+        {-1, ByCD, true, {"a", "c", "b"}},
+    };
+    for (const Click& click : clicks) {
+        CatalogueColumnClick(state, click.column);
+        EXPECT_EQ(state.CurrentOrder, click.order) << "column " << click.column;
+        EXPECT_EQ(state.ReversedSort, click.reversed) << "column " << click.column;
+        EXPECT_EQ(column(Artist), click.artists) << "column " << click.column;
+    }
+    for (const Order order : {ByArtist, ByAlbumTrack, ByPlayTime, ByCD})
+        EXPECT_EQ(ColumnOrder(OrderColumn(order)), order);
+    EXPECT_EQ(OrderColumn(NoOrder), -1);
+}
+
 TEST_F(OrderingTest, EmptyListHasNoCurrentRow) {
     SortByArtistForced(state);
     EXPECT_EQ(state.all.currentRow(), -1);

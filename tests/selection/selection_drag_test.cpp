@@ -34,6 +34,19 @@ TEST_F(StateTest, DropBelowTheLastRowAppends) {
     EXPECT_EQ(state.sel.currentRow(), 3);
 }
 
+TEST_F(StateTest, InsertKeyAppendsTheCatalogueSelectionAsADropBelowTheLastRow) {
+    addTracks(5);
+    selectRows({0, 1});
+    state.sel.setCurrentRow(0);
+    selectInCatalogue({1, 3, 4});
+    AppendCatalogueSelection(state);
+    EXPECT_EQ(selection(), (Rows{"1 A0", "2 A1", "3 A3", "4 A4"}));
+    EXPECT_EQ(dialogs.texts(), Rows{"PesnaA1 - T1 e vekje izbrana !"});
+    EXPECT_EQ(state.sel.currentRow(), 3);
+    EXPECT_EQ(state.sel.selectedRows(), Marked(3));
+    EXPECT_EQ(state.selTotal().text.substr(0, 15), "VKUP. 4 PESNI,,");
+}
+
 TEST_F(StateTest, DropRefusesATrackAlreadySelectedAndAddsTheOthers) {
     addTrack("CD7", "X\\Y.MP3", "Mira", "Blue");
     addTracks(2);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -226,6 +227,53 @@ TEST_F(MainFormTest, NumberColumnShowsWholeAtAnyCount) {
               QFontMetrics(form->sel->font()).horizontalAdvance("1000000"));
     form->state().sel.clear();
     song->Number = 0;
+}
+
+TEST_F(MainFormTest, InsertAndEnterInTheCatalogueAddItsSelectedRowsAtTheEnd) {
+    AppState& state = form->state();
+    const int keys[] = {Qt::Key_Insert, Qt::Key_Return, Qt::Key_Enter};
+    for (const int k : keys) {
+        ClearSelection(state);
+        state.all.setSelected(0, true);
+        state.all.setSelected(1, true);
+        state.all.setCurrentRow(0);
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(form->all, &press);
+        EXPECT_EQ(state.sel.count(), 2) << k;
+        EXPECT_EQ(state.sel.currentRow(), 1) << k;
+    }
+    ClearSelection(state);
+    state.all.setSelected(0, true);
+    QKeyEvent inSelection(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(form->sel, &inSelection);
+    QKeyEvent withShift(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+    QApplication::sendEvent(form->all, &withShift);
+    EXPECT_EQ(state.sel.count(), 0);
+}
+
+TEST_F(MainFormTest, ClickingACatalogueColumnOrdersByItAndAgainReverses) {
+    const auto click = [this](int x) {
+        QWidget* target = form->Header1->viewport();
+        const QPointF pos(x, 10);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, pos, target->mapToGlobal(pos), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(target, &event);
+        }
+    };
+    EXPECT_EQ(form->Header1->sortIndicatorSection(), 0); // loaded by artist
+    click(300);                                          // "Pejac - Pesna": album and track
+    EXPECT_EQ(form->state().CurrentOrder, ByAlbumTrack);
+    EXPECT_TRUE(form->bySong1->isChecked());
+    EXPECT_EQ(form->SortBy->currentIndex(), 1);
+    EXPECT_EQ(form->Header1->sortIndicatorSection(), 1);
+    EXPECT_EQ(form->Header1->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(form->state().all.song(0)->Artist.str(), "Abba"); // "First" before "Last"
+    click(300);
+    EXPECT_TRUE(form->ReversedSort->isChecked());
+    EXPECT_EQ(form->Header1->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(form->state().all.song(0)->Artist.str(), "Zed");
 }
 
 TEST_F(MainFormTest, ClosingWithUnsavedChangesAsksAndMayStayOpen) {

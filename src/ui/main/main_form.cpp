@@ -126,6 +126,10 @@ void TMainForm::buildControls(QWidget* client) {
                           {"Time", Scaled(13)},
                           {"CD", Scaled(17)}});
     Place(Header1, 8, 35, 528, 25);
+    // A click on a column orders the catalogue by it; the arrow shows the order and its direction.
+    Header1->setSectionsClickable(true);
+    Header1->setSortIndicatorShown(true);
+    Header1->setSortIndicator(-1, Qt::AscendingOrder);
     Header2 = new TTabHeader(client);
     Header2->setObjectName("Header2");
     Header2->setSections({{"#", Scaled(49)},
@@ -236,6 +240,8 @@ void TMainForm::connectState() {
         Total->setPalette(palette);
     });
     connect(&state_, &AppState::orderShown, this, &TMainForm::showOrder);
+    connect(Header1, &QHeaderView::sectionClicked, this,
+            [this](int column) { CatalogueColumnClick(state_, column); });
     connect(SortBy, &QComboBox::activated, this,
             [this](int entry) { SortByChange(state_, entry); });
     connect(Panel1, &QSplitter::splitterMoved, this, &TMainForm::Splitter1Moved);
@@ -285,6 +291,8 @@ void TMainForm::showOrder(Order order, bool reversed) {
     byTime1->setChecked(order == ByPlayTime);
     ReversedSort->setChecked(reversed);
     SortBy->setCurrentIndex(SortBoxEntry(order));
+    Header1->setSortIndicator(OrderColumn(order),
+                              reversed ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
@@ -391,6 +399,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
             key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         if (key->key() == Qt::Key_F9 && modifiers && playerRow_->allF9())
             return true;
+        const bool addKey = key->key() == Qt::Key_Insert || key->key() == Qt::Key_Return ||
+                            key->key() == Qt::Key_Enter;
+        if (addKey && !modifiers) {
+            AppendCatalogueSelection(state_);
+            return true;
+        }
     }
     if (watched == sel && key->key() == Qt::Key_Delete) // selKeyDown; the list gets the key too
         RemoveSelectionRow(state_);
