@@ -10,6 +10,7 @@
 #include "catalog/user_dialogs.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/native_path.h"
 
 #include <cstdint>
 #include <cstring>
@@ -121,6 +122,9 @@ void LoadCatalogue(AppState& state) {
     FileBlocks file;
     if (state.CatalogueFileName.empty() || !file.open(state.CatalogueFileName))
         return;
+    // A name found without regard to case or with backslashes names the file read from now on,
+    // so that saving replaces it instead of making a second file beside it.
+    state.CatalogueFileName = NativePath(state.CatalogueFileName);
     FileLines lines(file);
     LoadLines(state, [&](std::string_view& line) { return lines.next(line); });
     if (file.failed()) {

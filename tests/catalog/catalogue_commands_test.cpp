@@ -1,6 +1,7 @@
 #include "catalog/catalogue_commands.h"
 
 #include "catalog/catalogue.h"
+#include "catalog/catalogue_load.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
 
@@ -254,6 +255,20 @@ TEST_F(CatalogueCommandsTest, SavingANamedCatalogueAsksNothing) {
     EXPECT_TRUE(SaveAllList1Click(state));
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_FALSE(state.CatalogueChanged);
+}
+
+// A catalogue found under another letter case is the file that saving replaces.
+TEST_F(CatalogueCommandsTest, SavingALoadedCatalogueReplacesTheFileItWasReadFrom) {
+    const std::string file = catalogueFile("music.lst", {"Abba"});
+    state.CatalogueFileName = folder.path().string() + "\\MUSIC.LST";
+    LoadCatalogue(state);
+    ASSERT_EQ(catalogue(), (Rows{"Abba"}));
+    addTrack();
+    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("MUSIC.LST")));
+    state.CatalogueFileName = file;
+    LoadCatalogue(state);
+    EXPECT_EQ(catalogue(), (Rows{"A1", "Abba"}));
 }
 
 TEST_F(CatalogueCommandsTest, OpenLoadsTheCatalogueWithAnEmptySelection) {
