@@ -1,6 +1,7 @@
 #include "catalog/catalogue_load.h"
 #include "ui/application.h"
 #include "ui/main/main_form.h"
+#include "ui/main/window_layout.h"
 
 int main(int argc, char** argv) {
     kavro::DropRuntimeFolderNotice();
@@ -10,9 +11,14 @@ int main(int argc, char** argv) {
         arguments.emplace_back(argv[i]);
 
     kavro::TMainForm form(arguments);
+    const QString layout = kavro::WindowLayoutFile();
+    kavro::RestoreWindowPlace(form, layout);
     // The splash stays up while the catalogue loads.
     form.ShowSplash();
     kavro::LoadStartCatalogue(form.state());
     form.show();
-    return app.exec();
+    kavro::RestoreListLayout(form, layout);
+    const int result = app.exec();
+    kavro::SaveWindowLayout(form, layout);
+    return result;
 }

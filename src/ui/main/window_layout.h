@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace kavro {
+
+class TMainForm;
+
+// The main window's size and place, the divider between the lists and the lists' column widths,
+// kept from one run to the next in the user's configuration folder. KAVRO.INI beside the
+// program holds the catalogue's settings only.
+
+// $XDG_CONFIG_HOME/kavro/window.ini, or ~/.config/kavro/window.ini without XDG_CONFIG_HOME.
+QString WindowLayoutFile();
+
+// Before the window is shown: its remembered size and place. Without any the window keeps the
+// design size and stays centred.
+void RestoreWindowPlace(TMainForm& form, const QString& file);
+
+// Once the window is shown and laid out: the remembered divider and column widths. Missing or
+// damaged values leave the design layout as it is.
+void RestoreListLayout(TMainForm& form, const QString& file);
+
+// Writes all of it; a file that cannot be written is left, the layout is only a convenience.
+void SaveWindowLayout(const TMainForm& form, const QString& file);
+
+} // namespace kavro
