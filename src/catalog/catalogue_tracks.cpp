@@ -3,6 +3,7 @@
 #include "catalog/app_state.h"
 #include "selection/selection_list.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_set>
 
@@ -62,6 +63,9 @@ void ClearCatalogue(AppState& state) {
     std::vector<TSong*> songs = state.all.songs();
     state.keyIndex.clear();
     state.all.clear();
+    // Records and their names were made one after another: freed in the order of their
+    // addresses, they are visited in the order they lie in memory.
+    std::sort(songs.begin(), songs.end());
     for (TSong* song : songs)
         delete song;
 }

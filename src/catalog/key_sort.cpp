@@ -20,16 +20,18 @@ std::uint64_t FoldEight(std::uint64_t x) {
     return x ^ (upper >> 2);
 }
 
-// Folds the text from a place on to lower case.
-void Fold(std::string& text, std::size_t from) {
+// Folds the text from a place on, up to a length, to lower case.
+void Fold(std::string& text, std::size_t from, std::size_t length = std::string::npos) {
+    const std::size_t end =
+        std::min(text.size(), length == std::string::npos ? text.size() : from + length);
     std::size_t i = from;
-    for (; i + 8 <= text.size(); i += 8) {
+    for (; i + 8 <= end; i += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, text.data() + i, 8);
         eight = FoldEight(eight);
         std::memcpy(text.data() + i, &eight, 8);
     }
-    for (; i < text.size(); ++i)
+    for (; i < end; ++i)
         if (text[i] >= 'A' && text[i] <= 'Z')
             text[i] = static_cast<char>(text[i] + 32);
 }
@@ -49,6 +51,8 @@ std::uint64_t Number(std::string_view key, std::size_t from) {
     return value;
 }
 
+constexpr std::size_t PrefixLength = 16; // the bytes of the two prefix numbers
+
 bool SamePrefix(const auto& a, const auto& b) {
     return a.prefix == b.prefix && a.prefix2 == b.prefix2;
 }
@@ -62,7 +66,7 @@ KeySort::KeySort(std::size_t count, const AppendKey& appendKey, EqualKeys equalK
     for (std::size_t i = 0; i < count; ++i) {
         key.clear();
         appendKey(i, key);
-        Fold(key, 0);
+        Fold(key, 0, PrefixLength);
         entries_.push_back({Number(key, 0), Number(key, 8), static_cast<std::uint32_t>(i), false});
     }
     auto before = [this](const Entry& a, const Entry& b) {
