@@ -103,13 +103,16 @@ MPEGDLL_API void Open(const char* filename, int stream_mode, mpegdll_open_proc o
                       mpegdll_read_proc read_proc, mpegdll_seek_proc seek_proc,
                       mpegdll_size_proc size_proc, void* user);
 
-/** Pauses (resume false) or resumes (resume true) playback. Error 2 when nothing plays or
- *  playback has ended. Pausing while paused and resuming while playing change nothing. */
+/** Pauses (resume false) or resumes (resume true) playback. A sound output falls silent at
+ *  once; the audio it had been given but not yet played is played first on resuming. Error 2
+ *  when nothing plays or playback has ended. Pausing while paused and resuming while playing
+ *  change nothing. */
 MPEGDLL_API void Pause(int resume);
 
-/** Stops playback and waits for the play thread to finish; the stream stays open and the
- *  play-ended byte is left alone. Stopping just after playback ended is no error; error 2 when
- *  nothing has played since Open() or the last Stop(). */
+/** Stops playback at once, dropping the audio the output still holds, and waits for the play
+ *  thread to finish; the stream stays open and the play-ended byte is left alone. Stopping just
+ *  after playback ended is no error; error 2 when nothing has played since Open() or the last
+ *  Stop(). */
 MPEGDLL_API void Stop(void);
 
 /** Plays again from the start position of the last Play(), with the same end, device and
@@ -117,8 +120,9 @@ MPEGDLL_API void Stop(void);
  *  succeeded since Open(), 5 when the output cannot be opened. */
 MPEGDLL_API void Restart(void);
 
-/** Starts playback on the play thread from start_ms up to end_ms (0, or any value not above
- *  start_ms: to the end of the stream), through the device chosen by SetOutputDevice(). When
+/** Starts playback on the play thread from start_ms (a negative one is 0) up to end_ms (0, or
+ *  any value not above the start: to the end of the stream), through the device chosen by
+ *  SetOutputDevice(); playing from the start always gives the samples of a full decode. When
  *  playback ends by itself (end reached, or a failure while playing), the library stores 1 into
  *  *ended with an atomic release store; the caller reads it with std::atomic_ref<uint8_t>
  *  (acquire) and may clear it while nothing plays. ended may be null; it must stay valid until
@@ -136,7 +140,8 @@ MPEGDLL_API void SetPriority(int32_t priority);
  *  taken as 0. filename may be null for device 0. Never an error; failures show at Play(). */
 MPEGDLL_API void SetOutputDevice(int32_t device, const char* filename);
 
-/** Stops playback and closes the stream. Without an open stream it does nothing. */
+/** Stops playback at once, as Stop() does, and closes the stream. Without an open stream it does
+ *  nothing. */
 MPEGDLL_API void Close(void);
 
 /** Sampling rate of the open stream in Hz; 0 and error 2 when nothing is open. */
@@ -166,8 +171,8 @@ MPEGDLL_API int32_t GetLength(void);
 MPEGDLL_API void ResetPlayerMode(void);
 
 /** Moves the position to ms, clamped to 0 .. GetLength(); playback, when running, goes on from
- *  there; GetCurrentPos() then reports ms. Error 2 when nothing is open, 4 for a non-seekable
- *  stream. */
+ *  there at once, the audio the output held being dropped; GetCurrentPos() then reports ms.
+ *  Error 2 when nothing is open, 4 for a non-seekable stream. */
 MPEGDLL_API void Seek(int32_t ms);
 
 /** Error code (enum mpegdll_error) of the latest entry called. A failure of the play thread while

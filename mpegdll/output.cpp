@@ -73,6 +73,8 @@ bool Output::play(const void* bytes, size_t count) {
     if (count == 0)
         return true;
     const auto before = std::chrono::steady_clock::now();
+    if (written_ == 0)
+        started_ = before;
     if (out123_play(handle_, const_cast<void*>(bytes), count) != count)
         return false;
     const auto after = std::chrono::steady_clock::now();
@@ -103,18 +105,19 @@ bool Output::play(const void* bytes, size_t count) {
     return true;
 }
 
-// Until a write has had to wait since the device started from empty, it has played nothing
-// (it fills its buffer first); from then on it plays in real time from the last moment it was
-// full.
+// A device plays in real time from the last moment it was full, which a write that had to
+// wait shows. Before such a write since it started from empty, it is taken to play from its
+// first write, which it may not yet do while it fills its buffer; finish() drains the rest.
 int64_t Output::unheard_frames() const {
-    if (!live_)
+    if (!live_ || written_ == 0)
         return 0;
-    int64_t unheard = written_;
-    if (full_known_) {
-        const double since =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - full_time_).count();
-        unheard = full_at_ - static_cast<int64_t>(since * static_cast<double>(rate_));
-    }
+    const auto played_since = [this](std::chrono::steady_clock::time_point from) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        return static_cast<int64_t>(seconds * static_cast<double>(rate_));
+    };
+    const int64_t unheard =
+        full_known_ ? full_at_ - played_since(full_time_) : written_ - played_since(started_);
     return std::clamp<int64_t>(unheard, 0, static_cast<int64_t>(recent_filled_ / frame_bytes_));
 }
 

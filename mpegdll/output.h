@@ -62,7 +62,8 @@ private:
 
     // What the device holds, judged by its blocking: it takes audio without waiting until it
     // is full, and a write that had to wait leaves it full again.
-    int64_t written_ = 0;  // frames since it last started from empty
+    int64_t written_ = 0;                           // frames since it last started from empty
+    std::chrono::steady_clock::time_point started_; // the first of those frames was written
     int64_t capacity_ = 0; // frames it held when a write first had to wait; 0 before that
     int64_t full_at_ = 0;  // frames it held at full_time_, counting later writes
     std::chrono::steady_clock::time_point full_time_;

@@ -49,7 +49,6 @@ SinkMonitor::SinkMonitor(const std::string& source) {
 SinkMonitor::~SinkMonitor() {
     if (pid_ <= 0)
         return;
-    stopping_ = true;
     kill(pid_, SIGTERM);
     reader_.join();
     close(pipe_);
@@ -57,27 +56,31 @@ SinkMonitor::~SinkMonitor() {
 }
 
 void SinkMonitor::read_loop() {
-    std::vector<int16_t> buffer(4096);
+    std::vector<uint8_t> bytes(16384);
+    size_t kept = 0; // the start of a frame that the last read split
     int peak = 0;
     int64_t in_window = 0;
     for (;;) {
-        const ssize_t got = read(pipe_, buffer.data(), buffer.size() * sizeof(int16_t));
+        const ssize_t got = read(pipe_, bytes.data() + kept, bytes.size() - kept);
         const Clock::time_point now = Clock::now();
         if (got <= 0)
             return;
-        // parec writes whole frames in practice; a partial one is dropped.
-        const int64_t frames = got / 4;
+        const size_t total = kept + static_cast<size_t>(got);
+        const auto frames = static_cast<int64_t>(total / 4);
+        const auto sample = [&](size_t at) {
+            return std::abs(static_cast<int>(static_cast<int16_t>(bytes[at] | bytes[at + 1] << 8)));
+        };
         std::lock_guard lock(mutex_);
         for (int64_t i = 0; i < frames; ++i) {
-            const int left = std::abs(static_cast<int>(buffer[2 * i]));
-            const int right = std::abs(static_cast<int>(buffer[2 * i + 1]));
-            peak = std::max({peak, left, right});
+            peak = std::max({peak, sample(4 * i), sample(4 * i + 2)});
             if (++in_window == FramesPerWindow) {
                 peaks_.push_back(peak);
                 peak = 0;
                 in_window = 0;
             }
         }
+        kept = total % 4;
+        std::copy_n(bytes.begin() + frames * 4, kept, bytes.begin());
         frames_ += frames;
         // The latest arrival bounds when its frames were played; the earliest such bound
         // over all reads is the recording's start.

@@ -3,7 +3,6 @@
 // changed after a command.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -45,7 +44,6 @@ private:
     int pid_ = -1;
     int pipe_ = -1;
     std::thread reader_;
-    std::atomic<bool> stopping_ = false;
 
     mutable std::mutex mutex_;
     std::vector<int> peaks_;  // loudest sample of each window

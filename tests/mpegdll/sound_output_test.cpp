@@ -51,5 +51,22 @@ TEST_F(SoundOutput, PausesSeeksAndStopsWhilePlaying) {
     EXPECT_EQ(GetCurrentPos(), GetLength());
 }
 
+TEST_F(SoundOutput, ASeekIntoTheLastPartStillEnds) {
+    // The device then holds less than it can take, and is never seen full.
+    uint8_t ended = 0;
+    ASSERT_EQ(Play(0, 0, &ended), 0);
+    Seek(GetLength() - 30);
+    ASSERT_TRUE(wait_for_end(ended));
+    EXPECT_EQ(GetCurrentPos(), GetLength());
+}
+
+TEST_F(SoundOutput, ATrackShorterThanTheDeviceHoldsEnds) {
+    ASSERT_TRUE(make_mp3(mp3_kinds().front(), 0.05, folder.file("short.mp3")));
+    ASSERT_EQ(open_file(folder.file("short.mp3")), MPEGDLL_OK);
+    uint8_t ended = 0;
+    ASSERT_EQ(Play(0, 0, &ended), 0);
+    ASSERT_TRUE(wait_for_end(ended));
+}
+
 } // namespace
 } // namespace kavro::test
