@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <exception>
 #include <string_view>
+#include <thread>
 
 namespace kavro {
 
@@ -53,6 +55,35 @@ std::uint64_t Number(std::string_view key, std::size_t from) {
 
 constexpr std::size_t PrefixLength = 16; // the bytes of the two prefix numbers
 
+// Runs work(first, last) on a few slices of [0, count) at once, each on a thread of its own,
+// when there is enough work for that; the slices cover [0, count) in order. What a slice throws
+// is thrown here once all have ended.
+template <typename Work> void InSlices(std::size_t count, const Work& work) {
+    constexpr std::size_t SliceAtLeast = 1 << 14;
+    const std::size_t slices = std::clamp<std::size_t>(
+        std::min<std::size_t>(std::thread::hardware_concurrency(), count / SliceAtLeast), 1, 4);
+    std::vector<std::exception_ptr> failures(slices);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t slice = 1; slice < slices; ++slice)
+            threads.emplace_back([&, slice] {
+                try {
+                    work(count * slice / slices, count * (slice + 1) / slices);
+                } catch (...) {
+                    failures[slice] = std::current_exception();
+                }
+            });
+        try {
+            work(0, count / slices);
+        } catch (...) {
+            failures[0] = std::current_exception();
+        }
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
 bool SamePrefix(const auto& a, const auto& b) {
     return a.prefix == b.prefix && a.prefix2 == b.prefix2;
 }
@@ -61,14 +92,16 @@ bool SamePrefix(const auto& a, const auto& b) {
 
 KeySort::KeySort(std::size_t count, const AppendKey& appendKey, EqualKeys equalKeys)
     : reversed_(equalKeys == EqualKeys::Reversed) {
-    entries_.reserve(count);
-    std::string key;
-    for (std::size_t i = 0; i < count; ++i) {
-        key.clear();
-        appendKey(i, key);
-        Fold(key, 0, PrefixLength);
-        entries_.push_back({Number(key, 0), Number(key, 8), static_cast<std::uint32_t>(i), false});
-    }
+    entries_.resize(count);
+    InSlices(count, [&](std::size_t first, std::size_t last) {
+        std::string key;
+        for (std::size_t i = first; i < last; ++i) {
+            key.clear();
+            appendKey(i, key);
+            Fold(key, 0, PrefixLength);
+            entries_[i] = {Number(key, 0), Number(key, 8), static_cast<std::uint32_t>(i), false};
+        }
+    });
     auto before = [this](const Entry& a, const Entry& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
@@ -79,14 +112,23 @@ KeySort::KeySort(std::size_t count, const AppendKey& appendKey, EqualKeys equalK
     // Catalogues are kept in artist order, so the common case is a list already in order.
     if (!std::is_sorted(entries_.begin(), entries_.end(), before))
         std::sort(entries_.begin(), entries_.end(), before); // a total order: stable anyway
-    std::string keys;
-    for (std::size_t first = 0, last; first < entries_.size(); first = last) {
-        for (last = first + 1;
-             last < entries_.size() && SamePrefix(entries_[first], entries_[last]); ++last) {
+    // Each slice takes the groups of equal prefixes that begin in it.
+    auto groupStart = [this](std::size_t n) {
+        while (n > 0 && n < entries_.size() && SamePrefix(entries_[n - 1], entries_[n]))
+            ++n;
+        return n;
+    };
+    InSlices(count, [&](std::size_t sliceFirst, std::size_t sliceLast) {
+        std::string keys;
+        const std::size_t end = groupStart(sliceLast);
+        for (std::size_t first = groupStart(sliceFirst), last; first < end; first = last) {
+            for (last = first + 1;
+                 last < entries_.size() && SamePrefix(entries_[first], entries_[last]); ++last) {
+            }
+            if (last - first > 1)
+                sortByWholeKeys(first, last, appendKey, keys);
         }
-        if (last - first > 1)
-            sortByWholeKeys(first, last, appendKey, keys);
-    }
+    });
 }
 
 void KeySort::sortByWholeKeys(std::size_t first, std::size_t last, const AppendKey& appendKey,

@@ -11,13 +11,14 @@ namespace kavro {
 // the first sixteen bytes of their folded keys, held as two numbers; only items that share
 // those are then told apart by their whole keys, built again for just them. So sorting many long
 // keys stays cheap and never holds all keys at once; items that are in order already cost one
-// pass.
+// pass. A large sort runs on a few threads.
 class KeySort {
 public:
     // Where items with equal keys go: in the order given, or in its reverse.
     enum class EqualKeys { InOrder, Reversed };
 
-    // appendKey(i, buffer) appends the key of item i to buffer; it may be asked more than once.
+    // appendKey(i, buffer) appends the key of item i to buffer. It may be asked more than once,
+    // and for a large count on a few threads at once, so it must only read what it is given.
     using AppendKey = std::function<void(std::size_t item, std::string& buffer)>;
 
     KeySort(std::size_t count, const AppendKey& appendKey,

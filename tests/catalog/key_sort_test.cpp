@@ -11,13 +11,17 @@ namespace kavro {
 namespace {
 
 // Keys of every length around the eight- and sixteen-byte steps, with letters of both cases,
-// NUL bytes and bytes above 127, checked against a plain comparison.
-std::vector<std::string> RandomKeys(std::mt19937& random, int count) {
+// NUL bytes and bytes above 127, checked against a plain comparison. A head of x's and X's makes
+// many keys alike in their first sixteen bytes.
+std::vector<std::string> RandomKeys(std::mt19937& random, int count, int longestHead = 0) {
     const std::string alphabet = std::string("aAbBzZ@[`{ \t") + '\0' + "\xc4\xe4\x80\xff";
-    std::uniform_int_distribution<int> length(0, 20), pick(0, int(alphabet.size()) - 1);
+    std::uniform_int_distribution<int> length(0, 20), head(0, longestHead),
+        pick(0, int(alphabet.size()) - 1);
     std::vector<std::string> keys;
     for (int i = 0; i < count; ++i) {
         std::string key;
+        for (int n = head(random); n > 0; --n)
+            key += n % 3 ? 'x' : 'X';
         for (int n = length(random); n > 0; --n)
             key += alphabet[std::size_t(pick(random))];
         keys.push_back(key);
@@ -25,10 +29,20 @@ std::vector<std::string> RandomKeys(std::mt19937& random, int count) {
     return keys;
 }
 
+// A few thousand keys are sorted on one thread, a hundred thousand on several, with runs of
+// keys alike in their first sixteen bytes across the places where the threads' shares meet.
 TEST(KeySortTest, OrdersAsTheCaseInsensitiveComparisonDoes) {
     std::mt19937 random(7);
-    for (auto equalKeys : {KeySort::EqualKeys::InOrder, KeySort::EqualKeys::Reversed}) {
-        const std::vector<std::string> keys = RandomKeys(random, 3000);
+    struct Case {
+        KeySort::EqualKeys equalKeys;
+        int count;
+        int longestHead;
+    };
+    for (const Case c :
+         {Case{KeySort::EqualKeys::InOrder, 3000, 0}, Case{KeySort::EqualKeys::Reversed, 3000, 0},
+          Case{KeySort::EqualKeys::Reversed, 100000, 20}}) {
+        const auto equalKeys = c.equalKeys;
+        const std::vector<std::string> keys = RandomKeys(random, c.count, c.longestHead);
         const KeySort sort(
             keys.size(), [&](std::size_t i, std::string& buffer) { buffer += keys[i]; }, equalKeys);
         std::vector<std::size_t> expected(keys.size());
