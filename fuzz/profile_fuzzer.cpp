@@ -2,6 +2,7 @@
 
 #include "catalog/profile.h"
 #include "catalog/settings.h"
+#include "catalog/text.h"
 #include "fuzz_check.h"
 
 #include <cstdint>
@@ -19,10 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool found = ReadConfiguration(profile, settings, catalogueFileName);
     FUZZ_CHECK(found == !settings.SourcePaths[1].empty());
     FUZZ_CHECK(settings.SourcePathCount >= 1 && settings.SourcePathCount <= 20);
+    // Paths are texts of the usual width; the player command is read as far as a value goes.
     for (int n = 1; n <= settings.SourcePathCount; ++n)
-        FUZZ_CHECK(settings.SourcePaths[std::size_t(n)].size() <= 80);
-    FUZZ_CHECK(settings.CopyPath.size() <= 80 && settings.PlayPath.size() <= 80);
-    FUZZ_CHECK(settings.Player.size() <= 80);
+        FUZZ_CHECK(settings.SourcePaths[std::size_t(n)].size() <= MaxText);
+    FUZZ_CHECK(settings.CopyPath.size() <= MaxText && settings.PlayPath.size() <= MaxText);
+    FUZZ_CHECK(settings.Player.size() <= 1023);
 
     // A value written is read back, also from the text that would be saved.
     profile.write(ConfigurationSection, "CD", "X:\\");

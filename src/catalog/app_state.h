@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/configuration_places.h"
 #include "catalog/key_index.h"
 #include "catalog/ordering.h"
 #include "catalog/settings.h"
@@ -37,6 +38,7 @@ public:
 
     UserDialogs& dialogs;
     Settings settings;
+    ConfigurationPlaces configuration = ConfigurationPlaces::OfThisProgram();
     TrackList all{CatalogueRow};
     TrackList sel{SelectionRow, RowSelection::CurrentOnly};
     KeyIndex keyIndex;

@@ -1,23 +1,24 @@
 #include "catalog/startup.h"
 
 #include "catalog/app_state.h"
+#include "catalog/configuration_places.h"
 #include "catalog/text.h"
 #include "catalog/user_dialogs.h"
 
 namespace kavro {
 
-std::string CompletedCatalogueName(const std::string& name) {
-    return NameOfPath(name) == name ? ProgramFolder() + name : name;
+std::string CompletedCatalogueName(const ConfigurationPlaces& places, const std::string& name) {
+    return NameOfPath(name) == name ? places.find(name) : name;
 }
 
 void ReadStartSettings(AppState& state, const std::vector<std::string>& arguments) {
     state.SelectionChanged = false;
-    if (!ReadConfiguration(state.settings, state.CatalogueFileName))
+    if (!ReadConfiguration(state.configuration, state.settings, state.CatalogueFileName))
         state.dialogs.messageBox("KAVRO.INI Nisam nasao!", MessageKind::Error,
                                  ButtonBit(DialogButton::OK));
     if (!arguments.empty())
         state.CatalogueFileName = arguments.front();
-    state.CatalogueFileName = CompletedCatalogueName(state.CatalogueFileName);
+    state.CatalogueFileName = CompletedCatalogueName(state.configuration, state.CatalogueFileName);
 }
 
 } // namespace kavro

@@ -6,10 +6,11 @@
 namespace kavro {
 
 class AppState;
+struct ConfigurationPlaces;
 
-// A bare catalogue name (no folder part, at most 64 characters) is taken from the program's
-// folder; any other name is left as it is.
-std::string CompletedCatalogueName(const std::string& name);
+// A bare catalogue name (no folder part, at most 64 characters) is looked up where the
+// configuration file is; any other name is left as it is.
+std::string CompletedCatalogueName(const ConfigurationPlaces& places, const std::string& name);
 
 // Reads the configuration, tells the user when it names no source path, and takes the
 // catalogue file from the first argument or from the configuration.

@@ -43,6 +43,7 @@ struct FileDialogRequest {
     std::string initialName;
     bool askOverwrite = false;
     std::string initialFolder; // where the dialog opens; the platform's choice when empty
+    bool programsOnly = false; // list only the files the user may run
 };
 
 // The questions and notices every subsystem may put to the user; a subsystem's own dialogs

@@ -114,11 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigurationCase{
             "NativeFolders", "[KAVRO]\nCD=/media/cdrom\n", true, 1, {"/MEDIA/CDROM/"}, "", "", ""},
         ConfigurationCase{"AllTwenty", AllTwenty(), true, 20, {"A:\\", "P2\\"}, "", "", ""},
-        ConfigurationCase{"LongValuesCut",
+        // A shortened path would name another folder.
+        ConfigurationCase{"LongValuesKeptWhole",
                           "[KAVRO]\nCD=" + std::string(90, 'x') + "\nList=" + std::string(90, 'y'),
                           true,
                           1,
-                          {std::string(80, 'X')},
+                          {std::string(90, 'X') + "\\"},
                           "",
                           "",
                           std::string(90, 'y')}),

@@ -17,7 +17,7 @@ class ScriptedDialogs : public WindowDialogs {
 public:
     struct Asked {
         std::string what; // "messageBox", "messageDialog", "errorBox", "open", "save", "input",
-                          // "edit"
+                          // "edit", "setup", "pickFolder"
         std::string text;
         int kind = 0;
         DialogButtons buttons = 0;
@@ -31,6 +31,9 @@ public:
     };
 
     std::deque<std::optional<Edit>> edits; // editTrack answers; none for Cancel
+    // The setup dialog: acts on the editor as the user would and answers whether OK closed it.
+    std::function<bool(SetupEditor&)> setup;
+    std::deque<std::optional<std::string>> folders; // pickFolder answers; none for Cancel
     std::vector<Asked> asked;
     // Runs while a messageDialog question is open, before it is answered (the user inserting a
     // CD, say).
@@ -101,6 +104,20 @@ public:
         return cancelAtReport < 0 || static_cast<int>(progress.size()) <= cancelAtReport;
     }
     void endProgress() override { --progressOpen; }
+    bool showSetup(SetupEditor& editor) override {
+        asked.push_back({"setup", ""});
+        if (!setup)
+            throw std::logic_error("unscripted setup");
+        return setup(editor);
+    }
+    std::optional<std::string> pickFolder(const std::string& start) override {
+        asked.push_back({"pickFolder", start});
+        if (folders.empty())
+            throw std::logic_error("unscripted folder picker");
+        auto folder = folders.front();
+        folders.pop_front();
+        return folder;
+    }
 
     std::vector<std::string> texts() const {
         std::vector<std::string> result;

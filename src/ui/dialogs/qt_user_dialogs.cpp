@@ -6,7 +6,10 @@
 #include "ui/dialogs/edit_track.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/progress_window.h"
+#include "ui/dialogs/sel_dir.h"
+#include "ui/dialogs/setup_form.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -134,6 +137,8 @@ std::optional<std::string> FileName(QWidget* parent, const FileDialogRequest& re
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.askOverwrite);
     if (!request.filter.empty())
         dialog.setNameFilter(DisplayText(request.filter));
+    if (request.programsOnly)
+        dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
     dialog.setDefaultSuffix(DisplayText(request.defaultExtension));
     if (!request.initialFolder.empty())
         dialog.setDirectory(DisplayText(NativePath(request.initialFolder)));
@@ -243,6 +248,17 @@ void QtUserDialogs::questionAnswered() {
 
 void QtUserDialogs::endProgress() {
     progress_.reset();
+}
+
+bool QtUserDialogs::showSetup(SetupEditor& setup) {
+    TSetupForm form(setup, parent_);
+    return form.exec() == QDialog::Accepted;
+}
+
+std::optional<std::string> QtUserDialogs::pickFolder(const std::string& start) {
+    // Over the setup dialog that asks for it, which is then the active window.
+    QWidget* active = QApplication::activeModalWidget();
+    return PickFolder(start, active ? active : parent_.data());
 }
 
 } // namespace kavro

@@ -34,6 +34,9 @@ public:
     bool showProgress(std::int64_t done, std::int64_t total, const std::string& text) override;
     void endProgress() override;
 
+    bool showSetup(SetupEditor& setup) override;
+    std::optional<std::string> pickFolder(const std::string& start) override;
+
     ProgressWindow* progress() const { return progress_.get(); } // while work runs
 
 private:

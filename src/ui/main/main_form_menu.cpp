@@ -2,6 +2,7 @@
 
 #include "catalog/catalogue_commands.h"
 #include "catalog/ordering.h"
+#include "catalog/setup.h"
 #include "output/copy_to_disk.h"
 #include "output/play_list.h"
 #include "output/sizes_and_times.h"
@@ -66,6 +67,7 @@ void TMainForm::buildMenu() {
     Context1 = Item(Help1, "Context1", "&Context", Qt::Key_F1);
     About1 = Item(Help1, "About1", "&About");
 
+    connect(Setup1, &QAction::triggered, this, [this] { Setup1Click(state_, dialogs_); });
     connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
     connect(NewDB, &QAction::triggered, this, [this] { NewDBClick(state_); });
     connect(LoadDB, &QAction::triggered, this, [this] { LoadDBClick(state_); });
@@ -91,7 +93,7 @@ void TMainForm::buildMenu() {
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
 
     // Commands of subsystems still to come are shown but cannot be chosen yet.
-    for (QAction* action : {Setup1, ImportCDTracks1})
+    for (QAction* action : {ImportCDTracks1})
         action->setEnabled(false);
 }
 

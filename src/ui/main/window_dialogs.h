@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/edit_track_dialog.h"
+#include "catalog/setup_dialogs.h"
 #include "catalog/user_dialogs.h"
 #include "output/output_dialogs.h"
 
@@ -8,6 +9,9 @@ namespace kavro {
 
 // Every dialog the window's commands open, in one object: the generic questions and each
 // subsystem's own dialogs. QtUserDialogs shows them; tests script them.
-class WindowDialogs : public UserDialogs, public EditTrackDialogs, public OutputDialogs {};
+class WindowDialogs : public UserDialogs,
+                      public EditTrackDialogs,
+                      public OutputDialogs,
+                      public SetupDialogs {};
 
 } // namespace kavro

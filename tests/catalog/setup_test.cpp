@@ -1,0 +1,327 @@
+#include "catalog/setup.h"
+
+#include "catalog/app_state.h"
+#include "catalog/settings.h"
+#include "catalog/text.h"
+#include "scripted_dialogs.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace kavro {
+namespace {
+
+// Two source paths, keys the setup removes (CD1, a CD5 past a gap) and one it keeps (List).
+const std::string StartIni = "[KAVRO]\r\n"
+                             "CD=F:\\\r\n"
+                             "CD1=OLD\r\n"
+                             "CD2=G:\\\r\n"
+                             "CD5=Z:\\\r\n"
+                             "CopyPath=C:\\COPY\\\r\n"
+                             "PlayPath=C:\\TEMP\\\r\n"
+                             "Player=winamp.exe\r\n"
+                             "List=MUSIC.LST\r\n";
+
+class SetupTest : public ::testing::Test {
+protected:
+    SetupTest() {
+        std::filesystem::create_directories(folder.path() / "program");
+        state.configuration = {folder.file("program") + "/", folder.file("user") + "/"};
+        folder.write("program/KAVRO.INI", StartIni);
+        ReadConfiguration(state.configuration, state.settings, state.CatalogueFileName);
+    }
+
+    std::string written() const { return TempFolder::read(folder.file("program/KAVRO.INI")); }
+    std::vector<std::string> paths() const {
+        return {state.settings.SourcePaths.begin() + 1,
+                state.settings.SourcePaths.begin() + 1 + state.settings.SourcePathCount};
+    }
+    // Deletes the rows one by one from the top, each question answered Yes.
+    void deleteEveryRow(SetupEditor& setup) {
+        while (!setup.rows().empty()) {
+            setup.setCurrentRow(0);
+            dialogs.answers.push_back(ResultYes);
+            setup.DelPathClick();
+        }
+    }
+
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
+};
+
+struct SetupCase {
+    std::string name;
+    std::function<void(SetupEditor&, ScriptedDialogs&)> user; // what the user does before OK
+    std::string ini;                                          // KAVRO.INI afterwards
+    std::vector<std::string> paths;                           // source paths 1 to the count
+    std::string firstPath;                                    // entry 1, counted or not
+    std::string playPath;
+};
+
+class SetupCaseTest : public SetupTest, public ::testing::WithParamInterface<SetupCase> {};
+
+TEST_P(SetupCaseTest, TakesOverTheDialogAndWritesKavroIni) {
+    const SetupCase& c = GetParam();
+    dialogs.setup = [&](SetupEditor& setup) {
+        c.user(setup, dialogs);
+        return true;
+    };
+    Setup1Click(state, dialogs);
+    EXPECT_EQ(written(), c.ini);
+    EXPECT_EQ(paths(), c.paths);
+    EXPECT_EQ(state.settings.SourcePaths[1], c.firstPath);
+    EXPECT_EQ(state.settings.PlayPath, c.playPath);
+    EXPECT_TRUE(dialogs.answers.empty() && dialogs.folders.empty()) << "unused answers";
+}
+
+const std::string KeptLines = "[KAVRO]\r\n"
+                              "CopyPath=C:\\COPY\\\r\n"
+                              "PlayPath=C:\\TEMP\\\r\n"
+                              "Player=winamp.exe\r\n"
+                              "List=MUSIC.LST\r\n";
+
+void DeleteAll(SetupEditor& setup, ScriptedDialogs& dialogs) {
+    while (!setup.rows().empty()) {
+        setup.setCurrentRow(0);
+        dialogs.answers.push_back(ResultYes);
+        setup.DelPathClick();
+    }
+}
+
+void Add(SetupEditor& setup, ScriptedDialogs& dialogs, const std::string& folder) {
+    dialogs.folders.push_back(folder);
+    setup.AddPathClick();
+}
+
+const std::string LongPath = "/music/" + std::string(120, 'x') + "/cd";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetupCaseTest,
+    ::testing::Values(
+        SetupCase{"BlankRowsSkippedOthersTrimmedAndEnded",
+                  [](SetupEditor& setup, ScriptedDialogs& dialogs) {
+                      DeleteAll(setup, dialogs);
+                      Add(setup, dialogs, "e:");
+                      Add(setup, dialogs, " d:\\mp3 ");
+                      Add(setup, dialogs, "");
+                  },
+                  KeptLines + "CD=e:\r\nCD2=d:\\mp3\\\r\n",
+                  {"e:", "d:\\mp3\\"},
+                  "e:",
+                  "C:\\TEMP\\"},
+        SetupCase{"EveryRowDeletedKeepsTheFirstPathInCd",
+                  DeleteAll,
+                  KeptLines + "CD=F:\\\r\n",
+                  {},
+                  "F:\\",
+                  "C:\\TEMP\\"},
+        SetupCase{"PlayFolderTakenInTheFormItIsRead",
+                  [](SetupEditor& setup, ScriptedDialogs&) { setup.playFromHDPath = "C:\\play"; },
+                  "[KAVRO]\r\nCopyPath=C:\\COPY\\\r\nPlayPath=C:\\PLAY\\\r\nPlayer=winamp.exe\r\n"
+                  "List=MUSIC.LST\r\nCD=F:\\\r\nCD2=G:\\\r\n",
+                  {"F:\\", "G:\\"},
+                  "F:\\",
+                  "C:\\PLAY\\"},
+        SetupCase{"DeleteAnsweredNoKeepsTheRow",
+                  [](SetupEditor& setup, ScriptedDialogs& dialogs) {
+                      setup.setCurrentRow(1);
+                      dialogs.answers.push_back(ResultNo);
+                      setup.DelPathClick();
+                  },
+                  KeptLines + "CD=F:\\\r\nCD2=G:\\\r\n",
+                  {"F:\\", "G:\\"},
+                  "F:\\",
+                  "C:\\TEMP\\"},
+        SetupCase{"LongPathsAndPlayerKeptWhole",
+                  [](SetupEditor& setup, ScriptedDialogs& dialogs) {
+                      setup.player = "/opt/" + std::string(100, 'p') + " --enqueue";
+                      Add(setup, dialogs, LongPath);
+                  },
+                  "[KAVRO]\r\nCopyPath=C:\\COPY\\\r\nPlayPath=C:\\TEMP\\\r\nPlayer=/opt/" +
+                      std::string(100, 'p') +
+                      " --enqueue\r\nList=MUSIC.LST\r\nCD=F:\\\r\nCD2=G:\\\r\n" +
+                      "CD3=" + LongPath + "/\r\n",
+                  {"F:\\", "G:\\", LongPath + "/"},
+                  "F:\\",
+                  "C:\\TEMP\\"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SetupTest, WhatIsWrittenReadsBackTheSame) {
+    dialogs.setup = [&](SetupEditor& setup) {
+        dialogs.folders.push_back(LongPath);
+        setup.AddPathClick();
+        setup.player = "/usr/bin/" + std::string(90, 'a');
+        setup.copyToHDPath = "/home/u/" + std::string(90, 'c');
+        return true;
+    };
+    Setup1Click(state, dialogs);
+    Settings again;
+    std::string list;
+    ReadConfiguration(state.configuration, again, list);
+    EXPECT_EQ(again.SourcePathCount, 3);
+    EXPECT_EQ(again.SourcePaths[3], UpperText(LongPath + "/"));
+    EXPECT_EQ(again.Player, state.settings.Player);
+    EXPECT_EQ(again.CopyPath, state.settings.CopyPath);
+    EXPECT_EQ(list, "MUSIC.LST");
+}
+
+TEST_F(SetupTest, CancelChangesNothing) {
+    const Settings before = state.settings;
+    dialogs.setup = [&](SetupEditor& setup) {
+        deleteEveryRow(setup);
+        setup.player = "other";
+        return false;
+    };
+    Setup1Click(state, dialogs);
+    EXPECT_EQ(written(), StartIni);
+    EXPECT_EQ(state.settings.SourcePaths, before.SourcePaths);
+    EXPECT_EQ(state.settings.SourcePathCount, 2);
+    EXPECT_EQ(state.settings.Player, "winamp.exe");
+}
+
+// Whatever the answer, the row above the deleted one becomes current; the first stays first.
+TEST_F(SetupTest, DeleteAsksWithTheRowAndMovesTheCurrentRowUp) {
+    struct Step {
+        int current;
+        DialogResult answer;
+        std::vector<std::string> rows;
+        int currentAfter;
+    };
+    const std::vector<Step> steps{
+        {2, ResultNo, {"F:\\", "G:\\", "H:\\"}, 1},
+        {1, ResultYes, {"F:\\", "H:\\"}, 0},
+        {0, ResultNo, {"F:\\", "H:\\"}, 0},
+        {0, ResultYes, {"H:\\"}, 0},
+        {0, ResultYes, {}, -1},
+    };
+    state.settings.SourcePaths[3] = "H:\\";
+    state.settings.SourcePathCount = 3;
+    SetupEditor setup(state.settings, dialogs, dialogs);
+    for (const Step& step : steps) {
+        setup.setCurrentRow(step.current);
+        const std::string question =
+            "Remove " + setup.rows()[std::size_t(step.current)] + " from the Path List ?";
+        dialogs.answers.push_back(step.answer);
+        setup.DelPathClick();
+        EXPECT_EQ(dialogs.asked.back().text, question);
+        EXPECT_EQ(dialogs.asked.back().buttons,
+                  ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No));
+        EXPECT_EQ(setup.rows(), step.rows);
+        EXPECT_EQ(setup.currentRow(), step.currentAfter);
+    }
+    dialogs.asked.clear();
+    setup.DelPathClick(); // no row: nothing is asked
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST_F(SetupTest, ChangeStartsAtTheRowAndReplacesItWhenConfirmed) {
+    SetupEditor setup(state.settings, dialogs, dialogs);
+    setup.ChangePathClick(); // no current row: no picker
+    EXPECT_TRUE(dialogs.asked.empty());
+    setup.setCurrentRow(1);
+    dialogs.folders = {std::nullopt, "/media/cdrom"};
+    setup.ChangePathClick();
+    setup.ChangePathClick();
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[0].text, "G:\\");
+    EXPECT_EQ(dialogs.asked[1].text, "G:\\");
+    EXPECT_EQ(setup.rows(), (std::vector<std::string>{"F:\\", "/media/cdrom"}));
+    EXPECT_EQ(setup.currentRow(), 1);
+}
+
+TEST_F(SetupTest, AddAppendsTheChosenFolderAsTheCurrentRow) {
+    SetupEditor setup(state.settings, dialogs, dialogs);
+    dialogs.folders = {std::nullopt, "/srv/music"};
+    setup.AddPathClick();
+    EXPECT_EQ(setup.rows().size(), 2u);
+    EXPECT_EQ(setup.currentRow(), -1);
+    setup.AddPathClick();
+    EXPECT_EQ(setup.rows().back(), "/srv/music");
+    EXPECT_EQ(setup.currentRow(), 2);
+    EXPECT_EQ(dialogs.asked.back().text, ""); // the picker starts at the current folder
+}
+
+TEST_F(SetupTest, AddWithTwentyRowsExplainsInsteadOfPicking) {
+    for (int n = 1; n <= Settings::MaxSourcePaths; ++n)
+        state.settings.SourcePaths[std::size_t(n)] = "/cd" + std::to_string(n) + "/";
+    state.settings.SourcePathCount = Settings::MaxSourcePaths;
+    SetupEditor setup(state.settings, dialogs, dialogs);
+    setup.AddPathClick();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].what, "messageBox");
+    EXPECT_NE(dialogs.asked[0].text.find("20"), std::string::npos);
+    EXPECT_EQ(setup.rows().size(), 20u);
+    // With one row less there is room again.
+    setup.setCurrentRow(19);
+    dialogs.answers.push_back(ResultYes);
+    setup.DelPathClick();
+    dialogs.folders.push_back("/cd21");
+    setup.AddPathClick();
+    EXPECT_EQ(setup.rows().back(), "/cd21");
+}
+
+TEST_F(SetupTest, ThePlayerIsChosenAmongProgramsAndStaysOneWord) {
+    SetupEditor setup(state.settings, dialogs, dialogs);
+    dialogs.names = {std::nullopt, "/usr/bin/mpv", "/opt/My Player/run"};
+    setup.SpeedButton1Click();
+    EXPECT_EQ(setup.player, "winamp.exe");
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    const FileDialogRequest& request = dialogs.fileRequests[0];
+    EXPECT_EQ(request.title, "Select External Player");
+    EXPECT_TRUE(request.programsOnly);
+    EXPECT_EQ(request.initialName, "winamp.exe");
+    setup.SpeedButton1Click();
+    EXPECT_EQ(setup.player, "/usr/bin/mpv");
+    setup.SpeedButton1Click();
+    EXPECT_EQ(setup.player, "\"/opt/My Player/run\"");
+}
+
+// Places the file cannot be written in, for root as for anyone: a folder below a plain file,
+// and a folder standing where the file would be.
+struct FailureCase {
+    std::string name;
+    std::function<ConfigurationPlaces(const TempFolder&)> places;
+    std::string file; // below the test folder
+};
+
+class SetupFailureTest : public SetupTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SetupFailureTest, SaysWhichFileAndKeepsTheSettingsForThisRun) {
+    const FailureCase& c = GetParam();
+    state.configuration = c.places(folder);
+    dialogs.setup = [&](SetupEditor& setup) {
+        setup.playFromHDPath = "/tmp/play";
+        return true;
+    };
+    Setup1Click(state, dialogs);
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[1].what, "errorBox");
+    EXPECT_EQ(dialogs.asked[1].text, "Unable to write to " + folder.file(c.file));
+    EXPECT_EQ(state.settings.PlayPath, "/TMP/PLAY/");
+    EXPECT_EQ(written(), StartIni); // the file beside the program was not the one to write
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetupFailureTest,
+    ::testing::Values(
+        FailureCase{"FoldersBelowAPlainFile",
+                    [](const TempFolder& folder) {
+                        folder.write("plain", "x");
+                        return ConfigurationPlaces{folder.file("plain/program/"),
+                                                   folder.file("plain/config/kavro/")};
+                    },
+                    "plain/config/kavro/KAVRO.INI"},
+        FailureCase{"AFolderInPlaceOfTheFile",
+                    [](const TempFolder& folder) {
+                        std::filesystem::create_directories(folder.path() / "other/KAVRO.INI");
+                        return ConfigurationPlaces{folder.file("other/"), folder.file("user/")};
+                    },
+                    "other/KAVRO.INI"}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace kavro

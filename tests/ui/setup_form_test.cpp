@@ -1,0 +1,188 @@
+#include "ui/dialogs/setup_form.h"
+
+#include "catalog/settings.h"
+#include "modal_driver.h"
+#include "scripted_dialogs.h"
+#include "temp_folder.h"
+#include "ui/dialogs/qt_user_dialogs.h"
+#include "ui/dialogs/sel_dir.h"
+#include "ui/main/main_form.h"
+#include "ui/ui_scale.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kavro {
+namespace {
+
+using test::Click;
+using test::TypeText;
+using test::WhenModal;
+
+class SetupFormTest : public ::testing::Test {
+protected:
+    SetupFormTest() {
+        SetUiScale(1.0);
+        settings.SourcePaths[1] = "E:\\";
+        settings.SourcePaths[2] = "/MEDIA/CDROM/";
+        settings.SourcePathCount = 2;
+        settings.Player = "mpv --force-window";
+        settings.CopyPath = "C:\\TEMP\\";
+        settings.PlayPath = "/tmp/";
+    }
+    ~SetupFormTest() override { SetUiScale(std::nullopt); }
+
+    std::vector<QString> listRows(const QListWidget* list) const {
+        std::vector<QString> rows;
+        for (int i = 0; i < list->count(); ++i)
+            rows.push_back(list->item(i)->text());
+        return rows;
+    }
+
+    Settings settings;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(SetupFormTest, ShowsTheSettingsUnderTheirCaptions) {
+    SetupEditor setup(settings, dialogs, dialogs);
+    TSetupForm form(setup);
+    EXPECT_EQ(form.objectName(), "SetupForm");
+    EXPECT_EQ(form.windowTitle(), "Setup for KAVRO");
+    EXPECT_EQ(form.GroupBox1->title(), "Source Drives / CDs");
+    EXPECT_EQ(listRows(form.CDPathList), (std::vector<QString>{"E:\\", "/MEDIA/CDROM/"}));
+    EXPECT_EQ(form.CDPathList->currentRow(), -1);
+    EXPECT_EQ(form.Player->text(), "mpv --force-window");
+    EXPECT_EQ(form.CopyToHDPath->text(), "C:\\TEMP\\");
+    EXPECT_EQ(form.PlayFromHDPath->text(), "/tmp/");
+    EXPECT_EQ(form.AddPath->text(), "Add");
+    EXPECT_EQ(form.ChangePath->text(), "Change");
+    EXPECT_EQ(form.DelPath->text(), "Delete");
+    EXPECT_TRUE(form.OkBtn->isDefault());
+    EXPECT_EQ(form.size(), form.minimumSize());
+    EXPECT_EQ(form.size(), form.maximumSize()); // a fixed dialog frame
+}
+
+TEST_F(SetupFormTest, ButtonsAndEditsReachTheEditor) {
+    SetupEditor setup(settings, dialogs, dialogs);
+    TSetupForm form(setup);
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    dialogs.folders.push_back("/srv/music");
+    Click(form.AddPath);
+    EXPECT_EQ(listRows(form.CDPathList).back(), "/srv/music");
+    EXPECT_EQ(form.CDPathList->currentRow(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), form.CDPathList);
+
+    form.CDPathList->setCurrentRow(0);
+    EXPECT_EQ(setup.currentRow(), 0);
+    dialogs.answers.push_back(ResultYes);
+    Click(form.DelPath);
+    EXPECT_EQ(dialogs.asked.back().text, "Remove E:\\ from the Path List ?");
+    EXPECT_EQ(listRows(form.CDPathList), (std::vector<QString>{"/MEDIA/CDROM/", "/srv/music"}));
+    EXPECT_EQ(form.CDPathList->currentRow(), 0);
+
+    dialogs.folders.push_back("/media/cdrom");
+    Click(form.ChangePath);
+    EXPECT_EQ(dialogs.asked.back().text, "/MEDIA/CDROM/");
+    EXPECT_EQ(listRows(form.CDPathList).front(), "/media/cdrom");
+
+    dialogs.names.push_back("/usr/bin/vlc");
+    Click(form.SpeedButton1);
+    EXPECT_EQ(form.Player->text(), "/usr/bin/vlc");
+    EXPECT_EQ(setup.player, "/usr/bin/vlc");
+
+    form.PlayFromHDPath->setFocus();
+    form.PlayFromHDPath->selectAll();
+    TypeText(&form, "/home/u/play");
+    EXPECT_EQ(setup.playFromHDPath, "/home/u/play");
+    EXPECT_EQ(setup.copyToHDPath, "C:\\TEMP\\"); // untouched
+}
+
+// The real dialogs: the setup form comes up modally and OK or Cancel closes it.
+TEST_F(SetupFormTest, TheWindowsDialogsShowTheFormModally) {
+    QtUserDialogs real;
+    SetupEditor setup(settings, dialogs, dialogs);
+    WhenModal<TSetupForm>([](TSetupForm* form) { Click(form->OkBtn); });
+    EXPECT_TRUE(real.showSetup(setup));
+    WhenModal<TSetupForm>([](TSetupForm* form) { Click(form->CancelBtn); });
+    EXPECT_FALSE(real.showSetup(setup));
+}
+
+class SelDirTest : public ::testing::Test {
+protected:
+    SelDirTest() {
+        SetUiScale(1.0);
+        std::filesystem::create_directories(folder.path() / "disk/Rock");
+        std::filesystem::create_directories(folder.path() / "disk/jazz");
+        drives = {{"/", "", "", true},
+                  {folder.file("disk"), "MUSIC", "/dev/sdb1", true},
+                  {"", "", "/dev/sr1", false}};
+    }
+    ~SelDirTest() override { SetUiScale(std::nullopt); }
+
+    TempFolder folder;
+    std::vector<Drive> drives;
+};
+
+TEST_F(SelDirTest, ShowsDrivesAndFoldersAndOpensTheActivatedOne) {
+    FolderPicker picker(drives, folder.file("disk"));
+    TSelDir dialog(picker);
+    EXPECT_EQ(dialog.windowTitle(), "Select Path");
+    ASSERT_EQ(dialog.DriveComboBox1->count(), 3);
+    EXPECT_EQ(dialog.DriveComboBox1->itemText(1).toStdString(), folder.file("disk") + "  [MUSIC]");
+    EXPECT_EQ(dialog.DriveComboBox1->currentIndex(), 1);
+    ASSERT_EQ(dialog.Dirs->count(), 3);
+    EXPECT_EQ(dialog.Dirs->item(2)->text(), "   Rock");
+
+    emit dialog.Dirs->itemActivated(dialog.Dirs->item(2));
+    EXPECT_EQ(picker.chosen(), folder.file("disk/Rock"));
+    EXPECT_EQ(dialog.Dirs->count(), 2);
+    EXPECT_EQ(dialog.Dirs->currentRow(), 1);
+
+    // A drive with no place for its discs: an empty list and nothing to confirm.
+    dialog.DriveComboBox1->setCurrentIndex(2);
+    emit dialog.DriveComboBox1->activated(2);
+    EXPECT_EQ(dialog.Dirs->count(), 0);
+    EXPECT_FALSE(dialog.OkBtn->isEnabled());
+    emit dialog.DriveComboBox1->activated(1);
+    EXPECT_TRUE(dialog.OkBtn->isEnabled());
+    EXPECT_EQ(picker.chosen(), folder.file("disk/Rock"));
+}
+
+// The window's "&Setup" item and its tool button open the setup; OK writes the settings.
+TEST(SetupFromTheWindow, TheItemAndTheToolButtonOpenIt) {
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    TMainForm form({}, &dialogs);
+    form.state().configuration = {folder.file("program/"), folder.file("user/")};
+    EXPECT_TRUE(form.Setup1->isEnabled());
+    EXPECT_TRUE(form.SetupBtn->isEnabled());
+
+    int shown = 0;
+    dialogs.setup = [&](SetupEditor& setup) {
+        ++shown;
+        setup.copyToHDPath = "/home/u/copy";
+        return shown == 2;
+    };
+    form.Setup1->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("user/KAVRO.INI")));
+    form.SetupBtn->click();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(form.state().settings.CopyPath, "/HOME/U/COPY/");
+    EXPECT_NE(TempFolder::read(folder.file("user/KAVRO.INI")).find("CopyPath=/HOME/U/COPY/\r\n"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace kavro
