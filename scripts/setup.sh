@@ -18,7 +18,7 @@ esac
 packages=(
     cmake ninja-build g++ pkg-config perl
     qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
-    libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio
+    libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio libtag1-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     lame mediainfo xvfb xdotool imagemagick x11-utils
 )

@@ -3,6 +3,8 @@
 #include "catalog/slab_pool.h"
 #include "catalog/text.h"
 
+#include <algorithm>
+
 namespace kavro {
 namespace {
 
@@ -157,6 +159,12 @@ int ParseCatalogueLine(TSong& song, std::string_view line, const TSong* previous
 void SetPlayTime(TSong& song, std::int32_t seconds) {
     song.PlayTime.assign(ZeroNumber(seconds / 60, 2) + ":" + ZeroNumber(seconds % 60, 2));
     song.Seconds = seconds;
+}
+
+std::string StorableName(std::string_view name) {
+    std::string stored(name);
+    std::replace(stored.begin(), stored.end(), ';', ',');
+    return stored;
 }
 
 } // namespace kavro

@@ -69,4 +69,8 @@ int ParseCatalogueLine(TSong& song, std::string_view line, const TSong* previous
 
 void SetPlayTime(TSong& song, std::int32_t seconds);
 
+// A name as a field of a catalogue line can hold it: a ";" would split the line when it is
+// read back, so it becomes ",".
+std::string StorableName(std::string_view name);
+
 } // namespace kavro

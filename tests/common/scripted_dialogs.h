@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/import_info.h"
+#include "import/import_tracks.h"
 #include "ui/main/window_dialogs.h"
 
 #include <cstdint>
@@ -117,6 +119,23 @@ public:
         auto folder = folders.front();
         folders.pop_front();
         return folder;
+    }
+
+    // The import dialogs: each script plays the user's part on the dialog's logic; without one
+    // an import dialog is a fault of the test.
+    std::function<void(TImportInfo&)> importInfoScript;
+    std::function<void(TImportTracks&)> importTracksScript;
+    void importInfo(TImportInfo& dialog) override {
+        asked.push_back({"importInfo", "Import new Tracks"});
+        if (!importInfoScript)
+            throw std::logic_error("unscripted import source dialog");
+        importInfoScript(dialog);
+    }
+    void importTracks(TImportTracks& dialog) override {
+        asked.push_back({"importTracks", dialog.Caption});
+        if (!importTracksScript)
+            throw std::logic_error("unscripted import tracks dialog");
+        importTracksScript(dialog);
     }
 
     std::vector<std::string> texts() const {

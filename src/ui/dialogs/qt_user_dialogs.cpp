@@ -4,6 +4,8 @@
 #include "platform/native_path.h"
 #include "platform/program_path.h"
 #include "ui/dialogs/edit_track.h"
+#include "ui/dialogs/import_info_form.h"
+#include "ui/dialogs/import_tracks_form.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/progress_window.h"
 #include "ui/dialogs/sel_dir.h"
@@ -231,6 +233,16 @@ std::optional<std::string> QtUserDialogs::inputText(const std::string& caption,
 bool QtUserDialogs::editTrack(const std::string& fileName, std::string& artist, std::string& album,
                               std::string& track) {
     return EditTrackDialog(parent_, fileName, artist, album, track);
+}
+
+void QtUserDialogs::importInfo(TImportInfo& dialog) {
+    ImportInfoForm form(dialog, *this, parent_);
+    form.exec();
+}
+
+void QtUserDialogs::importTracks(TImportTracks& dialog) {
+    ImportTracksForm form(dialog, *this, *this, parent_);
+    form.exec();
 }
 
 void QtUserDialogs::startProgress(const std::string& title) {

@@ -30,6 +30,8 @@ public:
                                          const std::string& initial) override;
     bool editTrack(const std::string& fileName, std::string& artist, std::string& album,
                    std::string& track) override;
+    void importInfo(TImportInfo& dialog) override;
+    void importTracks(TImportTracks& dialog) override;
     void startProgress(const std::string& title) override;
     bool showProgress(std::int64_t done, std::int64_t total, const std::string& text) override;
     void endProgress() override;

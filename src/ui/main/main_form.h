@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/app_state.h"
+#include "import/import_tracks.h"
 #include "ui/dialogs/qt_user_dialogs.h"
 
 #include <QAction>
@@ -90,6 +91,7 @@ private:
     QWidget* client_ = nullptr;
     QPointer<TSplashScreen> splash_;
     PlayerRow* playerRow_ = nullptr;
+    ImportMemory importMemory_; // the import's formats, for the program run
 };
 
 } // namespace kavro

@@ -3,6 +3,7 @@
 #include "catalog/catalogue_commands.h"
 #include "catalog/ordering.h"
 #include "catalog/setup.h"
+#include "import/import_scan.h"
 #include "output/copy_to_disk.h"
 #include "output/play_list.h"
 #include "output/sizes_and_times.h"
@@ -79,6 +80,9 @@ void TMainForm::buildMenu() {
     connect(ReversedSort, &QAction::triggered, this, [this] { ReversedSortClick(state_); });
     connect(SetSize1, &QAction::triggered, this,
             [this] { SetSizesAndTimes(state_, playerRow_->mp3player(), dialogs_); });
+    connect(ImportCDTracks1, &QAction::triggered, this, [this] {
+        ImportCDTracks1Click(state_, dialogs_, dialogs_, playerRow_->mp3player(), importMemory_);
+    });
     connect(New2, &QAction::triggered, this, [this] { New1Click(state_); });
     connect(Open1, &QAction::triggered, this, [this] { Load1Click(state_); });
     connect(Save2, &QAction::triggered, this, [this] { Save1Click(state_); });
@@ -91,10 +95,6 @@ void TMainForm::buildMenu() {
             [this] { savePlayListfromHD1Click(state_); });
     connect(Context1, &QAction::triggered, this, &TMainForm::Context1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
-
-    // Commands of subsystems still to come are shown but cannot be chosen yet.
-    for (QAction* action : {ImportCDTracks1})
-        action->setEnabled(false);
 }
 
 } // namespace kavro

@@ -3,6 +3,7 @@
 #include "catalog/edit_track_dialog.h"
 #include "catalog/setup_dialogs.h"
 #include "catalog/user_dialogs.h"
+#include "import/import_dialogs.h"
 #include "output/output_dialogs.h"
 
 namespace kavro {
@@ -12,6 +13,7 @@ namespace kavro {
 class WindowDialogs : public UserDialogs,
                       public EditTrackDialogs,
                       public OutputDialogs,
-                      public SetupDialogs {};
+                      public SetupDialogs,
+                      public ImportDialogs {};
 
 } // namespace kavro

@@ -1,0 +1,244 @@
+#include "import/import_scan.h"
+
+#include "catalog/app_state.h"
+#include "catalog/catalogue_tracks.h"
+#include "catalog/ordering.h"
+#include "catalog/song.h"
+#include "catalog/text.h"
+#include "import/catalogue_cd_id.h"
+#include "import/import_dialogs.h"
+#include "import/import_info.h"
+#include "import/import_tracks.h"
+#include "import/tag_names.h"
+#include "output/output_dialogs.h"
+#include "output/track_size_time.h"
+#include "platform/native_path.h"
+#include "selection/confirm.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace kavro {
+namespace {
+
+constexpr std::size_t LeftOutNamed = 5;
+
+// A catalogue line separates its fields with ";", its path parts with "\\" and ends at a line
+// break; a row separates its fields with tabs.
+bool StorableComponent(std::string_view name) {
+    return name.find_first_of(";\\\t\r\n") == std::string_view::npos;
+}
+
+// Whether a track's path below the root survives the record (at most 255 characters) and the
+// catalogue line (whose fields are read back trimmed).
+bool StorablePath(std::string_view path) {
+    return path.size() <= HeapText::MaxLength && TrimView(path).size() == path.size();
+}
+
+// A name field as the catalogue line parser would read it back.
+std::string StoredName(std::string_view name) {
+    const std::string_view trimmed = TrimView(name);
+    return trimmed.empty() ? std::string(" ") : StorableName(trimmed);
+}
+
+bool IsMp3(std::string_view name) {
+    return UpperText(ExtensionOf(name)) == "MP3";
+}
+
+std::string UpperPath(std::string_view path) {
+    std::string upper(path);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+// Entry 0 of the source paths holds the import root for as long as the scan runs.
+class ImportRootEntry {
+public:
+    ImportRootEntry(Settings& settings, const std::string& root) : entry_(settings.SourcePaths[0]) {
+        entry_ = root;
+    }
+    ~ImportRootEntry() { entry_.clear(); }
+    ImportRootEntry(const ImportRootEntry&) = delete;
+    ImportRootEntry& operator=(const ImportRootEntry&) = delete;
+
+private:
+    std::string& entry_;
+};
+
+struct FolderEntries {
+    std::vector<std::string> files;   // MP3 files
+    std::vector<std::string> folders; // sub-folders not beginning with "."
+};
+
+// A folder's entries in name order without regard to letter case, as the file systems the
+// catalogues come from list them, rather than in the order of the directory's blocks.
+FolderEntries ListFolder(const std::string& folder) {
+    FolderEntries entries;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kindError;
+        if (it->is_directory(kindError)) {
+            if (name.front() != '.')
+                entries.folders.push_back(name);
+        } else if (IsMp3(name) && it->is_regular_file(kindError)) {
+            entries.files.push_back(name);
+        }
+    }
+    const auto byName = [](const std::string& a, const std::string& b) {
+        const int order = CompareText(a, b);
+        return order != 0 ? order < 0 : a < b;
+    };
+    std::sort(entries.files.begin(), entries.files.end(), byName);
+    std::sort(entries.folders.begin(), entries.folders.end(), byName);
+    return entries;
+}
+
+} // namespace
+
+ImportScan::ImportScan(AppState& state, ImportDialogs& dialogs, OutputDialogs& progress,
+                       TMPEGPlayer& player, ImportMemory& memory, std::string cdid,
+                       std::string root, bool subDirs)
+    : state_(state), dialogs_(dialogs), progress_(progress), player_(player), memory_(memory),
+      cdid_(std::move(cdid)), root_(std::move(root)), subDirs_(subDirs) {}
+
+void ImportScan::Run() {
+    aborted_ = false;
+    ImportRootEntry entry(state_.settings, root_);
+    ScanImportFolder(NativePath(root_), "", true);
+}
+
+void ImportScan::ScanImportFolder(const std::string& folder, const std::string& relativePath,
+                                  bool storable) {
+    if (aborted_)
+        return;
+    // A folder reached again through a link is not offered twice, and a loop ends.
+    struct stat status {};
+    if (stat(folder.c_str(), &status) != 0 ||
+        !scanned_.insert({status.st_dev, status.st_ino}).second)
+        return;
+    const FolderEntries entries = ListFolder(folder);
+    std::vector<std::string> files;
+    for (const std::string& name : entries.files) {
+        if (storable && StorableComponent(name) && StorablePath(relativePath + name))
+            files.push_back(name);
+        else
+            leaveOut(relativePath + name);
+    }
+    if (!files.empty())
+        ImportFolderBatch(folder, relativePath, files);
+    if (!subDirs_)
+        return;
+    for (const std::string& name : entries.folders) {
+        if (aborted_)
+            return;
+        ScanImportFolder((std::filesystem::path(folder) / name).string(),
+                         relativePath + name + "\\", storable && StorableComponent(name));
+    }
+}
+
+void ImportScan::ImportFolderBatch(const std::string& folder, const std::string& relativePath,
+                                   const std::vector<std::string>& fileNames) {
+    TImportTracks dialog(memory_, relativePath, fileNames, [folder](const std::string& name) {
+        return ReadTagNames((std::filesystem::path(folder) / name).string());
+    });
+    dialog.Caption = "Import from " + relativePath;
+    dialogs_.importTracks(dialog);
+    if (dialog.Result == ImportAdd)
+        addTracks(relativePath, dialog.rows());
+    else if (dialog.Result == ImportStop)
+        aborted_ = true;
+}
+
+// Every accepted row becomes a track at once; then they are measured one by one. Cancel in the
+// progress window stops the import, leaving the tracks not yet measured with size 0 and play
+// time 00:00.
+void ImportScan::addTracks(const std::string& relativePath, const std::vector<std::string>& rows) {
+    std::size_t next = 0;
+    const std::string cdid = StoredName(cdid_);
+    const std::vector<TSong*> songs = AddTracks(state_, [&](TSong& song) {
+        if (next == rows.size())
+            return false;
+        const std::vector<std::string> fields = TImportTracks::RowFields(rows[next++]);
+        song.CDID.assign(cdid);
+        song.PlayTime.assign("00:00");
+        song.Artist = HeapText(StoredName(fields[1]));
+        song.Album = HeapText(StoredName(fields[2]));
+        song.Track = HeapText(StoredName(fields[3]));
+        song.FileName = HeapText(relativePath + fields[0]);
+        return true;
+    });
+    const auto total = static_cast<std::int64_t>(songs.size());
+    ProgressScope progress(progress_, "Import from " + relativePath);
+    for (std::int64_t done = 0; done < total; ++done) {
+        TSong& song = *songs[static_cast<std::size_t>(done)];
+        if (!progress.show(done, total, song.FileName.str())) {
+            aborted_ = true;
+            break;
+        }
+        SetTrackSizeAndTime(state_, player_, song);
+        state_.all.refresh(state_.all.count() - static_cast<int>(total - done));
+    }
+}
+
+void ImportScan::leaveOut(std::string path) {
+    if (firstLeftOut_.size() < LeftOutNamed)
+        firstLeftOut_.push_back(std::move(path));
+    ++leftOutCount_;
+}
+
+std::string ImportScan::LeftOutText() const {
+    std::string text = NumberText(leftOutCount_) +
+                       (leftOutCount_ == 1 ? " file was" : " files were") +
+                       " not imported: the catalogue cannot store a path below the import "
+                       "folder that holds a \";\", a \"\\\", a tab or a line break, begins or "
+                       "ends with a blank, or is longer than 255 characters.";
+    for (const std::string& name : firstLeftOut_)
+        text += "\n" + name;
+    if (leftOutCount_ > static_cast<int>(firstLeftOut_.size()))
+        text += "\n...";
+    return text;
+}
+
+void ImportCDTracks1Click(AppState& state, ImportDialogs& dialogs, OutputDialogs& progress,
+                          TMPEGPlayer& player, ImportMemory& memory) {
+    TImportInfo info;
+    const Settings& settings = state.settings;
+    for (int i = 1; i <= std::min(settings.SourcePathCount, Settings::MaxSourcePaths); ++i)
+        info.SourceItems.push_back(settings.SourcePaths[static_cast<std::size_t>(i)]);
+    if (!info.SourceItems.empty())
+        info.Source = info.SourceItems.front();
+    dialogs.importInfo(info);
+    if (info.Result != TImportInfo::Start)
+        return;
+    const std::string root = WithSlash(TrimView(info.Source));
+    if (root.empty())
+        return;
+
+    const std::string upperRoot = UpperPath(root);
+    const bool configured =
+        std::any_of(info.SourceItems.begin(), info.SourceItems.end(),
+                    [&](const std::string& path) { return UpperPath(path) == upperRoot; });
+    if (!configured)
+        Tell(state.dialogs,
+             "The Selected path is not in the CD Path List.\rTracks will not be found for "
+             "playing & copying, if path is not added!",
+             MessageKind::Information);
+    if (CatalogueHasCDID(state, info.CDNum) &&
+        !Confirmed(state.dialogs, "CD ID Already Exists! Add to this CD ID ??"))
+        return;
+
+    ImportScan scan(state, dialogs, progress, player, memory, info.CDNum, root, info.SubDirs);
+    scan.Run();
+    if (scan.LeftOutCount() > 0)
+        Tell(state.dialogs, scan.LeftOutText(), MessageKind::Information);
+    Tell(state.dialogs, scan.Aborted() ? "Import Aborted!" : "Import Done.",
+         MessageKind::Information);
+    ResortCatalogue(state);
+}
+
+} // namespace kavro

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kavro {
+
+class AppState;
+class ImportDialogs;
+class OutputDialogs;
+class TMPEGPlayer;
+struct ImportMemory;
+
+// One import run: scans a folder tree for MP3 files and, folder by folder, lets the user turn
+// them into catalogue tracks filed under one CD ID, measured with the player.
+class ImportScan {
+public:
+    ImportScan(AppState& state, ImportDialogs& dialogs, OutputDialogs& progress,
+               TMPEGPlayer& player, ImportMemory& memory, std::string cdid, std::string root,
+               bool subDirs);
+
+    // The whole scan from the import root, which is entry 0 of the source paths meanwhile.
+    void Run();
+    bool Aborted() const { return aborted_; }
+
+    // Files whose path below the root a catalogue line cannot hold, in the order met.
+    int LeftOutCount() const { return leftOutCount_; }
+    const std::vector<std::string>& FirstLeftOut() const { return firstLeftOut_; }
+    std::string LeftOutText() const; // the notice naming them
+
+    // One folder (a native path) at a path below the root ("" or ending in a backslash):
+    // its MP3 files are offered, then, if asked, its sub-folders are scanned.
+    void ScanImportFolder(const std::string& folder, const std::string& relativePath,
+                          bool storable);
+    // The import tracks dialog for one folder's MP3 files; the accepted rows become tracks.
+    void ImportFolderBatch(const std::string& folder, const std::string& relativePath,
+                           const std::vector<std::string>& fileNames);
+
+private:
+    void addTracks(const std::string& relativePath, const std::vector<std::string>& rows);
+    void leaveOut(std::string path);
+
+    AppState& state_;
+    ImportDialogs& dialogs_;
+    OutputDialogs& progress_;
+    TMPEGPlayer& player_;
+    ImportMemory& memory_;
+    std::string cdid_;
+    std::string root_;
+    bool subDirs_;
+    bool aborted_ = false;
+    std::set<std::pair<unsigned long, unsigned long>> scanned_; // device and inode of folders
+    int leftOutCount_ = 0;
+    std::vector<std::string> firstLeftOut_;
+};
+
+// The command "Import new Tracks" (F12); the files of each folder are measured under a
+// progress window.
+void ImportCDTracks1Click(AppState& state, ImportDialogs& dialogs, OutputDialogs& progress,
+                          TMPEGPlayer& player, ImportMemory& memory);
+
+} // namespace kavro

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "import/name_pattern.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kavro {
+
+class EditTrackDialogs;
+class UserDialogs;
+
+// Results of the import tracks dialog.
+enum ImportTracksResult : int { ImportAdd = 1, ImportStop = 2, ImportSkip = 5 };
+
+// What the import dialogs remember from one folder to the next for the rest of the program run
+// (never saved).
+struct ImportMemory {
+    std::string FormatText = "Artist-Album-Track";
+    std::string PathFormatText;
+    bool FillFromTags = false;
+};
+
+// Reads a file's artist, album and title tags; names it cannot find stay empty.
+using TagReader = std::function<PatternNames(const std::string& fileName)>;
+
+// The import tracks dialog without its window: one row per MP3 file of a folder, four fields
+// joined by tabs (file name, artist, album, track), names derived from the file and folder
+// names by the formats, edited by the user, then added, skipped or the import stopped.
+class TImportTracks {
+public:
+    static constexpr char Tab = '\t';
+
+    TImportTracks(ImportMemory& memory, std::string folderPath,
+                  const std::vector<std::string>& fileNames, TagReader tags = {});
+
+    // The controls' contents; the window shows them and writes the user's typing back.
+    std::string Caption = "Import Tracks";
+    std::vector<std::string> FormatItems;
+    std::vector<std::string> PathFormatItems;
+    std::string Format;
+    std::string PathFormat;
+    std::string ForceArtist;
+    std::string ForceAlbum;
+    static const std::vector<std::string>& HelpLines(); // Memo1
+    int Result = ImportStop;
+
+    const std::string& folderPath() const { return folderPath_; }
+    const std::vector<std::string>& rows() const { return rows_; }
+    static std::vector<std::string> RowFields(std::string_view row); // always four
+    static std::string JoinRow(std::vector<std::string> fields);
+
+    // The list's selected rows and current row (-1 for none).
+    const std::set<int>& selected() const { return selected_; }
+    void setSelected(std::set<int> rows) { selected_ = std::move(rows); }
+    int currentRow() const { return current_; }
+    void setCurrentRow(int row) { current_ = row; }
+
+    bool FillFromTags() const { return memory_.FillFromTags; }
+    void SetFillFromTags(bool fill) { memory_.FillFromTags = fill; }
+
+    // The first activation, when the dialog opens: the remembered formats, then all rows
+    // translated. Later activations (after its own message or input windows) change nothing.
+    void FormActivate();
+    void TranslateBtnClick(); // "Trans. All"
+    void FormatSelBtnClick(); // "Trans. Selected"
+    void ReplaceBtnClick(UserDialogs& dialogs);
+    void TracksDblClick(EditTrackDialogs& dialogs);
+    // "Add": answers whether the dialog closes (with the result Add).
+    bool OkBtnClick(UserDialogs& dialogs);
+    void SkipBtnClick() { Result = ImportSkip; }
+    void CancelBtnClick() { Result = ImportStop; }
+
+private:
+    void translate(bool selectedOnly);
+    std::string translateRow(const std::string& fileName, const PatternNames& pathNames,
+                             const std::string& namePattern);
+
+    ImportMemory& memory_;
+    std::string folderPath_;
+    TagReader tags_;
+    std::vector<std::string> rows_;
+    std::set<int> selected_;
+    int current_ = -1;
+    bool activated_ = false;
+};
+
+} // namespace kavro

@@ -1,0 +1,82 @@
+#include "ui/dialogs/import_info_form.h"
+
+#include "catalog/display_text.h"
+#include "import/import_info.h"
+#include "ui/ui_scale.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kavro {
+
+ImportInfoForm::ImportInfoForm(TImportInfo& info, UserDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), info_(info), dialogs_(dialogs) {
+    setObjectName("ImportInfo");
+    setWindowTitle("Import new Tracks");
+    setFont(DesignFont(8));
+
+    CDNum = new QLineEdit(DisplayText(info.CDNum), this);
+    CDNum->setObjectName("CDNum");
+    CDNum->setMaxLength(static_cast<int>(TImportInfo::CDNumWidth));
+    SubDirs = new QCheckBox("Search Sub directories", this);
+    SubDirs->setObjectName("SubDirs");
+    SubDirs->setChecked(info.SubDirs);
+    Source = new QComboBox(this);
+    Source->setObjectName("Source");
+    Source->setEditable(true);
+    Source->setInsertPolicy(QComboBox::NoInsert);
+    for (const std::string& path : info.SourceItems)
+        Source->addItem(DisplayText(path));
+    Source->setEditText(DisplayText(info.Source));
+    Source->setMinimumWidth(Scaled(480));
+    BitBtn1 = new QPushButton("Start", this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton("Cancel", this);
+    BitBtn2->setObjectName("BitBtn2");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel("CD ID", this), 0, 0);
+    grid->addWidget(CDNum, 0, 1);
+    grid->addWidget(SubDirs, 0, 2);
+    grid->addWidget(new QLabel("Source Path", this), 1, 0);
+    grid->addWidget(Source, 1, 1, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    grid->addLayout(buttons, 2, 0, 1, 3);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        takeInput();
+        if (info_.BitBtn1Click(dialogs_))
+            accept();
+    });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        info_.BitBtn2Click();
+        reject();
+    });
+    CDNum->setFocus();
+}
+
+// A text the user left as shown keeps its bytes, whatever their encoding.
+void ImportInfoForm::takeInput() {
+    if (CDNum->text() != DisplayText(info_.CDNum))
+        info_.CDNum = StoredText(CDNum->text());
+    info_.SubDirs = SubDirs->isChecked();
+    const QString source = Source->currentText();
+    if (source != DisplayText(info_.Source)) {
+        info_.Source = StoredText(source);
+        for (const std::string& path : info_.SourceItems)
+            if (DisplayText(path) == source)
+                info_.Source = path;
+    }
+}
+
+} // namespace kavro
