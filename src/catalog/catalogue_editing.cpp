@@ -23,9 +23,9 @@ bool EditSong(EditTrackDialogs& dialogs, TSong& song) {
     std::string track = song.Track.str();
     if (!dialogs.editTrack(song.FileName.str(), artist, album, track))
         return false;
-    song.Artist = HeapText(artist);
-    song.Album = HeapText(album);
-    song.Track = HeapText(track);
+    song.Artist = HeapText(StorableName(artist));
+    song.Album = HeapText(StorableName(album));
+    song.Track = HeapText(StorableName(track));
     return true;
 }
 

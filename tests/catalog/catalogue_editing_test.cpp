@@ -198,6 +198,20 @@ TEST_F(StateTest, EditingACatalogueRowSelectsIt) {
     EXPECT_EQ(state.all.currentRow(), 2);
 }
 
+TEST_F(StateTest, ASemicolonInAnEditedNameIsStoredAsAComma) {
+    addTracks(1);
+    state.all.setCurrentRow(0);
+    dialogs.edits = {ScriptedDialogs::Edit{"Earth; Wind", "Live;", ";Fire"}};
+    allDblClick(state, state.all, dialogs);
+    const TSong& song = *state.all.song(0);
+    EXPECT_EQ(song.Artist.str(), "Earth, Wind");
+    EXPECT_EQ(song.Album.str(), "Live,");
+    EXPECT_EQ(song.Track.str(), ",Fire");
+    TSong again;
+    EXPECT_EQ(ParseCatalogueLine(again, CatalogueLine(song)), CatalogueFields);
+    EXPECT_EQ(again.FileName.str(), song.FileName.str());
+}
+
 TEST_F(StateTest, CancelledEditChangesNothing) {
     addTracks(1);
     state.all.setCurrentRow(0);
