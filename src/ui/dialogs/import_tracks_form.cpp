@@ -70,16 +70,12 @@ ImportTracksForm::ImportTracksForm(TImportTracks& dialog, UserDialogs& dialogs,
 
     Header1 = new TTabHeader(this);
     Header1->setObjectName("Header1");
-    Header1->setSections({{"FileName", Scaled(321)},
-                          {"Artist", Scaled(140)},
-                          {"Album", Scaled(178)},
-                          {"Track", Scaled(50)}});
+    Header1->setFixedHeight(Scaled(25));
     Tracks = new TTabListBox(this);
     Tracks->setObjectName("Tracks");
     rows_ = new ImportRowsModel(dialog, this);
     Tracks->setModel(rows_);
     Tracks->SetMultiSelect(true);
-    Tracks->SetHeader(Header1);
     Tracks->setMinimumSize(Scaled(1100), Scaled(420));
 
     Format = new QComboBox(this);
@@ -195,6 +191,14 @@ QPushButton* ImportTracksForm::button(const char* caption, const char* name) {
 
 void ImportTracksForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The list takes its columns' shares from the header at its laid-out width.
+    if (!Tracks->Header()) {
+        Header1->setSections({{"FileName", Scaled(321)},
+                              {"Artist", Scaled(140)},
+                              {"Album", Scaled(178)},
+                              {"Track", Scaled(50)}});
+        Tracks->SetHeader(Header1);
+    }
     dialog_.FormActivate();
     showState();
     Tracks->FitRowsToFont();
