@@ -1,0 +1,135 @@
+#include "import/import_info.h"
+#include "import/import_tracks.h"
+#include "modal_driver.h"
+#include "scripted_dialogs.h"
+#include "ui/controls/tab_header.h"
+#include "ui/controls/tab_list_box.h"
+#include "ui/dialogs/import_info_form.h"
+#include "ui/dialogs/import_tracks_form.h"
+#include "ui/ui_scale.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kavro {
+namespace {
+
+using test::CloseBox;
+using test::PressKey;
+using test::TypeText;
+using test::WhenModal;
+
+// The control among candidates that holds w (a combo box's own line edit counts as the box).
+QWidget* ControlOf(QWidget* w, const std::vector<QWidget*>& candidates) {
+    for (; w; w = w->parentWidget())
+        if (std::find(candidates.begin(), candidates.end(), w) != candidates.end())
+            return w;
+    return nullptr;
+}
+
+class ImportFormsTest : public ::testing::Test {
+protected:
+    ImportFormsTest() { SetUiScale(1.0); }
+    ~ImportFormsTest() override { SetUiScale(std::nullopt); }
+
+    ImportMemory memory;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(ImportFormsTest, TracksShowUnderTheirHeaderAndTabReachesEveryControl) {
+    TImportTracks logic(memory, "", {"U2-Pop-Discotheque.mp3", "Abba-Gold-Waterloo.mp3"});
+    logic.Caption = "Import from ";
+    ImportTracksForm form(logic, dialogs, dialogs);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.windowTitle(), "Import from ");
+    EXPECT_EQ(form.Header1->count(), 4);
+    EXPECT_EQ(form.Header1->sectionWidth(0), 321);
+    ASSERT_EQ(form.Tracks->model()->rowCount(), 2);
+    EXPECT_EQ(form.Tracks->model()->index(0, 0).data().toString(),
+              "U2-Pop-Discotheque.mp3\t  U2\t  Pop\t  Discotheque");
+    EXPECT_EQ(form.Format->currentText(), "Artist-Album-Track");
+    EXPECT_FALSE(form.Memo1->isEnabled());
+
+    const std::vector<QWidget*> chain = {form.Tracks,       form.Format,       form.PathFormat,
+                                         form.ForceArtist,  form.ForceAlbum,   form.FillFromTags,
+                                         form.TranslateBtn, form.FormatSelBtn, form.ReplaceBtn,
+                                         form.OkBtn,        form.SkipBtn,      form.CancelBtn};
+    form.Tracks->setFocus();
+    std::vector<QWidget*> reached = {ControlOf(QApplication::focusWidget(), chain)};
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        PressKey(&form, Qt::Key_Tab);
+        reached.push_back(ControlOf(QApplication::focusWidget(), chain));
+    }
+    std::vector<QWidget*> expected = chain;
+    expected.push_back(form.Tracks); // round again: the list does not keep Tab
+    EXPECT_EQ(reached, expected);
+
+    form.SkipBtn->setFocus();
+    PressKey(&form, Qt::Key_Space);
+    EXPECT_EQ(logic.Result, ImportSkip);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(ImportFormsTest, TheTagsBoxIsRememberedAndTheCloseBoxStops) {
+    TImportTracks logic(memory, "", {"a.mp3"});
+    ImportTracksForm form(logic, dialogs, dialogs);
+    WhenModal<ImportTracksForm>([](ImportTracksForm* shown) {
+        EXPECT_FALSE(shown->FillFromTags->isChecked());
+        shown->FillFromTags->click();
+        CloseBox(shown);
+    });
+    form.exec();
+    EXPECT_EQ(logic.Result, ImportStop);
+    EXPECT_TRUE(memory.FillFromTags);
+    TImportTracks next(memory, "", {"a.mp3"});
+    ImportTracksForm again(next, dialogs, dialogs);
+    EXPECT_TRUE(again.FillFromTags->isChecked());
+}
+
+TEST_F(ImportFormsTest, TheSourceDialogRefusesABlankCdIdAndStartsWithATypedOne) {
+    TImportInfo info;
+    info.SourceItems = {"E:\\", "/MEDIA/CD/"};
+    info.Source = info.SourceItems.front();
+    ImportInfoForm form(info, dialogs);
+    EXPECT_EQ(form.windowTitle(), "Import new Tracks");
+    EXPECT_TRUE(form.SubDirs->isChecked());
+    EXPECT_EQ(form.Source->count(), 2);
+    EXPECT_EQ(form.CDNum->maxLength(), 20);
+    WhenModal<ImportInfoForm>([](ImportInfoForm* shown) {
+        TypeText(shown, "   ");
+        shown->BitBtn1->click();
+        EXPECT_TRUE(shown->isVisible());
+        shown->CDNum->setText(" 12");
+        shown->Source->setCurrentIndex(1);
+        shown->SubDirs->setChecked(false);
+        shown->BitBtn1->click();
+    });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(info.Result, TImportInfo::Start);
+    EXPECT_EQ(info.CDNum, " 12");
+    EXPECT_EQ(info.Source, "/MEDIA/CD/");
+    EXPECT_FALSE(info.SubDirs);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text,
+              "CD ID can't be empty !!! write something... like '1' or anything!");
+}
+
+TEST_F(ImportFormsTest, EscapeCancelsTheSourceDialog) {
+    TImportInfo info;
+    ImportInfoForm form(info, dialogs);
+    WhenModal<ImportInfoForm>([](ImportInfoForm* shown) { PressKey(shown, Qt::Key_Escape); });
+    form.exec();
+    EXPECT_EQ(info.Result, ResultCancel);
+}
+
+} // namespace
+} // namespace kavro
