@@ -70,36 +70,64 @@ long ChannelToMixer(std::uint16_t channel, long min, long max) {
     return min + static_cast<long>((channel * span + ChannelMax / 2) / ChannelMax);
 }
 
+// The open mixer and its playback control; the control is up to date once control() answers.
+struct MixerVolume::Mixer {
+    MixerHandle handle;
+    snd_mixer_elem_t* elem = nullptr;
+
+    snd_mixer_elem_t* control() {
+        // Changes made by others (the desktop's volume control) arrive as events.
+        if (handle && snd_mixer_handle_events(handle.get()) < 0)
+            close();
+        if (!handle) {
+            handle = OpenDefaultMixer();
+            elem = handle ? PlaybackControl(handle.get()) : nullptr;
+        }
+        return elem;
+    }
+    void close() {
+        elem = nullptr;
+        handle.reset();
+    }
+};
+
+MixerVolume::MixerVolume() : mixer_(std::make_unique<Mixer>()) {}
+MixerVolume::~MixerVolume() = default;
+
 std::optional<std::uint32_t> MixerVolume::Get() {
-    const MixerHandle mixer = OpenDefaultMixer();
-    snd_mixer_elem_t* elem = mixer ? PlaybackControl(mixer.get()) : nullptr;
+    snd_mixer_elem_t* elem = mixer_->control();
     long min = 0;
     long max = 0;
     long left = 0;
     long right = 0;
     if (!elem || snd_mixer_selem_get_playback_volume_range(elem, &min, &max) < 0 ||
         snd_mixer_selem_get_playback_volume(elem, SND_MIXER_SCHN_FRONT_LEFT, &left) < 0 ||
-        snd_mixer_selem_get_playback_volume(elem, RightChannel(elem), &right) < 0)
+        snd_mixer_selem_get_playback_volume(elem, RightChannel(elem), &right) < 0) {
+        mixer_->close();
         return std::nullopt;
+    }
     return std::uint32_t{ChannelFromMixer(left, min, max)} |
            std::uint32_t{ChannelFromMixer(right, min, max)} << 16;
 }
 
 void MixerVolume::Set(std::uint32_t volume) {
-    const MixerHandle mixer = OpenDefaultMixer();
-    snd_mixer_elem_t* elem = mixer ? PlaybackControl(mixer.get()) : nullptr;
+    snd_mixer_elem_t* elem = mixer_->control();
     long min = 0;
     long max = 0;
-    if (!elem || snd_mixer_selem_get_playback_volume_range(elem, &min, &max) < 0)
-        return;
-    const long left = ChannelToMixer(static_cast<std::uint16_t>(volume & 0xFFFF), min, max);
-    const long right = ChannelToMixer(static_cast<std::uint16_t>(volume >> 16), min, max);
-    if (snd_mixer_selem_is_playback_mono(elem)) {
-        snd_mixer_selem_set_playback_volume_all(elem, left);
+    if (!elem || snd_mixer_selem_get_playback_volume_range(elem, &min, &max) < 0) {
+        mixer_->close();
         return;
     }
-    snd_mixer_selem_set_playback_volume(elem, SND_MIXER_SCHN_FRONT_LEFT, left);
-    snd_mixer_selem_set_playback_volume(elem, SND_MIXER_SCHN_FRONT_RIGHT, right);
+    const long left = ChannelToMixer(static_cast<std::uint16_t>(volume & 0xFFFF), min, max);
+    const long right = ChannelToMixer(static_cast<std::uint16_t>(volume >> 16), min, max);
+    const int written =
+        snd_mixer_selem_is_playback_mono(elem)
+            ? snd_mixer_selem_set_playback_volume_all(elem, left)
+            : std::min(
+                  snd_mixer_selem_set_playback_volume(elem, SND_MIXER_SCHN_FRONT_LEFT, left),
+                  snd_mixer_selem_set_playback_volume(elem, SND_MIXER_SCHN_FRONT_RIGHT, right));
+    if (written < 0)
+        mixer_->close();
 }
 
 } // namespace kavro

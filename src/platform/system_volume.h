@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace kavro {
@@ -16,12 +17,23 @@ public:
 };
 
 // The playback volume of the default sound card's mixer: its "Master" control, else its first
-// playback control. The mixer is opened afresh for every call, so a sound server started or
-// restarted meanwhile is found. Nothing is written to standard error when there is no mixer.
+// playback control. The mixer stays open between calls, because opening it takes a sound
+// server several milliseconds on every track; it is opened again after any failure, so a
+// sound server started or restarted meanwhile is found. Nothing is written to standard error
+// when there is no mixer.
 class MixerVolume final : public SystemVolume {
 public:
+    MixerVolume();
+    ~MixerVolume() override;
+    MixerVolume(const MixerVolume&) = delete;
+    MixerVolume& operator=(const MixerVolume&) = delete;
+
     std::optional<std::uint32_t> Get() override;
     void Set(std::uint32_t volume) override;
+
+private:
+    struct Mixer;
+    std::unique_ptr<Mixer> mixer_;
 };
 
 // One channel between the mixer's own range [min, max] and 0..65535, to the nearest step.

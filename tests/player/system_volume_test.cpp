@@ -51,7 +51,6 @@ protected:
         if (!SoundServerStarted())
             GTEST_SKIP() << "pulseaudio could not be started";
     }
-
 };
 
 TEST_F(PulseVolumeTest, WritesAndReadsBothChannels) {
@@ -60,6 +59,15 @@ TEST_F(PulseVolumeTest, WritesAndReadsBothChannels) {
     EXPECT_EQ(volume.Get(), std::optional<std::uint32_t>(16384u | 49152u << 16));
     volume.Set(0xFFFFFFFFu);
     EXPECT_EQ(volume.Get(), std::optional<std::uint32_t>(0xFFFFFFFFu));
+}
+
+// The mixer stays open between reads, yet sees what another program set meanwhile.
+TEST_F(PulseVolumeTest, ReadsAChangeMadeByAnotherProgram) {
+    MixerVolume volume;
+    volume.Set(0xFFFFFFFFu);
+    ASSERT_EQ(volume.Get(), std::optional<std::uint32_t>(0xFFFFFFFFu));
+    ASSERT_EQ(std::system("pactl set-sink-volume null 25%"), 0);
+    EXPECT_EQ(volume.Get(), std::optional<std::uint32_t>(16384u * 65537u));
 }
 
 TEST_F(PulseVolumeTest, ReachesTheSoundServersVolume) {
