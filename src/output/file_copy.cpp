@@ -39,19 +39,6 @@ bool KernelCopyUnsupported(int error) {
            error == EPERM;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 // Copies from the two files' current offsets to the source's end: the kernel's own copy
 // first, then reading and writing for what it could not do (other file systems, or files
 // whose length the kernel does not know).
@@ -80,7 +67,7 @@ bool CopyData(int in, int out, const CopyProgress& progress) {
             return false;
         if (got == 0)
             return true;
-        if (!WriteAll(out, buffer.get(), static_cast<std::size_t>(got)))
+        if (!WriteAll(out, std::string_view(buffer.get(), static_cast<std::size_t>(got))))
             return false;
         copied += got;
         if (progress && !progress(copied))

@@ -57,22 +57,6 @@ bool IsTemporaryName(std::string_view name) {
            name.starts_with(TemporaryPrefix) && name.ends_with(TemporarySuffix);
 }
 
-bool WriteAll(int fd, std::string_view contents) {
-    const char* data = contents.data();
-    std::size_t left = contents.size();
-    while (left > 0) {
-        const ssize_t put = ::write(fd, data, left);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data += put;
-        left -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// Makes a rename in folder durable. File systems that cannot sync a folder say EINVAL.
 bool SyncFolder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -125,6 +109,22 @@ int CreateTemporaryFile(const std::string& folder, std::string& name) {
     }
 }
 
+bool WriteAll(int fd, std::string_view contents) {
+    const char* data = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        const ssize_t put = ::write(fd, data, left);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        left -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Makes a rename in folder durable. File systems that cannot sync a folder say EINVAL.
 bool FilePresent(std::string_view name) {
     if (!NamesAFile(name))
         return false;

@@ -54,6 +54,9 @@ bool ReplaceFile(std::string_view name, std::string_view contents, std::string& 
 // later writers that it is still in use.
 int CreateTemporaryFile(const std::string& folder, std::string& name);
 
+// Writes all of contents to an open file, however many writes that takes; false on an error.
+bool WriteAll(int fd, std::string_view contents);
+
 // Writes one block of a file's contents; false when it could not be written (errno tells why).
 using WriteBlock = std::function<bool(std::string_view block)>;
 

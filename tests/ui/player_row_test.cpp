@@ -172,6 +172,26 @@ protected:
         return WaitFor([&] { return form->PlayOfs->text() >= text; }, WaitMs);
     }
 
+    // The mouse pressed on the position slider's thumb and moved to a value, then let go.
+    void grabThumbAt(int value) {
+        sendToThumb(QEvent::MouseButtonPress, ThumbGrab, Qt::LeftButton, Qt::LeftButton);
+        TSlider& slider = *form->Slider1;
+        const QPoint target(slider.ValueToPixel(value) + ThumbGrab.x(), ThumbGrab.y());
+        sendToThumb(QEvent::MouseMove, slider.Thumb()->mapFromParent(target), Qt::NoButton,
+                    Qt::LeftButton);
+    }
+    void releaseThumb() {
+        sendToThumb(QEvent::MouseButtonRelease, ThumbGrab, Qt::LeftButton, Qt::NoButton);
+    }
+    void sendToThumb(QEvent::Type type, QPoint at, Qt::MouseButton button,
+                     Qt::MouseButtons buttons) {
+        QWidget* thumb = form->Slider1->Thumb();
+        QMouseEvent event(type, QPointF(at), QPointF(thumb->mapToGlobal(at)), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(thumb, &event);
+    }
+    static constexpr QPoint ThumbGrab{4, 8};
+
     TempFolder folder;
     ScriptedDialogs dialogs;
     std::unique_ptr<TMainForm> form;
@@ -209,23 +229,13 @@ TEST_F(PlayerRowTest, PauseHoldsThePositionAndLettingGoOfTheThumbSeeks) {
 
     // Drag the thumb to three quarters of the track and let go.
     TSlider& slider = *form->Slider1;
-    QWidget* thumb = slider.Thumb();
-    const QPoint grab(4, 8);
-    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
-                    Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(at), QPointF(thumb->mapToGlobal(at)), button, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(thumb, &event);
-    };
-    send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
-    const QPoint target(slider.ValueToPixel(slider.MaxValue() * 3 / 4) + grab.x(), grab.y());
-    send(QEvent::MouseMove, thumb->mapFromParent(target), Qt::NoButton, Qt::LeftButton);
+    grabThumbAt(slider.MaxValue() * 3 / 4);
     const int sought = slider.Value();
     ASSERT_GT(sought, held + 200);
     Pump(1500);
     EXPECT_EQ(slider.Value(), sought) << "a poll moved the thumb under the drag";
     EXPECT_EQ(player().CurrentPos(), held) << "no seek before the thumb is let go";
-    send(QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
+    releaseThumb();
     EXPECT_EQ(player().CurrentPos(), sought);
 
     form->BtnPause->click();
@@ -275,20 +285,9 @@ TEST_F(PlayerRowTest, TwoQuickPressesOfNextGoTwoTracksOn) {
 }
 
 TEST_F(PlayerRowTest, MovingThePositionWithNothingOpenDoesNothing) {
-    TSlider& slider = *form->Slider1;
     auto drag = [&] {
-        QWidget* thumb = slider.Thumb();
-        const QPoint grab(4, 8);
-        auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
-                        Qt::MouseButtons buttons) {
-            QMouseEvent event(type, QPointF(at), QPointF(thumb->mapToGlobal(at)), button, buttons,
-                              Qt::NoModifier);
-            QApplication::sendEvent(thumb, &event);
-        };
-        send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
-        const QPoint target(slider.ValueToPixel(slider.MaxValue() / 2) + grab.x(), grab.y());
-        send(QEvent::MouseMove, thumb->mapFromParent(target), Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
+        grabThumbAt(form->Slider1->MaxValue() / 2);
+        releaseThumb();
     };
     EXPECT_NO_THROW(drag()) << "before any play";
     playFromSelection(0);
