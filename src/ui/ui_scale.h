@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,11 @@ inline double UiScale() {
 
 inline int Scaled(int designPixels) {
     return static_cast<int>(std::lround(designPixels * UiScale()));
+}
+
+// Places a control at a rectangle given in design pixels.
+inline void Place(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
 }
 
 // The desktop's sans-serif font at a point size given for the design resolution; it stands in

@@ -13,10 +13,6 @@
 namespace kavro {
 namespace {
 
-void Place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
-}
-
 QLineEdit* Field(QWidget* panel, const char* label, const char* labelName, const char* name,
                  int left, int top) {
     auto* caption = new QLabel(label, panel);

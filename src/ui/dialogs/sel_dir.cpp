@@ -12,13 +12,6 @@
 #include <QStyle>
 
 namespace kavro {
-namespace {
-
-void Place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
-}
-
-} // namespace
 
 TSelDir::TSelDir(FolderPicker& picker, QWidget* parent) : QDialog(parent), picker_(picker) {
     setObjectName("SelDir");

@@ -16,10 +16,6 @@
 namespace kavro {
 namespace {
 
-void Place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
-}
-
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left, int top) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(name);

@@ -31,19 +31,19 @@ TSplashScreen::TSplashScreen(QWidget* parent)
 
     auto* picturePanel = new QFrame(this);
     picturePanel->setObjectName("Panel2");
-    picturePanel->setGeometry(Scaled(7), Scaled(7), Scaled(393), Scaled(305));
+    Place(picturePanel, 7, 7, 393, 305);
     picture_ = new QLabel(picturePanel);
     picture_->setObjectName("Image1");
     picture_->setPixmap(QPixmap(":/pictures/splash.png"));
     picture_->setScaledContents(true); // stretched to fill its frame
-    picture_->setGeometry(Scaled(8), Scaled(10), Scaled(377), Scaled(285));
+    Place(picture_, 8, 10, 377, 285);
 
     // A read-only text box of three centred lines that always has room for them all.
     text_ = new QLabel(this);
     text_->setObjectName("Memo1");
     text_->setTextFormat(Qt::PlainText);
     text_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    text_->setGeometry(Scaled(8), Scaled(312), Scaled(385), Scaled(73));
+    Place(text_, 8, 312, 385, 73);
     text_->setAutoFillBackground(true);
     text_->setBackgroundRole(QPalette::Button);
     text_->setText(QStringList{"DUDEVAV", "..................", "[...] SONDREL [...]"}.join('\n'));

@@ -39,10 +39,6 @@ namespace {
 constexpr int ClientWidth = 949;
 constexpr int ClientHeight = 512;
 
-void Place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
-}
-
 QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& icon,
                            const char* toolTip) {
     auto* button = new QToolButton(parent);

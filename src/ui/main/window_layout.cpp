@@ -1,5 +1,6 @@
 #include "ui/main/window_layout.h"
 
+#include "platform/user_folders.h"
 #include "ui/controls/tab_header.h"
 #include "ui/controls/tab_list_box.h"
 #include "ui/main/main_form.h"
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QSplitter>
-#include <QStandardPaths>
 
 #include <optional>
 #include <vector>
@@ -56,8 +56,7 @@ void RestoreColumns(TTabListBox& list, const QStringList& remembered) {
 } // namespace
 
 QString WindowLayoutFile() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/kavro/window.ini");
+    return QString::fromStdString(UserConfigurationFolder()) + QStringLiteral("window.ini");
 }
 
 void RestoreWindowPlace(TMainForm& form, const QString& file) {
