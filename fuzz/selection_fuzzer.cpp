@@ -27,7 +27,7 @@ void MakeCatalogue(AppState& state) {
             return false;
         const auto& key = keys[next++];
         song.CDID.assign(key[0]);
-        song.FileName = HeapText(*key[1] ? std::string(key[1]) : std::string(251, 'L'));
+        song.FileName = PathText(*key[1] ? std::string(key[1]) : std::string(251, 'L'));
         song.Artist = HeapText(key[0]);
         return true;
     });

@@ -91,7 +91,7 @@ int Bench(const fs::path& sourceRoot, const fs::path& targetRoot) {
         if (next == names.size())
             return false;
         song.CDID.assign("CD1");
-        song.FileName = HeapText(names[next++]);
+        song.FileName = PathText(names[next++]);
         song.Size = static_cast<std::int32_t>(FileBytes);
         return true;
     });

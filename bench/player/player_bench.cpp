@@ -87,7 +87,7 @@ public:
         for (TSong* song : AddTracks(state_, [&](TSong& song) {
                  if (next == files.Selection().size())
                      return false;
-                 song.FileName = HeapText(files.Selection()[next++]);
+                 song.FileName = PathText(files.Selection()[next++]);
                  song.CDID.assign("CD1");
                  return true;
              }))

@@ -33,7 +33,7 @@ void FillCatalogue(AppState& state, int count) {
         if (i == count)
             return false;
         song.CDID.assign("CD" + std::to_string(i % 500));
-        song.FileName = HeapText("ARTIST" + std::to_string(i % 997) + "\\ALBUM\\SONG" +
+        song.FileName = PathText("ARTIST" + std::to_string(i % 997) + "\\ALBUM\\SONG" +
                                  std::to_string(i) + ".MP3");
         song.Artist = HeapText("Artist " + std::to_string(i % 997));
         song.Album = HeapText("Album");

@@ -5,6 +5,7 @@
 #include "catalog/catalogue_tracks.h"
 #include "catalog/lines.h"
 #include "catalog/ordering.h"
+#include "catalog/slices.h"
 #include "catalog/song.h"
 #include "catalog/text.h"
 #include "catalog/user_dialogs.h"
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace kavro {
 namespace {
@@ -55,62 +58,70 @@ private:
     std::int64_t more_ = 0;
 };
 
-// The lines of a file read block by block: each block up to its last whole line, the rest of it
-// kept for the next, so that only one block of the file is held at a time.
-class FileLines {
+// The text of a file read block by block, each block up to its last whole line and the rest of
+// it kept for the next, so that only one block of the file is held at a time.
+class FileText {
 public:
-    explicit FileLines(FileBlocks& file) : file_(file) {}
+    explicit FileText(FileBlocks& file) : file_(file) {}
 
-    bool next(std::string_view& line) {
-        std::string_view ending;
-        while (!lines_.next(line, ending))
-            if (!readMore())
-                return false;
-        return true;
-    }
-
-private:
-    bool readMore() {
+    bool next(std::string_view& lines) {
         if (atEnd_)
             return false;
         text_.erase(0, whole_);
         atEnd_ = !file_.readMore(text_);
         whole_ = atEnd_ ? text_.size() : WholeLinesLength(text_);
-        lines_ = LineReader(std::string_view(text_).substr(0, whole_));
+        lines = std::string_view(text_).substr(0, whole_);
         return true;
     }
 
+private:
     FileBlocks& file_;
     std::string text_;
     std::size_t whole_ = 0;
     bool atEnd_ = false;
-    LineReader lines_{std::string_view()};
 };
 
-// Replaces the catalogue by the tracks of the lines nextLine gives after the first two.
-void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& nextLine) {
+// Replaces the catalogue by the tracks of the lines after the first two of the texts nextText
+// gives, each of whole lines. The lines of a text are read on a few threads at once.
+void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& nextText) {
     ClearCatalogue(state);
+    BadLines badLines(state.dialogs);
+    NewTracks tracks;
+    std::vector<std::string_view> lines;
+    std::vector<unsigned char> whole; // of each line: whether it holds all its fields
+    int header = 2;
+    for (std::string_view text; nextText(text);) {
+        lines.clear();
+        LineReader reader(text);
+        for (std::string_view line, ending; reader.next(line, ending);) {
+            if (header > 0)
+                --header;
+            else
+                lines.push_back(line);
+        }
+        whole.assign(lines.size(), 0);
+        tracks.make(lines.size(), [&](std::size_t i, TSong& song, const TSong* previous) {
+            whole[i] = ParseCatalogueLine(song, lines[i], previous) == CatalogueFields;
+        });
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!whole[i])
+                badLines.report(lines[i]);
+    }
+    badLines.finish();
+
     std::int64_t sizeHundreds = 0; // 64 bits: catalogues beyond 214 GB stay right
     std::int64_t seconds = 0;
-    BadLines badLines(state.dialogs);
-    std::string_view line;
-    for (int header = 0; header < 2; ++header)
-        nextLine(line);
-    const TSong* previous = nullptr;
-    AddTracks(state, [&](TSong& song) {
-        if (!nextLine(line))
-            return false;
-        if (ParseCatalogueLine(song, line, previous) != CatalogueFields)
-            badLines.report(line);
-        previous = &song;
-        sizeHundreds += song.Size / 100;
-        seconds += song.Seconds;
-        return true;
-    });
-    badLines.finish();
+    const std::vector<TSong*> songs = tracks.songs();
+    for (const TSong* song : songs) {
+        sizeHundreds += song->Size / 100;
+        seconds += song->Seconds;
+    }
+    // The artist order is found while the key index is built.
+    std::vector<TSong*> byArtist;
+    AtOnce([&] { AddTracks(state, tracks); },
+           [&] { byArtist = SortedTracks(songs, SortKeyKind::Artist); });
     state.CatalogueChanged = false;
-
-    SortByArtistForced(state);
+    SortByArtistForced(state, std::move(byArtist));
     state.setAllTotal(AllTotalText(state.all.count(), sizeHundreds, seconds));
     ReleaseFreeMemory();
 }
@@ -125,8 +136,8 @@ void LoadCatalogue(AppState& state) {
     // A name found without regard to case or with backslashes names the file read from now on,
     // so that saving replaces it instead of making a second file beside it.
     state.CatalogueFileName = NativePath(state.CatalogueFileName);
-    FileLines lines(file);
-    LoadLines(state, [&](std::string_view& line) { return lines.next(line); });
+    FileText text(file);
+    LoadLines(state, [&](std::string_view& lines) { return text.next(lines); });
     if (file.failed()) {
         // What was read of it is no catalogue to work on, let alone to save over the file.
         ClearCatalogue(state);
@@ -138,10 +149,10 @@ void LoadCatalogue(AppState& state) {
 }
 
 void LoadCatalogueText(AppState& state, std::string_view contents) {
-    LineReader lines(contents);
-    LoadLines(state, [&](std::string_view& line) {
-        std::string_view ending;
-        return lines.next(line, ending);
+    bool given = false;
+    LoadLines(state, [&](std::string_view& lines) {
+        lines = contents;
+        return !std::exchange(given, true);
     });
 }
 

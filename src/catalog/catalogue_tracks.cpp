@@ -1,24 +1,69 @@
 #include "catalog/catalogue_tracks.h"
 
 #include "catalog/app_state.h"
+#include "catalog/slices.h"
+#include "catalog/song.h"
 #include "selection/selection_list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <numeric>
 #include <unordered_set>
+#include <utility>
 
 namespace kavro {
+namespace {
 
-std::vector<TSong*> AddTracks(AppState& state, const std::function<bool(TSong&)>& next) {
-    std::vector<TSong*> added;
-    try {
-        for (auto song = std::make_unique<TSong>(); next(*song); song = std::make_unique<TSong>())
-            added.push_back(song.release());
-    } catch (...) {
-        for (const TSong* song : added)
-            delete song;
-        throw;
+// Sorts records by their places in the record pool: a radix sort of their 32-bit offsets, in
+// two passes of sixteen bits, much quicker than comparing a million addresses.
+void InPoolOrder(std::vector<TSong*>& songs) {
+    constexpr int DigitBits = 16;
+    constexpr std::uint32_t DigitMask = (1u << DigitBits) - 1;
+    std::vector<TSong*> sorted(songs.size());
+    std::vector<std::size_t> starts;
+    for (const int shift : {0, DigitBits}) {
+        auto digit = [shift](const TSong* song) {
+            return (RecordPool().offsetOf(song) >> shift) & DigitMask;
+        };
+        starts.assign(DigitMask + 2, 0);
+        for (const TSong* song : songs)
+            ++starts[digit(song) + 1];
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (TSong* song : songs)
+            sorted[starts[digit(song)]++] = song;
+        songs.swap(sorted);
     }
+}
+
+} // namespace
+
+NewTracks::~NewTracks() {
+    for (const TSong* song : songs_)
+        delete song;
+}
+
+void NewTracks::make(std::size_t count, const Fill& fill) {
+    const std::size_t first = songs_.size();
+    songs_.resize(first + count, nullptr);
+    // A block of a catalogue file holds a few thousand lines.
+    InSlices(count, 1 << 10, [&](std::size_t begin, std::size_t end) {
+        // Records and names come from chunks of the pools taken for this thread alone.
+        const SlabPool::Filler records(RecordPool());
+        const SlabPool::Filler texts(TextPool());
+        const TSong* previous = nullptr;
+        for (std::size_t i = begin; i < end; ++i) {
+            // Held before it is filled, so that a failure leaves it to be freed on the pools'
+            // own thread, with the others.
+            TSong* song = songs_[first + i] = new TSong;
+            fill(i, *song, previous);
+            previous = song;
+        }
+    });
+}
+
+std::vector<TSong*> AddTracks(AppState& state, NewTracks& tracks) {
+    std::vector<TSong*> added = std::exchange(tracks.songs_, {});
     if (added.empty())
         return added;
     state.all.append(added);
@@ -30,6 +75,15 @@ std::vector<TSong*> AddTracks(AppState& state, const std::function<bool(TSong&)>
     }
     state.CatalogueChanged = true;
     return added;
+}
+
+std::vector<TSong*> AddTracks(AppState& state, const std::function<bool(TSong&)>& next) {
+    NewTracks tracks;
+    for (auto song = std::make_unique<TSong>(); next(*song); song = std::make_unique<TSong>()) {
+        tracks.songs_.push_back(song.get());
+        song.release();
+    }
+    return AddTracks(state, tracks);
 }
 
 void RemoveTracks(AppState& state, std::vector<int> rows) {
@@ -64,8 +118,8 @@ void ClearCatalogue(AppState& state) {
     state.keyIndex.clear();
     state.all.clear();
     // Records and their names were made one after another: freed in the order of their
-    // addresses, they are visited in the order they lie in memory.
-    std::sort(songs.begin(), songs.end());
+    // places, they are visited in the order they lie in memory.
+    InPoolOrder(songs);
     for (TSong* song : songs)
         delete song;
 }

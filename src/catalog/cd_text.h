@@ -7,7 +7,8 @@
 namespace kavro {
 
 // A CD ID of at most 20 characters. Many tracks share one CD, so each distinct ID is kept
-// once and a track holds only its number.
+// once and a track holds only its number. IDs may be assigned on a few threads at once, and
+// read on a few threads at once while none is assigned.
 class CdText {
 public:
     static constexpr std::size_t MaxLength = 20;

@@ -1,7 +1,5 @@
 #include "catalog/heap_text.h"
 
-#include "catalog/slab_pool.h"
-
 #include <cstring>
 
 namespace kavro {
@@ -10,20 +8,21 @@ HeapText::HeapText(std::string_view text) {
     if (text.empty())
         return;
     const std::size_t length = text.size() < MaxLength ? text.size() : MaxLength;
-    data_ = static_cast<unsigned char*>(TextPool().allocate(length + 2));
-    data_[0] = 0;
-    data_[1] = static_cast<unsigned char>(length);
-    std::memcpy(data_ + 2, text.data(), length);
+    auto* data = static_cast<unsigned char*>(TextPool().allocate(length + 2));
+    data[0] = 0;
+    data[1] = static_cast<unsigned char>(length);
+    std::memcpy(data + 2, text.data(), length);
+    at_ = TextPool().offsetOf(data);
 }
 
 HeapText::HeapText(const HeapText& other) {
-    if (other.data_ && other.data_[0] == MostSharers) {
+    if (other.at_ && other.data()[0] == MostSharers) {
         *this = HeapText(other.view());
         return;
     }
-    data_ = other.data_;
-    if (data_)
-        ++data_[0];
+    at_ = other.at_;
+    if (at_)
+        ++data()[0];
 }
 
 HeapText& HeapText::operator=(const HeapText& other) {
@@ -35,18 +34,21 @@ HeapText& HeapText::operator=(const HeapText& other) {
 HeapText& HeapText::operator=(HeapText&& other) noexcept {
     if (this != &other) {
         release();
-        data_ = other.data_;
-        other.data_ = nullptr;
+        at_ = other.at_;
+        other.at_ = 0;
     }
     return *this;
 }
 
 void HeapText::release() {
-    if (data_ && data_[0] > 0)
-        --data_[0];
-    else if (data_)
-        TextPool().release(data_, allocated());
-    data_ = nullptr;
+    if (!at_)
+        return;
+    unsigned char* data = this->data();
+    if (data[0] > 0)
+        --data[0];
+    else
+        TextPool().release(data, std::size_t(data[1]) + 2);
+    at_ = 0;
 }
 
 } // namespace kavro

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "catalog/slab_pool.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace kavro {
 
-// A name held in one allocation of exactly its length + 2 bytes (a count of the other texts
-// sharing it, a length byte, then the characters), or in none at all when empty. A text is never
-// changed in place, so a copy shares the allocation: the tracks of one artist or album can hold
-// their name once, and a large catalogue costs at most its names.
+// A name held in one piece of the text pool of exactly its length + 2 bytes (a count of the
+// other texts sharing it, a length byte, then the characters), or in none at all when empty,
+// and named by the piece's 32-bit offset. A text is never changed in place, so a copy shares the
+// piece: the tracks of one artist or album can hold their name once, and a large catalogue
+// costs at most its names.
 class HeapText {
 public:
     static constexpr std::size_t MaxLength = 255;
@@ -18,26 +22,30 @@ public:
     explicit HeapText(std::string_view text); // keeps the first 255 characters
     ~HeapText() { release(); }
     HeapText(const HeapText& other);
-    HeapText(HeapText&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
+    HeapText(HeapText&& other) noexcept : at_(other.at_) { other.at_ = 0; }
     HeapText& operator=(const HeapText& other);
     HeapText& operator=(HeapText&& other) noexcept;
 
     std::string_view view() const {
-        return data_ ? std::string_view(reinterpret_cast<const char*>(data_ + 2), data_[1])
-                     : std::string_view();
+        if (!at_)
+            return {};
+        const unsigned char* data = this->data();
+        return {reinterpret_cast<const char*>(data + 2), data[1]};
     }
     std::string str() const { return std::string(view()); }
-    bool empty() const { return data_ == nullptr; }
-    // Bytes of the allocation this text holds or shares.
-    std::size_t allocated() const { return data_ ? std::size_t(data_[1]) + 2 : 0; }
+    bool empty() const { return at_ == 0; }
+    // Bytes of the piece this text holds or shares.
+    std::size_t allocated() const { return at_ ? std::size_t(data()[1]) + 2 : 0; }
     void release();
 
 private:
     static constexpr unsigned char MostSharers = 255;
 
-    unsigned char* data_ = nullptr;
+    unsigned char* data() const { return reinterpret_cast<unsigned char*>(TextPool().at(at_)); }
+
+    std::uint32_t at_ = 0;
 };
 
-static_assert(sizeof(HeapText) == 8);
+static_assert(sizeof(HeapText) == 4);
 
 } // namespace kavro

@@ -1,11 +1,11 @@
 #include "catalog/key_sort.h"
 
+#include "catalog/slices.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <exception>
 #include <string_view>
-#include <thread>
 
 namespace kavro {
 
@@ -54,35 +54,8 @@ std::uint64_t Number(std::string_view key, std::size_t from) {
 }
 
 constexpr std::size_t PrefixLength = 16; // the bytes of the two prefix numbers
-
-// Runs work(first, last) on a few slices of [0, count) at once, each on a thread of its own,
-// when there is enough work for that; the slices cover [0, count) in order. What a slice throws
-// is thrown here once all have ended.
-template <typename Work> void InSlices(std::size_t count, const Work& work) {
-    constexpr std::size_t SliceAtLeast = 1 << 14;
-    const std::size_t slices = std::clamp<std::size_t>(
-        std::min<std::size_t>(std::thread::hardware_concurrency(), count / SliceAtLeast), 1, 4);
-    std::vector<std::exception_ptr> failures(slices);
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t slice = 1; slice < slices; ++slice)
-            threads.emplace_back([&, slice] {
-                try {
-                    work(count * slice / slices, count * (slice + 1) / slices);
-                } catch (...) {
-                    failures[slice] = std::current_exception();
-                }
-            });
-        try {
-            work(0, count / slices);
-        } catch (...) {
-            failures[0] = std::current_exception();
-        }
-    }
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
-}
+// Fewer keys are sorted quicker than threads start.
+constexpr std::size_t SliceAtLeast = 1 << 14;
 
 bool SamePrefix(const auto& a, const auto& b) {
     return a.prefix == b.prefix && a.prefix2 == b.prefix2;
@@ -93,7 +66,7 @@ bool SamePrefix(const auto& a, const auto& b) {
 KeySort::KeySort(std::size_t count, const AppendKey& appendKey, EqualKeys equalKeys)
     : reversed_(equalKeys == EqualKeys::Reversed) {
     entries_.resize(count);
-    InSlices(count, [&](std::size_t first, std::size_t last) {
+    InSlices(count, SliceAtLeast, [&](std::size_t first, std::size_t last) {
         std::string key;
         for (std::size_t i = first; i < last; ++i) {
             key.clear();
@@ -118,7 +91,7 @@ KeySort::KeySort(std::size_t count, const AppendKey& appendKey, EqualKeys equalK
             ++n;
         return n;
     };
-    InSlices(count, [&](std::size_t sliceFirst, std::size_t sliceLast) {
+    InSlices(count, SliceAtLeast, [&](std::size_t sliceFirst, std::size_t sliceLast) {
         std::string keys;
         const std::size_t end = groupStart(sliceLast);
         for (std::size_t first = groupStart(sliceFirst), last; first < end; first = last) {

@@ -55,27 +55,10 @@ SortKeyKind KindOf(Order order) {
     }
 }
 
-} // namespace
-
-std::vector<TSong*> SortedTracks(const std::vector<TSong*>& songs, SortKeyKind kind) {
-    const KeySort sort(
-        songs.size(),
-        [&](std::size_t i, std::string& keys) { AppendSortKey(*songs[i], kind, keys); },
-        KeySort::EqualKeys::Reversed);
-    std::vector<TSong*> sorted;
-    sorted.reserve(songs.size());
-    for (std::size_t n = 0; n < sort.size(); ++n)
-        sorted.push_back(songs[sort.item(n)]);
-    return sorted;
-}
-
-void SortCatalogue(AppState& state, Order order) {
-    if (order == state.CurrentOrder)
-        return;
+// Shows the catalogue's tracks, sorted for an order, in it.
+void ShowInOrder(AppState& state, Order order, std::vector<TSong*> sorted) {
     state.CurrentOrder = order;
     state.notifyOrderShown();
-
-    std::vector<TSong*> sorted = SortedTracks(state.all.songs(), KindOf(order));
     const int current = state.all.currentRow();
     const TSong* currentSong = current >= 0 ? state.all.song(current) : nullptr;
     if (state.ReversedSort)
@@ -93,6 +76,25 @@ void SortCatalogue(AppState& state, Order order) {
     }
 }
 
+} // namespace
+
+std::vector<TSong*> SortedTracks(const std::vector<TSong*>& songs, SortKeyKind kind) {
+    const KeySort sort(
+        songs.size(),
+        [&](std::size_t i, std::string& keys) { AppendSortKey(*songs[i], kind, keys); },
+        KeySort::EqualKeys::Reversed);
+    std::vector<TSong*> sorted;
+    sorted.reserve(songs.size());
+    for (std::size_t n = 0; n < sort.size(); ++n)
+        sorted.push_back(songs[sort.item(n)]);
+    return sorted;
+}
+
+void SortCatalogue(AppState& state, Order order) {
+    if (order != state.CurrentOrder)
+        ShowInOrder(state, order, SortedTracks(state.all.songs(), KindOf(order)));
+}
+
 void ResortCatalogue(AppState& state) {
     const Order order = state.CurrentOrder;
     state.CurrentOrder = NoOrder;
@@ -102,6 +104,10 @@ void ResortCatalogue(AppState& state) {
 void SortByArtistForced(AppState& state) {
     state.CurrentOrder = ForcedOrder;
     SortCatalogue(state, ByArtist);
+}
+
+void SortByArtistForced(AppState& state, std::vector<TSong*> byArtist) {
+    ShowInOrder(state, ByArtist, std::move(byArtist));
 }
 
 void ReversedSortClick(AppState& state) {

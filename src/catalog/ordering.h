@@ -30,6 +30,9 @@ void SortCatalogue(AppState& state, Order order);
 void ResortCatalogue(AppState& state);
 // Sorts by artist and re-fills the list whatever order it shows.
 void SortByArtistForced(AppState& state);
+// The same with the catalogue's tracks sorted already, as SortedTracks answers them for
+// SortKeyKind::Artist.
+void SortByArtistForced(AppState& state, std::vector<TSong*> byArtist);
 
 // Commands.
 void ReversedSortClick(AppState& state);

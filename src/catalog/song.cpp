@@ -16,7 +16,12 @@ void Append(std::string& out, std::string_view text) {
 
 } // namespace
 
-static_assert(sizeof(TSong) <= 56 && alignof(TSong) <= alignof(void*));
+static_assert(sizeof(TSong) <= 44);
+
+SlabPool& RecordPool() {
+    static SlabPool pool(alignof(TSong));
+    return pool;
+}
 
 void* TSong::operator new(std::size_t size) {
     return RecordPool().allocate(size);
@@ -52,7 +57,7 @@ void AppendCatalogueLine(const TSong& song, std::string& out) {
     }
     if (out.size() - names < 85)
         out.append(85 - (out.size() - names), ' ');
-    Append(out, song.FileName.view());
+    song.FileName.appendTo(out);
 }
 
 std::string CatalogueRow(const TSong& song) {
@@ -105,7 +110,7 @@ void AppendTrackKey(const TSong& song, std::string& out) {
     const std::size_t start = out.size();
     Append(out, song.CDID.view());
     out += Tab;
-    Append(out, song.FileName.view());
+    song.FileName.appendTo(out);
     if (out.size() - start > MaxText)
         out.resize(start + MaxText);
 }
@@ -152,7 +157,7 @@ int ParseCatalogueLine(TSong& song, std::string_view line, const TSong* previous
     song.Artist = name(&TSong::Artist, fields[3]);
     song.Album = name(&TSong::Album, fields[4]);
     song.Track = name(&TSong::Track, fields[5]);
-    song.FileName = name(&TSong::FileName, fields[6]);
+    song.FileName = previous ? PathText(fields[6], previous->FileName) : PathText(fields[6]);
     return count;
 }
 

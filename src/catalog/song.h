@@ -2,6 +2,7 @@
 
 #include "catalog/cd_text.h"
 #include "catalog/heap_text.h"
+#include "catalog/path_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,13 +39,16 @@ public:
     HeapText Artist;
     HeapText Album;
     HeapText Track;
-    HeapText FileName; // path below the source root, e.g. ARTIST\ALBUM\SONG.MP3
+    PathText FileName; // path below the source root, e.g. ARTIST\ALBUM\SONG.MP3
     CdText CDID;
     FixedText<5> PlayTime; // normally mm:ss
     std::int32_t Seconds = 0;
     std::int32_t Size = 0;   // bytes
     std::int32_t Number = 0; // place in the selection from 1; 0 when not selected
 };
+
+// The pool the records come from.
+SlabPool& RecordPool();
 
 // The text forms of a track.
 std::string CatalogueLine(const TSong& song); // a whole line of the catalogue file, never cut

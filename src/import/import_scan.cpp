@@ -169,7 +169,7 @@ void ImportScan::addTracks(const std::string& relativePath, const std::vector<st
         song.Artist = HeapText(StoredName(fields[1]));
         song.Album = HeapText(StoredName(fields[2]));
         song.Track = HeapText(StoredName(fields[3]));
-        song.FileName = HeapText(relativePath + fields[0]);
+        song.FileName = PathText(relativePath + fields[0]);
         return true;
     });
     const auto total = static_cast<std::int64_t>(songs.size());

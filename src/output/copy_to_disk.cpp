@@ -53,7 +53,7 @@ std::vector<int> CopyOrder(const std::vector<TSong*>& selection) {
         const TSong& song = *selection[row];
         std::string key = PadText(song.CDID.view(), CdidWidth);
         AppendNameKey(song, key);
-        key += song.FileName.view(); // two files whose names agree are both copied
+        song.FileName.appendTo(key); // two files whose names agree are both copied
         keys.emplace_back(std::move(key), static_cast<int>(row));
     }
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {

@@ -34,10 +34,11 @@ std::vector<std::string> TargetNames(const std::vector<TSong*>& selection) {
     for (const TSong* song : selection) {
         std::string file = Folded(song->CDID.view());
         file += '\0';
-        file += Folded(song->FileName.view());
+        const std::string path = song->FileName.str();
+        file += Folded(path);
         auto [known, added] = nameOfFile.try_emplace(std::move(file));
         if (added) {
-            const std::string bare = NameOfPath(song->FileName.view());
+            const std::string bare = NameOfPath(path);
             std::string name = bare;
             for (int n = 2; !taken.insert(Folded(name)).second; ++n)
                 name = Numbered(bare, n);

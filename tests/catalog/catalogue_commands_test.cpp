@@ -25,7 +25,7 @@ protected:
             AddTrackTo(other, [&](TSong& song) {
                 song.CDID.assign("CD1");
                 song.Artist = HeapText(artist);
-                song.FileName = HeapText(artist + ".MP3");
+                song.FileName = PathText(artist + ".MP3");
                 song.PlayTime.assign("03:00");
             });
         }

@@ -110,7 +110,7 @@ TEST_F(CatalogueTest, BinaryAndHugeLinesLoadWithoutHarm) {
     load(Header + "CD1; 01:00; 10; " + huge + "; b; c; F.MP3\r\n");
     ASSERT_EQ(state.all.count(), 1);
     EXPECT_EQ(state.all.song(0)->Artist.view().size(), 255u);
-    EXPECT_EQ(state.all.song(0)->FileName.view(), "F.MP3");
+    EXPECT_EQ(state.all.song(0)->FileName.str(), "F.MP3");
 }
 
 // Each bad line is shown as it is read, but only the first ten: then one message counts the
@@ -126,6 +126,10 @@ TEST_F(CatalogueTest, BadLinesAreShownTenThenCounted) {
         if (n <= 10)
             ten += bad(n);
     }
+    // Large enough to be read on several threads, the bad lines on all of them.
+    std::string spread = Header;
+    for (int n = 0, bads = 0; n < 40000; ++n)
+        spread += n % 3333 == 3000 ? bad(++bads) : good;
     std::vector<std::string> firstTen;
     for (int n = 1; n <= 10; ++n)
         firstTen.push_back("bad line " + std::to_string(n));
@@ -142,6 +146,7 @@ TEST_F(CatalogueTest, BadLinesAreShownTenThenCounted) {
          with(firstTen, "15 more lines do not have 7 fields.")},
         {"11 bad lines", many, with(firstTen, "1 more line does not have 7 fields.")},
         {"10 bad lines", ten, firstTen},
+        {"12 bad lines among 40,000", spread, with(firstTen, "2 more lines do not have 7 fields.")},
         {"a file of CRs", std::string(200000, '\r'),
          with(std::vector<std::string>(10, ""), "199988 more lines do not have 7 fields.")},
     };
@@ -223,7 +228,7 @@ TEST_F(CatalogueTest, LongNamesSurviveLoadAndSave) {
         LoadCatalogue(state);
     }
     ASSERT_EQ(state.all.count(), 2);
-    EXPECT_EQ(state.all.song(0)->FileName.view(), file);
+    EXPECT_EQ(state.all.song(0)->FileName.str(), file);
     EXPECT_EQ(state.all.song(1)->Artist.view(), artist);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
 }

@@ -4,6 +4,8 @@
 #include "selection/selection_list.h"
 #include "state_fixture.h"
 
+#include <stdexcept>
+
 namespace kavro {
 namespace {
 
@@ -15,7 +17,7 @@ TEST_F(StateTest, AddedTracksJoinTheListAndTheKeyIndexAfterTheRowsThere) {
         if (made == 2)
             return false;
         song.Artist = HeapText("New" + std::to_string(made));
-        song.FileName = HeapText("NEW" + std::to_string(made++) + ".MP3");
+        song.FileName = PathText("NEW" + std::to_string(made++) + ".MP3");
         return true;
     });
     ASSERT_EQ(added.size(), 2u);
@@ -25,6 +27,63 @@ TEST_F(StateTest, AddedTracksJoinTheListAndTheKeyIndexAfterTheRowsThere) {
     for (TSong* song : added)
         EXPECT_EQ(state.keyIndex.find(TrackKey(*song)), song);
     EXPECT_TRUE(state.CatalogueChanged);
+}
+
+// Many records are made on a few threads, each filled with its own index and the record before
+// it when the same thread made that; they join the catalogue in the order of their indexes.
+TEST_F(StateTest, ManyTracksAreMadeAtOnceInOrder) {
+    constexpr std::size_t Count = 20000;
+    std::vector<const TSong*> previousOf(Count);
+    NewTracks tracks;
+    tracks.make(Count, [&](std::size_t i, TSong& song, const TSong* previous) {
+        song.Size = static_cast<std::int32_t>(i);
+        song.Artist = HeapText("A" + std::to_string(i / 12));
+        song.FileName = PathText("F" + std::to_string(i) + ".MP3");
+        previousOf[i] = previous;
+    });
+    tracks.make(1, [](std::size_t, TSong& song, const TSong* previous) {
+        song.Size = int(Count);
+        EXPECT_EQ(previous, nullptr);
+    });
+    const std::vector<TSong*>& songs = tracks.songs();
+    ASSERT_EQ(songs.size(), Count + 1);
+    std::size_t sliceStarts = 0;
+    for (std::size_t i = 0; i < Count; ++i) {
+        ASSERT_EQ(songs[i]->Size, int(i));
+        if (previousOf[i] == nullptr) {
+            ++sliceStarts;
+        } else {
+            ASSERT_EQ(previousOf[i], songs[i - 1]);
+        }
+    }
+    EXPECT_EQ(songs[Count]->Size, int(Count));
+    EXPECT_GT(sliceStarts, 1u); // more than one thread did the work
+    EXPECT_LE(sliceStarts, 4u);
+
+    const std::vector<TSong*> added = AddTracks(state, tracks);
+    EXPECT_TRUE(tracks.songs().empty());
+    ASSERT_EQ(state.all.count(), int(Count + 1));
+    EXPECT_EQ(state.all.song(int(Count)), added.back());
+    EXPECT_EQ(state.keyIndex.find(TrackKey(*added[7])), added[7]);
+}
+
+// A fill that fails on one thread leaves no record behind, whatever the others made.
+TEST_F(StateTest, AFailedMakeFreesEveryRecord) {
+    const std::size_t records = RecordPool().live();
+    const std::size_t texts = TextPool().live();
+    {
+        NewTracks tracks;
+        EXPECT_THROW(tracks.make(20000,
+                                 [](std::size_t i, TSong& song, const TSong*) {
+                                     song.Track = HeapText("T" + std::to_string(i));
+                                     if (i == 15000)
+                                         throw std::runtime_error("no room");
+                                 }),
+                     std::runtime_error);
+    }
+    EXPECT_EQ(RecordPool().live(), records);
+    EXPECT_EQ(TextPool().live(), texts);
+    EXPECT_EQ(state.all.count(), 0);
 }
 
 TEST_F(StateTest, AddingNothingChangesNothing) {

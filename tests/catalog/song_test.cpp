@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace kavro {
@@ -17,7 +18,7 @@ TSong MakeSong(std::string artist, std::string album, std::string track, std::st
     song.Artist = HeapText(artist);
     song.Album = HeapText(album);
     song.Track = HeapText(track);
-    song.FileName = HeapText(file);
+    song.FileName = PathText(file);
     song.CDID.assign(cd);
     SetPlayTime(song, seconds);
     song.Size = size;
@@ -59,10 +60,70 @@ TEST(HeapTextTest, CopiesShareTheirText) {
     EXPECT_EQ(TextPool().live(), before);
 }
 
+TEST(PathTextTest, HoldsThePathInFull) {
+    const std::string longPath = std::string(200, 'F') + "\\" + std::string(100, 'n');
+    const struct Case {
+        std::string path, held;
+    } cases[] = {
+        {"ARTIST\\ALBUM\\01 SONG.MP3", "ARTIST\\ALBUM\\01 SONG.MP3"},
+        {"SONG.MP3", "SONG.MP3"},
+        {"ARTIST/ALBUM/", "ARTIST/ALBUM/"},
+        {"\\", "\\"},
+        {"", ""},
+        {longPath, longPath.substr(0, 255)},
+    };
+    for (const Case& c : cases) {
+        const PathText path(c.path);
+        EXPECT_EQ(path.str(), c.held) << c.path;
+        EXPECT_EQ(path.size(), c.held.size()) << c.path;
+        EXPECT_EQ(path.empty(), c.held.empty()) << c.path;
+        std::string appended = "x";
+        path.appendTo(appended);
+        EXPECT_EQ(appended, "x" + c.held) << c.path;
+    }
+}
+
+// The tracks of one folder hold its name once: only the file names take new pieces.
+TEST(PathTextTest, PathsInOneFolderShareIt) {
+    const PathText first("ARTIST\\ALBUM\\01 SONG.MP3");
+    const std::size_t before = TextPool().live();
+    const PathText second("ARTIST\\ALBUM\\02 SONG.MP3", first);
+    const PathText same("ARTIST\\ALBUM\\01 SONG.MP3", first);
+    EXPECT_EQ(TextPool().live(), before + 1);
+    const PathText elsewhere("ARTIST\\OTHER\\01 SONG.MP3", first);
+    EXPECT_EQ(TextPool().live(), before + 2);
+    EXPECT_EQ(second.str(), "ARTIST\\ALBUM\\02 SONG.MP3");
+    EXPECT_EQ(same.str(), first.str());
+    EXPECT_EQ(elsewhere.str(), "ARTIST\\OTHER\\01 SONG.MP3");
+}
+
+// IDs assigned on a few threads at once name one text each, the same on every thread.
+TEST(CdTextTest, ThreadsAssigningAtOnceAgree) {
+    constexpr int Threads = 4, Ids = 3000;
+    std::vector<std::vector<CdText>> assigned(Threads, std::vector<CdText>(Ids));
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < Threads; ++t)
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < Ids; ++i) {
+                    const int id = t % 2 ? Ids - 1 - i : i;
+                    assigned[t][id].assign("THREADS" + std::to_string(id / 3));
+                }
+            });
+    }
+    for (int i = 0; i < Ids; ++i) {
+        ASSERT_EQ(assigned[0][i].view(), "THREADS" + std::to_string(i / 3));
+        for (int t = 1; t < Threads; ++t)
+            ASSERT_EQ(assigned[t][i].view().data(), assigned[0][i].view().data());
+    }
+}
+
 TEST(SongFormsTest, NamesOfThePreviousTrackAreShared) {
     TSong first, second;
     ParseCatalogueLine(first, "CD1; 01:00; 1; Mira; Blue Hour; Rain; MIRA\\RAIN.MP3");
+    const std::size_t before = TextPool().live();
     ParseCatalogueLine(second, "CD1; 02:00; 2; Mira; Red Hour; Snow; MIRA\\SNOW.MP3", &first);
+    EXPECT_EQ(TextPool().live(), before + 3); // the album, the track and the file name
     EXPECT_EQ(second.Artist.view().data(), first.Artist.view().data());
     EXPECT_NE(second.Album.view().data(), first.Album.view().data());
     EXPECT_EQ(CatalogueLine(second), "CD1       ; 02:00; 00000002; Mira; Red Hour; Snow; " +
@@ -88,7 +149,7 @@ TEST(SongFormsTest, LongNamesNeverCutTheFileName) {
     EXPECT_EQ(line.substr(line.size() - 7), "X\\Y.MP3");
     TSong back;
     EXPECT_EQ(ParseCatalogueLine(back, line), CatalogueFields);
-    EXPECT_EQ(back.FileName.view(), "X\\Y.MP3");
+    EXPECT_EQ(back.FileName.str(), "X\\Y.MP3");
     EXPECT_EQ(back.Track.view(), std::string(200, 'c'));
 }
 
@@ -117,7 +178,7 @@ TEST(ParseTest, ReadsBackWhatWasWritten) {
     EXPECT_EQ(back.Artist.view(), "Mira");
     EXPECT_EQ(back.Album.view(), " "); // an empty name reads back as one blank
     EXPECT_EQ(back.Track.view(), "Rain Song");
-    EXPECT_EQ(back.FileName.view(), "MIRA\\RAIN.MP3");
+    EXPECT_EQ(back.FileName.str(), "MIRA\\RAIN.MP3");
     EXPECT_EQ(back.CDID.view(), "CD-ID-LONGER-THAN-10");
     EXPECT_EQ(back.PlayTime.view(), "03:25");
     EXPECT_EQ(back.Seconds, 205);
@@ -142,7 +203,7 @@ TEST(ParseTest, LinesWithoutSevenFieldsAreCountedAndTakenAsTheyAre) {
         EXPECT_EQ(song.CDID.view(), c.cd) << c.line;
         EXPECT_EQ(song.PlayTime.view(), c.time) << c.line;
         EXPECT_EQ(song.Artist.view(), c.artist) << c.line;
-        EXPECT_EQ(song.FileName.view(), c.file) << c.line;
+        EXPECT_EQ(song.FileName.str(), c.file) << c.line;
         EXPECT_EQ(song.Seconds, c.seconds) << c.line;
         EXPECT_EQ(song.Size, c.size) << c.line;
     }
@@ -177,7 +238,7 @@ TEST(ParseTest, LongFieldsSurviveAWrittenLine) {
         EXPECT_EQ(back.Artist.view(), c.artist);
         EXPECT_EQ(back.Album.view(), c.album);
         EXPECT_EQ(back.Track.view(), c.track);
-        EXPECT_EQ(back.FileName.view(), c.file) << c.file.size() << " characters";
+        EXPECT_EQ(back.FileName.str(), c.file) << c.file.size() << " characters";
     }
 }
 

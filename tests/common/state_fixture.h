@@ -42,7 +42,7 @@ protected:
                     const std::string& track, int seconds = 200, int size = 3000000) {
         return AddTrackTo(state, [&](TSong& song) {
             song.CDID.assign(cdid);
-            song.FileName = HeapText(fileName);
+            song.FileName = PathText(fileName);
             song.Artist = HeapText(artist);
             song.Track = HeapText(track);
             SetPlayTime(song, seconds);

@@ -18,7 +18,7 @@ ControlsTest::ControlsTest() {
         const TSong* song = AddTrackTo(state, [&](TSong& made) {
             made.Artist = HeapText("A" + std::to_string(n));
             made.Track = HeapText("T" + std::to_string(n));
-            made.FileName = HeapText("S" + std::to_string(n) + ".MP3");
+            made.FileName = PathText("S" + std::to_string(n) + ".MP3");
             made.CDID.assign("CD1");
         });
         media.write(song->FileName.str(), "not decoded by the fake");

@@ -216,8 +216,9 @@ TEST_F(MainFormTest, NumberColumnShowsWholeAtAnyCount) {
     for (const int count : {999, 197119, 1000000}) {
         song->Number = count;
         form->state().sel.assign(std::vector<TSong*>(static_cast<std::size_t>(count), song));
-        if (count == 999)
+        if (count == 999) {
             EXPECT_EQ(form->Header2->sectionWidth(0), designWidth); // wide enough as it is
+        }
         const int number = QFontMetrics(form->sel->font())
                                .horizontalAdvance(QString::fromStdString(std::to_string(count)));
         EXPECT_GE(form->sel->columnRight(1, 0, 0), number) << count;
