@@ -160,6 +160,7 @@ void ImportScan::ImportFolderBatch(const std::string& folder, const std::string&
 void ImportScan::addTracks(const std::string& relativePath, const std::vector<std::string>& rows) {
     std::size_t next = 0;
     const std::string cdid = StoredName(cdid_);
+    const TSong* previous = nullptr; // of the same folder, which the new track's path shares
     const std::vector<TSong*> songs = AddTracks(state_, [&](TSong& song) {
         if (next == rows.size())
             return false;
@@ -169,7 +170,9 @@ void ImportScan::addTracks(const std::string& relativePath, const std::vector<st
         song.Artist = HeapText(StoredName(fields[1]));
         song.Album = HeapText(StoredName(fields[2]));
         song.Track = HeapText(StoredName(fields[3]));
-        song.FileName = PathText(relativePath + fields[0]);
+        const std::string path = relativePath + fields[0];
+        song.FileName = previous ? PathText(path, previous->FileName) : PathText(path);
+        previous = &song;
         return true;
     });
     const auto total = static_cast<std::int64_t>(songs.size());
