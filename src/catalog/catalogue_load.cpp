@@ -111,6 +111,7 @@ void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& ne
 
     std::int64_t sizeHundreds = 0; // 64 bits: catalogues beyond 214 GB stay right
     std::int64_t seconds = 0;
+    // A copy: AddTracks takes the records out of tracks while the sort reads them.
     const std::vector<TSong*> songs = tracks.songs();
     for (const TSong* song : songs) {
         sizeHundreds += song->Size / 100;

@@ -1,6 +1,7 @@
 #include "catalog/key_sort.h"
 
 #include "catalog/slices.h"
+#include "catalog/text.h"
 
 #include <algorithm>
 #include <bit>
@@ -34,8 +35,7 @@ void Fold(std::string& text, std::size_t from, std::size_t length = std::string:
         std::memcpy(text.data() + i, &eight, 8);
     }
     for (; i < end; ++i)
-        if (text[i] >= 'A' && text[i] <= 'Z')
-            text[i] = static_cast<char>(text[i] + 32);
+        text[i] = LowerChar(text[i]);
 }
 
 // Eight key bytes from a place on, as a number that compares as the bytes do.

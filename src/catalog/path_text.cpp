@@ -1,5 +1,7 @@
 #include "catalog/path_text.h"
 
+#include "catalog/text.h"
+
 namespace kavro {
 namespace {
 
@@ -10,28 +12,21 @@ struct Parts {
 
 Parts Split(std::string_view path) {
     path = path.substr(0, PathText::MaxLength);
-    std::size_t nameStart = path.size();
-    while (nameStart > 0 && path[nameStart - 1] != '\\' && path[nameStart - 1] != '/')
-        --nameStart;
+    const std::size_t separator = LastSeparator(path);
+    const std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
     return {path.substr(0, nameStart), path.substr(nameStart)};
 }
 
-HeapText Shared(std::string_view text, const HeapText& neighbour) {
-    return neighbour.view() == text ? neighbour : HeapText(text);
+HeapText Shared(std::string_view text, const HeapText* neighbour) {
+    return neighbour && neighbour->view() == text ? *neighbour : HeapText(text);
 }
 
 } // namespace
 
-PathText::PathText(std::string_view path) {
+PathText::PathText(std::string_view path, const PathText* neighbour) {
     const Parts parts = Split(path);
-    folder_ = HeapText(parts.folder);
-    name_ = HeapText(parts.name);
-}
-
-PathText::PathText(std::string_view path, const PathText& neighbour) {
-    const Parts parts = Split(path);
-    folder_ = Shared(parts.folder, neighbour.folder_);
-    name_ = Shared(parts.name, neighbour.name_);
+    folder_ = Shared(parts.folder, neighbour ? &neighbour->folder_ : nullptr);
+    name_ = Shared(parts.name, neighbour ? &neighbour->name_ : nullptr);
 }
 
 std::string PathText::str() const {

@@ -7,16 +7,16 @@
 
 namespace kavro {
 
-// A path below a source root, held as its folder (up to the last "\" or "/") and the name in
-// it, each a HeapText: the tracks of one folder, read one after another, hold the folder once.
+// A path below a source root, held as its folder (up to its last separator) and the name in it,
+// each a HeapText: the tracks of one folder, read one after another, hold the folder once.
 class PathText {
 public:
     static constexpr std::size_t MaxLength = HeapText::MaxLength;
 
     PathText() = default;
-    explicit PathText(std::string_view path); // keeps the first 255 characters
-    // The same, sharing the folder and name of neighbour where they are equal.
-    PathText(std::string_view path, const PathText& neighbour);
+    // Keeps the first 255 characters, sharing the folder and name of neighbour, when given,
+    // where they are equal.
+    explicit PathText(std::string_view path, const PathText* neighbour = nullptr);
 
     std::string str() const;
     void appendTo(std::string& out) const;

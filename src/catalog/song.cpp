@@ -157,7 +157,7 @@ int ParseCatalogueLine(TSong& song, std::string_view line, const TSong* previous
     song.Artist = name(&TSong::Artist, fields[3]);
     song.Album = name(&TSong::Album, fields[4]);
     song.Track = name(&TSong::Track, fields[5]);
-    song.FileName = previous ? PathText(fields[6], previous->FileName) : PathText(fields[6]);
+    song.FileName = PathText(fields[6], previous ? &previous->FileName : nullptr);
     return count;
 }
 

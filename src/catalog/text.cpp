@@ -76,15 +76,14 @@ bool IsPathSeparator(std::string_view path, std::size_t i) {
     return c == '\\' || c == '/' || c == '\0' || (c == ':' && i == 1 && IsDrivePrefix(path));
 }
 
-// Index (from 0) of the last path separator, or npos.
+} // namespace
+
 std::size_t LastSeparator(std::string_view path) {
     for (std::size_t i = path.size(); i-- > 0;)
         if (IsPathSeparator(path, i))
             return i;
     return std::string_view::npos;
 }
-
-} // namespace
 
 std::string CutText(std::string_view text, std::size_t width) {
     return std::string(text.substr(0, width));
@@ -223,12 +222,22 @@ std::string PadText(std::string_view text, std::size_t width) {
     return PadWith(text, ' ', width);
 }
 
+std::string UpperCase(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        c = UpperChar(c);
+    return upper;
+}
+
+std::string LowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = LowerChar(c);
+    return lower;
+}
+
 std::string UpperText(std::string_view text) {
-    std::string result = CutText(text);
-    for (char& c : result)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return result;
+    return UpperCase(text.substr(0, MaxText));
 }
 
 std::int16_t LargerOf(std::int16_t a, std::int16_t b) {
@@ -320,12 +329,8 @@ int ReplaceText(std::string& text, std::string_view find, std::string_view repla
 int CompareText(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        auto x = static_cast<unsigned char>(a[i]);
-        auto y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y + 32);
+        const auto x = static_cast<unsigned char>(LowerChar(a[i]));
+        const auto y = static_cast<unsigned char>(LowerChar(b[i]));
         if (x != y)
             return x < y ? -1 : 1;
     }

@@ -25,7 +25,8 @@ int FirstFields(std::string_view text, std::string_view delimiters,
 
 // Paths. Separators are the backslash, the colon and NUL; on Linux also the slash, and the
 // colon only in the drive position.
-std::string NameOfPath(std::string_view path); // at most 64 characters
+std::size_t LastSeparator(std::string_view path); // npos when there is none
+std::string NameOfPath(std::string_view path);    // at most 64 characters
 std::string FolderOfPath(std::string_view path);
 std::string WithSlash(std::string_view path);
 std::string FolderWithSlash(std::string_view path);
@@ -37,7 +38,16 @@ std::string TrimText(std::string_view text);
 std::string_view TrimView(std::string_view text); // TrimText without the copy or the cut
 std::string PadWith(std::string_view text, char fill, std::size_t width);
 std::string PadText(std::string_view text, std::size_t width);
-std::string UpperText(std::string_view text);
+// Letter case is that of A to Z only, as the catalogue's 8-bit texts have no other.
+inline char UpperChar(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+inline char LowerChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+std::string UpperCase(std::string_view text); // uncut
+std::string LowerCase(std::string_view text); // uncut
+std::string UpperText(std::string_view text); // UpperCase cut at 255
 std::int16_t LargerOf(std::int16_t a, std::int16_t b);
 
 std::string NumberText(std::int32_t n);

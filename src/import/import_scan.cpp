@@ -46,14 +46,6 @@ bool IsMp3(std::string_view name) {
     return UpperText(ExtensionOf(name)) == "MP3";
 }
 
-std::string UpperPath(std::string_view path) {
-    std::string upper(path);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
 // Entry 0 of the source paths holds the import root for as long as the scan runs.
 class ImportRootEntry {
 public:
@@ -170,8 +162,8 @@ void ImportScan::addTracks(const std::string& relativePath, const std::vector<st
         song.Artist = HeapText(StoredName(fields[1]));
         song.Album = HeapText(StoredName(fields[2]));
         song.Track = HeapText(StoredName(fields[3]));
-        const std::string path = relativePath + fields[0];
-        song.FileName = previous ? PathText(path, previous->FileName) : PathText(path);
+        song.FileName =
+            PathText(relativePath + fields[0], previous ? &previous->FileName : nullptr);
         previous = &song;
         return true;
     });
@@ -222,10 +214,10 @@ void ImportCDTracks1Click(AppState& state, ImportDialogs& dialogs, OutputDialogs
     if (root.empty())
         return;
 
-    const std::string upperRoot = UpperPath(root);
+    const std::string upperRoot = UpperCase(root);
     const bool configured =
         std::any_of(info.SourceItems.begin(), info.SourceItems.end(),
-                    [&](const std::string& path) { return UpperPath(path) == upperRoot; });
+                    [&](const std::string& path) { return UpperCase(path) == upperRoot; });
     if (!configured)
         Tell(state.dialogs,
              "The Selected path is not in the CD Path List.\rTracks will not be found for "

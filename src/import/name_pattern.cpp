@@ -5,10 +5,6 @@
 namespace kavro {
 namespace {
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string* FieldOf(char token, PatternNames& names) {
     switch (token) {
     case '1':
@@ -24,7 +20,7 @@ std::string* FieldOf(char token, PatternNames& names) {
 
 // The first position from `from` on where text holds the separator, or the text's end.
 std::size_t FindSeparator(std::string_view text, std::size_t from, char separator) {
-    while (from < text.size() && Upper(text[from]) != separator)
+    while (from < text.size() && UpperChar(text[from]) != separator)
         ++from;
     return from;
 }
@@ -34,7 +30,7 @@ std::size_t FindSeparator(std::string_view text, std::size_t from, char separato
 std::string NamePattern(std::string_view format) {
     std::string pattern(format);
     for (char& c : pattern)
-        c = Upper(c);
+        c = UpperChar(c);
     ReplaceText(pattern, "ARTIST", "%1");
     ReplaceText(pattern, "ALBUM", "%2");
     ReplaceText(pattern, "TRACK", "%3");

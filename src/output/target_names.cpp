@@ -9,15 +9,6 @@
 namespace kavro {
 namespace {
 
-// Names on the original platform's file systems differ only beyond letter case.
-std::string Folded(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return folded;
-}
-
 std::string Numbered(const std::string& name, int n) {
     std::size_t dot = 0;
     const std::size_t stem = FindExtension(name, dot) ? dot - 1 : name.size();
@@ -32,15 +23,15 @@ std::vector<std::string> TargetNames(const std::vector<TSong*>& selection) {
     std::vector<std::string> names;
     names.reserve(selection.size());
     for (const TSong* song : selection) {
-        std::string file = Folded(song->CDID.view());
+        std::string file = LowerCase(song->CDID.view());
         file += '\0';
         const std::string path = song->FileName.str();
-        file += Folded(path);
+        file += LowerCase(path);
         auto [known, added] = nameOfFile.try_emplace(std::move(file));
         if (added) {
             const std::string bare = NameOfPath(path);
             std::string name = bare;
-            for (int n = 2; !taken.insert(Folded(name)).second; ++n)
+            for (int n = 2; !taken.insert(LowerCase(name)).second; ++n)
                 name = Numbered(bare, n);
             known->second = std::move(name);
         }

@@ -87,10 +87,10 @@ TEST(PathTextTest, HoldsThePathInFull) {
 TEST(PathTextTest, PathsInOneFolderShareIt) {
     const PathText first("ARTIST\\ALBUM\\01 SONG.MP3");
     const std::size_t before = TextPool().live();
-    const PathText second("ARTIST\\ALBUM\\02 SONG.MP3", first);
-    const PathText same("ARTIST\\ALBUM\\01 SONG.MP3", first);
+    const PathText second("ARTIST\\ALBUM\\02 SONG.MP3", &first);
+    const PathText same("ARTIST\\ALBUM\\01 SONG.MP3", &first);
     EXPECT_EQ(TextPool().live(), before + 1);
-    const PathText elsewhere("ARTIST\\OTHER\\01 SONG.MP3", first);
+    const PathText elsewhere("ARTIST\\OTHER\\01 SONG.MP3", &first);
     EXPECT_EQ(TextPool().live(), before + 2);
     EXPECT_EQ(second.str(), "ARTIST\\ALBUM\\02 SONG.MP3");
     EXPECT_EQ(same.str(), first.str());

@@ -1,6 +1,7 @@
 #include "ui/dialogs/qt_user_dialogs.h"
 
 #include "catalog/display_text.h"
+#include "catalog/text.h"
 #include "platform/native_path.h"
 #include "platform/program_path.h"
 #include "ui/dialogs/edit_track.h"
@@ -151,13 +152,6 @@ std::optional<std::string> FileName(QWidget* parent, const FileDialogRequest& re
     return StoredText(dialog.selectedFiles().constFirst());
 }
 
-char LowerLetter(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char UpperLetter(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
 std::string ApplicationTitle(std::string_view programFile) {
@@ -167,9 +161,9 @@ std::string ApplicationTitle(std::string_view programFile) {
     if (const std::size_t dot = title.rfind('.'); dot != std::string::npos && dot > 0)
         title.resize(dot);
     for (char& c : title)
-        c = LowerLetter(c);
+        c = LowerChar(c);
     if (!title.empty())
-        title.front() = UpperLetter(title.front());
+        title.front() = UpperChar(title.front());
     return title;
 }
 
