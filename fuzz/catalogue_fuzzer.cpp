@@ -1,10 +1,10 @@
 // Fuzz target of the catalogue file reader.
 
-#include "catalog/app_state.h"
-#include "catalog/catalogue.h"
-#include "catalog/catalogue_load.h"
-#include "catalog/catalogue_tracks.h"
-#include "catalog/lines.h"
+#include "catalog/commands/catalogue_load.h"
+#include "catalog/commands/catalogue_tracks.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/catalogue.h"
+#include "catalog/core/lines.h"
 #include "fuzz_check.h"
 #include "scripted_dialogs.h"
 

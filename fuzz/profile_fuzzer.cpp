@@ -1,8 +1,8 @@
 // Fuzz target of the KAVRO.INI reader and writer.
 
-#include "catalog/profile.h"
-#include "catalog/settings.h"
-#include "catalog/text.h"
+#include "catalog/core/text.h"
+#include "catalog/settings/configuration_file.h"
+#include "catalog/settings/profile.h"
 #include "fuzz_check.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target of the selection file reader, over a small catalogue.
 
-#include "catalog/app_state.h"
-#include "catalog/catalogue_tracks.h"
+#include "catalog/commands/catalogue_tracks.h"
+#include "catalog/core/app_state.h"
 #include "fuzz_check.h"
 #include "scripted_dialogs.h"
 #include "selection/selection_file.h"

@@ -1,12 +1,12 @@
 // Loads, sorts and writes a generated catalogue (200,000 tracks, or the count given) and compares
 // each step with `LC_ALL=C sort -f` on the same data in the same run. Memory is the process's own
 // resident memory, peak and held, against the size of the file.
-#include "catalog/app_state.h"
-#include "catalog/catalogue.h"
-#include "catalog/catalogue_load.h"
-#include "catalog/catalogue_tracks.h"
-#include "catalog/ordering.h"
-#include "catalog/user_dialogs.h"
+#include "catalog/commands/catalogue_load.h"
+#include "catalog/commands/catalogue_tracks.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/catalogue.h"
+#include "catalog/core/ordering.h"
+#include "catalog/core/user_dialogs.h"
 
 #include <QCoreApplication>
 

@@ -3,8 +3,8 @@
 // final message, next to mediainfo and beets over the same tree in the same run. Prints files per
 // second for each and how many play times each got right against a full decode; then ten such
 // discs into one catalogue, whose per-file rate should stay near that of one.
-#include "catalog/app_state.h"
-#include "catalog/song.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/song.h"
 #include "import/import_info.h"
 #include "import/import_scan.h"
 #include "import/import_tracks.h"

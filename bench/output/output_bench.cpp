@@ -3,9 +3,9 @@
 // default) into TARGET. From another file system (a CD, say) the kernel cannot copy by itself
 // and both read and write; on one file system both let the kernel copy.
 
-#include "catalog/app_state.h"
-#include "catalog/catalogue_tracks.h"
-#include "catalog/song.h"
+#include "catalog/commands/catalogue_tracks.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/song.h"
 #include "output/copy_to_disk.h"
 #include "scripted_dialogs.h"
 

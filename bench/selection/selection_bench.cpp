@@ -1,10 +1,10 @@
 // Times dropping a large selection at once and deleting many selected catalogue rows, each
 // next to the bare container work the same change needs (the floor no list can beat).
 
-#include "catalog/app_state.h"
-#include "catalog/catalogue_editing.h"
-#include "catalog/catalogue_tracks.h"
-#include "catalog/song.h"
+#include "catalog/commands/catalogue_editing.h"
+#include "catalog/commands/catalogue_tracks.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/song.h"
 #include "scripted_dialogs.h"
 #include "selection/selection_drag.h"
 

@@ -1,7 +1,7 @@
 #include "import/catalogue_cd_id.h"
 
-#include "catalog/app_state.h"
-#include "catalog/text.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/text.h"
 
 namespace kavro {
 namespace {

@@ -1,6 +1,6 @@
 #include "import/import_info.h"
 
-#include "catalog/text.h"
+#include "catalog/core/text.h"
 #include "selection/confirm.h"
 
 namespace kavro {

@@ -1,8 +1,8 @@
 #include "import/import_tracks.h"
 
-#include "catalog/edit_track_dialog.h"
-#include "catalog/text.h"
-#include "catalog/user_dialogs.h"
+#include "catalog/commands/edit_track_dialog.h"
+#include "catalog/core/text.h"
+#include "catalog/core/user_dialogs.h"
 #include "selection/confirm.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "import/name_pattern.h"
 
-#include "catalog/text.h"
+#include "catalog/core/text.h"
 
 namespace kavro {
 namespace {

@@ -1,8 +1,8 @@
 #include "output/copy_to_disk.h"
 
-#include "catalog/app_state.h"
-#include "catalog/locator.h"
-#include "catalog/text.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/locator.h"
+#include "catalog/core/text.h"
 #include "output/file_copy.h"
 #include "output/file_size.h"
 #include "output/output_dialogs.h"

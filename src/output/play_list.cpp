@@ -1,7 +1,7 @@
 #include "output/play_list.h"
 
-#include "catalog/app_state.h"
-#include "catalog/text.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/text.h"
 #include "output/external_player.h"
 #include "output/target_names.h"
 #include "platform/files.h"

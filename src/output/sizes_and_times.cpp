@@ -1,6 +1,6 @@
 #include "output/sizes_and_times.h"
 
-#include "catalog/app_state.h"
+#include "catalog/core/app_state.h"
 #include "output/output_dialogs.h"
 #include "output/track_size_time.h"
 #include "player/mpeg_error.h"

@@ -1,7 +1,7 @@
 #include "output/target_names.h"
 
-#include "catalog/song.h"
-#include "catalog/text.h"
+#include "catalog/core/song.h"
+#include "catalog/core/text.h"
 
 #include <map>
 #include <set>

@@ -1,7 +1,7 @@
 #include "output/track_size_time.h"
 
-#include "catalog/app_state.h"
-#include "catalog/locator.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/locator.h"
 #include "output/file_size.h"
 #include "platform/native_path.h"
 #include "player/mpeg_player.h"

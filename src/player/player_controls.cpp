@@ -1,9 +1,9 @@
 #include "player/player_controls.h"
 
-#include "catalog/app_state.h"
-#include "catalog/locator.h"
-#include "catalog/song.h"
-#include "catalog/text.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/locator.h"
+#include "catalog/core/song.h"
+#include "catalog/core/text.h"
 #include "platform/native_path.h"
 #include "platform/system_volume.h"
 #include "player/mpeg_player.h"

@@ -1,6 +1,6 @@
 #include "selection/selection_drag.h"
 
-#include "catalog/app_state.h"
+#include "catalog/core/app_state.h"
 #include "selection/confirm.h"
 #include "selection/selection_list.h"
 

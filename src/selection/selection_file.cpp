@@ -1,9 +1,9 @@
 #include "selection/selection_file.h"
 
-#include "catalog/app_state.h"
-#include "catalog/lines.h"
-#include "catalog/text.h"
-#include "catalog/user_dialogs.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/lines.h"
+#include "catalog/core/text.h"
+#include "catalog/core/user_dialogs.h"
 #include "platform/files.h"
 #include "selection/confirm.h"
 #include "selection/selection_list.h"

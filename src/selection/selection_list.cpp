@@ -1,7 +1,7 @@
 #include "selection/selection_list.h"
 
-#include "catalog/app_state.h"
-#include "catalog/text.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/text.h"
 #include "selection/confirm.h"
 
 #include <algorithm>

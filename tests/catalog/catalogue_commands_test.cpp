@@ -1,7 +1,7 @@
-#include "catalog/catalogue_commands.h"
+#include "catalog/commands/catalogue_commands.h"
 
-#include "catalog/catalogue.h"
-#include "catalog/catalogue_load.h"
+#include "catalog/commands/catalogue_load.h"
+#include "catalog/core/catalogue.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
 

@@ -1,8 +1,8 @@
-#include "catalog/catalogue.h"
+#include "catalog/core/catalogue.h"
 
-#include "catalog/catalogue_load.h"
-#include "catalog/ordering.h"
-#include "catalog/text.h"
+#include "catalog/commands/catalogue_load.h"
+#include "catalog/core/ordering.h"
+#include "catalog/core/text.h"
 #include "platform/files.h"
 #include "platform/program_path.h"
 #include "state_fixture.h"

@@ -1,6 +1,6 @@
-#include "catalog/catalogue_tracks.h"
+#include "catalog/commands/catalogue_tracks.h"
 
-#include "catalog/song.h"
+#include "catalog/core/song.h"
 #include "selection/selection_list.h"
 #include "state_fixture.h"
 

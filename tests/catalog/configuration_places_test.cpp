@@ -1,8 +1,8 @@
-#include "catalog/configuration_places.h"
+#include "catalog/core/configuration_places.h"
 
-#include "catalog/profile.h"
-#include "catalog/settings.h"
-#include "catalog/startup.h"
+#include "catalog/settings/configuration_file.h"
+#include "catalog/settings/profile.h"
+#include "catalog/settings/startup.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "catalog/folder_picker.h"
+#include "catalog/settings/folder_picker.h"
 
 #include "temp_folder.h"
 

@@ -1,6 +1,6 @@
-#include "catalog/key_sort.h"
+#include "catalog/core/key_sort.h"
 
-#include "catalog/text.h"
+#include "catalog/core/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "catalog/locator.h"
+#include "catalog/core/locator.h"
 
-#include "catalog/settings.h"
+#include "catalog/core/settings.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 

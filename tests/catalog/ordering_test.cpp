@@ -1,4 +1,4 @@
-#include "catalog/ordering.h"
+#include "catalog/core/ordering.h"
 
 #include "state_fixture.h"
 

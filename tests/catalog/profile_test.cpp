@@ -1,6 +1,6 @@
-#include "catalog/profile.h"
+#include "catalog/settings/profile.h"
 
-#include "catalog/settings.h"
+#include "catalog/settings/configuration_file.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

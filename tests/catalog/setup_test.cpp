@@ -1,8 +1,8 @@
-#include "catalog/setup.h"
+#include "catalog/settings/setup.h"
 
-#include "catalog/app_state.h"
-#include "catalog/settings.h"
-#include "catalog/text.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/text.h"
+#include "catalog/settings/configuration_file.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 

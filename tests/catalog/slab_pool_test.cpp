@@ -1,4 +1,4 @@
-#include "catalog/slab_pool.h"
+#include "catalog/core/slab_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "catalog/song.h"
+#include "catalog/core/song.h"
 
-#include "catalog/slab_pool.h"
+#include "catalog/core/slab_pool.h"
 
 #include <gtest/gtest.h>
 

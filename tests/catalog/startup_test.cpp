@@ -1,9 +1,9 @@
-#include "catalog/startup.h"
+#include "catalog/settings/startup.h"
 
-#include "catalog/catalogue_load.h"
-#include "catalog/catalogue_tracks.h"
+#include "catalog/commands/catalogue_load.h"
+#include "catalog/commands/catalogue_tracks.h"
 
-#include "catalog/app_state.h"
+#include "catalog/core/app_state.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "catalog/text.h"
+#include "catalog/core/text.h"
 
 #include <gtest/gtest.h>
 

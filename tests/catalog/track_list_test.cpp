@@ -1,5 +1,5 @@
-#include "catalog/song.h"
-#include "catalog/track_list.h"
+#include "catalog/core/song.h"
+#include "catalog/core/track_list.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

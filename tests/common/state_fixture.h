@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalog/app_state.h"
-#include "catalog/catalogue_tracks.h"
-#include "catalog/song.h"
+#include "catalog/commands/catalogue_tracks.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/song.h"
 #include "scripted_dialogs.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "import/import_scan.h"
 
-#include "catalog/ordering.h"
+#include "catalog/core/ordering.h"
 #include "fake_decoder.h"
 #include "import/import_info.h"
 #include "import/import_tracks.h"

@@ -1,6 +1,6 @@
 #include "controls_fixture.h"
 
-#include "catalog/song.h"
+#include "catalog/core/song.h"
 #include "state_fixture.h"
 
 #include <filesystem>

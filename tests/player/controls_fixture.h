@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/app_state.h"
+#include "catalog/core/app_state.h"
 #include "platform/system_volume.h"
 #include "player/player_controls.h"
 #include "player_fixture.h"

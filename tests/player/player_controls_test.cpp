@@ -1,4 +1,4 @@
-#include "catalog/song.h"
+#include "catalog/core/song.h"
 #include "controls_fixture.h"
 
 namespace kavro::test {

@@ -1,8 +1,8 @@
 #include "ui/main/main_form.h"
 
-#include "catalog/catalogue.h"
-#include "catalog/catalogue_load.h"
-#include "catalog/ordering.h"
+#include "catalog/commands/catalogue_load.h"
+#include "catalog/core/catalogue.h"
+#include "catalog/core/ordering.h"
 #include "scripted_dialogs.h"
 #include "selection/selection_list.h"
 #include "temp_folder.h"

@@ -3,9 +3,9 @@
 // because the window always plays to device 0.
 #include "ui/main/main_form.h"
 
-#include "catalog/catalogue_load.h"
-#include "catalog/song.h"
-#include "catalog/text.h"
+#include "catalog/commands/catalogue_load.h"
+#include "catalog/core/song.h"
+#include "catalog/core/text.h"
 #include "player/mpeg_player.h"
 #include "qt_print.h"
 #include "scripted_dialogs.h"

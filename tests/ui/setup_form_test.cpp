@@ -1,6 +1,6 @@
 #include "ui/dialogs/setup_form.h"
 
-#include "catalog/settings.h"
+#include "catalog/core/settings.h"
 #include "modal_driver.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"

@@ -1,5 +1,5 @@
-#include "catalog/song.h"
-#include "catalog/track_list.h"
+#include "catalog/core/song.h"
+#include "catalog/core/track_list.h"
 #include "ui/controls/tab_header.h"
 #include "ui/controls/tab_list_box.h"
 #include "ui/controls/tab_row_delegate.h"

@@ -1,7 +1,7 @@
 #include "ui/controls/tab_list_box.h"
 
-#include "catalog/display_text.h"
-#include "catalog/text.h"
+#include "catalog/core/display_text.h"
+#include "catalog/core/text.h"
 #include "ui/controls/tab_row_delegate.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/track_list.h"
+#include "catalog/core/track_list.h"
 #include "ui/controls/tab_header.h"
 
 #include <QElapsedTimer>

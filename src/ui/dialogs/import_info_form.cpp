@@ -1,6 +1,6 @@
 #include "ui/dialogs/import_info_form.h"
 
-#include "catalog/display_text.h"
+#include "catalog/core/display_text.h"
 #include "import/import_info.h"
 #include "ui/ui_scale.h"
 

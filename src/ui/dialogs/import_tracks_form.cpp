@@ -1,6 +1,6 @@
 #include "ui/dialogs/import_tracks_form.h"
 
-#include "catalog/display_text.h"
+#include "catalog/core/display_text.h"
 #include "import/import_tracks.h"
 #include "ui/controls/tab_header.h"
 #include "ui/controls/tab_list_box.h"

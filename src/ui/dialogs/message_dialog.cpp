@@ -1,7 +1,7 @@
 #include "ui/dialogs/message_dialog.h"
 
-#include "catalog/display_text.h"
-#include "catalog/text.h"
+#include "catalog/core/display_text.h"
+#include "catalog/core/text.h"
 #include "ui/ui_scale.h"
 #include "ui/window_place.h"
 

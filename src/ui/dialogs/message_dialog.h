@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/user_dialogs.h"
+#include "catalog/core/user_dialogs.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ui/dialogs/progress_window.h"
 
-#include "catalog/display_text.h"
+#include "catalog/core/display_text.h"
 
 #include <QApplication>
 #include <QLabel>

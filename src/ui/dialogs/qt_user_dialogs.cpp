@@ -1,7 +1,7 @@
 #include "ui/dialogs/qt_user_dialogs.h"
 
-#include "catalog/display_text.h"
-#include "catalog/text.h"
+#include "catalog/core/display_text.h"
+#include "catalog/core/text.h"
 #include "platform/native_path.h"
 #include "platform/program_path.h"
 #include "ui/dialogs/edit_track.h"

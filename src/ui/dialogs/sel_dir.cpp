@@ -1,6 +1,6 @@
 #include "ui/dialogs/sel_dir.h"
 
-#include "catalog/display_text.h"
+#include "catalog/core/display_text.h"
 #include "platform/user_folders.h"
 #include "ui/ui_scale.h"
 #include "ui/window_place.h"

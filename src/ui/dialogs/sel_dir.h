@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/folder_picker.h"
+#include "catalog/settings/folder_picker.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "ui/dialogs/setup_form.h"
 
-#include "catalog/display_text.h"
+#include "catalog/core/display_text.h"
 #include "ui/ui_scale.h"
 #include "ui/window_place.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/setup.h"
+#include "catalog/settings/setup.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/app_state.h"
+#include "catalog/core/app_state.h"
 #include "import/import_tracks.h"
 #include "ui/dialogs/qt_user_dialogs.h"
 

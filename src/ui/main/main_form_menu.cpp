@@ -1,8 +1,8 @@
 #include "ui/main/main_form.h"
 
-#include "catalog/catalogue_commands.h"
-#include "catalog/ordering.h"
-#include "catalog/setup.h"
+#include "catalog/commands/catalogue_commands.h"
+#include "catalog/core/ordering.h"
+#include "catalog/settings/setup.h"
 #include "import/import_scan.h"
 #include "output/copy_to_disk.h"
 #include "output/play_list.h"

@@ -1,6 +1,6 @@
 #include "ui/main/player_row.h"
 
-#include "catalog/display_text.h"
+#include "catalog/core/display_text.h"
 #include "player/mpeg_player.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/tab_list_box.h"

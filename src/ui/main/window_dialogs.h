@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalog/edit_track_dialog.h"
-#include "catalog/setup_dialogs.h"
-#include "catalog/user_dialogs.h"
+#include "catalog/commands/edit_track_dialog.h"
+#include "catalog/core/user_dialogs.h"
+#include "catalog/settings/setup_dialogs.h"
 #include "import/import_dialogs.h"
 #include "output/output_dialogs.h"
 

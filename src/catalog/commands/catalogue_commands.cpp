@@ -1,0 +1,79 @@
+#include "catalog/commands/catalogue_commands.h"
+
+#include "catalog/commands/catalogue_load.h"
+#include "catalog/commands/catalogue_tracks.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/catalogue.h"
+#include "catalog/core/user_dialogs.h"
+#include "selection/selection_file.h"
+#include "selection/selection_list.h"
+
+namespace kavro {
+
+FileDialogRequest CatalogueFileRequest() {
+    FileDialogRequest request;
+    request.title = "Select MP3 DataBase";
+    request.filter = "MP3 DataBases (*.lst)";
+    request.defaultExtension = "lst";
+    return request;
+}
+
+bool SaveAllList1Click(AppState& state) {
+    if (state.CatalogueFileName == NewCatalogueName) {
+        const std::optional<std::string> name = state.dialogs.saveFileName(CatalogueFileRequest());
+        if (!name || name->empty())
+            return false;
+        state.CatalogueFileName = *name;
+        ShowCatalogueName(state);
+    }
+    return WriteCatalogue(state, state.CatalogueFileName);
+}
+
+bool AskSaveChanges(AppState& state) {
+    if (state.CatalogueChanged) {
+        const DialogResult answer = state.dialogs.messageDialog(
+            state.CatalogueFileName + "  e smeneta!   Snimate?   ", DialogKind::Confirmation,
+            ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No) |
+                ButtonBit(DialogButton::Cancel),
+            DialogButton::Yes, 0);
+        if (answer == ResultCancel || (answer == ResultYes && !SaveAllList1Click(state)))
+            return false;
+    }
+    if (state.SelectionChanged && state.sel.count() > 0) {
+        const DialogResult answer =
+            state.dialogs.messageBox("Snimate li izbor?    ", MessageKind::Confirm,
+                                     ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No) |
+                                         ButtonBit(DialogButton::Cancel));
+        if (answer == ResultCancel || (answer == ResultYes && !Save1Click(state)))
+            return false;
+    }
+    return true;
+}
+
+void LoadDBClick(AppState& state) {
+    if (!AskSaveChanges(state))
+        return;
+    const std::optional<std::string> name = state.dialogs.openFileName(CatalogueFileRequest());
+    if (!name || name->empty())
+        return;
+    // The tracks leave the selection with their rows, so that a catalogue that cannot be
+    // opened keeps no track that counts as selected without a row.
+    ClearSelection(state);
+    state.CatalogueFileName = *name;
+    LoadCatalogue(state);
+    if (state.all.count() > 0)
+        state.all.setCurrentRow(0);
+    New1Click(state);
+}
+
+void NewDBClick(AppState& state) {
+    if (!AskSaveChanges(state))
+        return;
+    ClearSelection(state);
+    ClearCatalogue(state);
+    New1Click(state);
+    state.CatalogueFileName = NewCatalogueName;
+    ShowCatalogueName(state);
+}
+
+} // namespace kavro

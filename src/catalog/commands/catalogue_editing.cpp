@@ -1,0 +1,90 @@
+#include "catalog/commands/catalogue_editing.h"
+
+#include "catalog/commands/catalogue_tracks.h"
+#include "catalog/commands/edit_track_dialog.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/text.h"
+#include "catalog/core/user_dialogs.h"
+#include "selection/confirm.h"
+
+#include <algorithm>
+
+namespace kavro {
+namespace {
+
+// Rows shown above a found row.
+constexpr int FindContextRows = 10;
+
+} // namespace
+
+bool EditSong(EditTrackDialogs& dialogs, TSong& song) {
+    std::string artist = song.Artist.str();
+    std::string album = song.Album.str();
+    std::string track = song.Track.str();
+    if (!dialogs.editTrack(song.FileName.str(), artist, album, track))
+        return false;
+    song.Artist = HeapText(StorableName(artist));
+    song.Album = HeapText(StorableName(album));
+    song.Track = HeapText(StorableName(track));
+    return true;
+}
+
+void allDblClick(AppState& state, TrackList& list, EditTrackDialogs& dialogs) {
+    const int row = list.currentRow();
+    if (row < 0 || !EditSong(dialogs, *list.song(row)))
+        return;
+    state.CatalogueChanged = true;
+    list.refresh(row);
+    if (&list == &state.all)
+        list.setSelected(row, true);
+    list.setCurrentRow(row);
+}
+
+void EditTrackBtnClick(AppState& state, TrackList* focused, EditTrackDialogs& dialogs) {
+    if (focused == &state.sel || focused == &state.all)
+        allDblClick(state, *focused, dialogs);
+}
+
+std::string DeleteTracksQuestion(int count) {
+    if (count == 1)
+        return "Delete the selected Song from the Database ?";
+    return "Delete all " + NumberText(count) + " Selected songs from the Database ?";
+}
+
+void DeleteSelectedTracks(AppState& state) {
+    TrackList& all = state.all;
+    if (all.currentRow() < 0)
+        return;
+    std::vector<int> rows = all.selectedRows();
+    if (rows.empty() || !Confirmed(state.dialogs, DeleteTracksQuestion(int(rows.size()))))
+        return;
+    const int current = all.currentRow();
+    RemoveTracks(state, std::move(rows));
+    all.setCurrentRow(std::min(current, all.count() - 1));
+}
+
+void FindTrack(AppState& state) {
+    const std::optional<std::string> entered =
+        state.dialogs.inputText("Find", "Pronajdi Pejac ili Pesna", state.LastSearchText);
+    if (!entered)
+        return;
+    state.LastSearchText = *entered;
+    const std::string wanted = UpperText(*entered);
+
+    TrackList& all = state.all;
+    const int current = all.currentRow();
+    // An empty text is found nowhere.
+    for (int row = current + 1; !wanted.empty() && row < all.count(); ++row) {
+        if (UpperText(all.text(row)).find(wanted) == std::string::npos)
+            continue;
+        if (current >= 0)
+            all.setSelected(current, false);
+        all.setSelected(row, true);
+        all.setCurrentRow(row);
+        all.setTopRow(std::max(row - FindContextRows, 0));
+        return;
+    }
+    Tell(state.dialogs, "Ne najdov", MessageKind::Information);
+}
+
+} // namespace kavro

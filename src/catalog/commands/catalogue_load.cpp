@@ -1,0 +1,171 @@
+#include "catalog/commands/catalogue_load.h"
+
+#include "catalog/commands/catalogue_tracks.h"
+#include "catalog/core/app_state.h"
+#include "catalog/core/catalogue.h"
+#include "catalog/core/lines.h"
+#include "catalog/core/ordering.h"
+#include "catalog/core/slices.h"
+#include "catalog/core/song.h"
+#include "catalog/core/text.h"
+#include "catalog/core/user_dialogs.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "platform/native_path.h"
+
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace kavro {
+namespace {
+
+// Shows the lines that do not hold seven fields as they are read, but only the first few
+// one by one: then how many more there were, so a damaged file cannot bury the user in boxes.
+class BadLines {
+public:
+    explicit BadLines(UserDialogs& dialogs) : dialogs_(dialogs) {}
+
+    void report(std::string_view line) {
+        if (shown_ == MaxShown) {
+            ++more_;
+            return;
+        }
+        ++shown_;
+        // The line as a reader of 255-character lines sees it, which also keeps the box small.
+        tell(std::string(line.substr(0, MaxText)));
+    }
+
+    void finish() {
+        if (more_ > 0)
+            tell(std::to_string(more_) +
+                 (more_ == 1 ? " more line does not" : " more lines do not") + " have " +
+                 NumberText(CatalogueFields) + " fields.");
+    }
+
+private:
+    static constexpr int MaxShown = 10;
+
+    void tell(const std::string& text) {
+        dialogs_.messageBox(text, MessageKind::Information, ButtonBit(DialogButton::OK));
+    }
+
+    UserDialogs& dialogs_;
+    int shown_ = 0;
+    std::int64_t more_ = 0;
+};
+
+// The text of a file read block by block, each block up to its last whole line and the rest of
+// it kept for the next, so that only one block of the file is held at a time.
+class FileText {
+public:
+    explicit FileText(FileBlocks& file) : file_(file) {}
+
+    bool next(std::string_view& lines) {
+        if (atEnd_)
+            return false;
+        text_.erase(0, whole_);
+        atEnd_ = !file_.readMore(text_);
+        whole_ = atEnd_ ? text_.size() : WholeLinesLength(text_);
+        lines = std::string_view(text_).substr(0, whole_);
+        return true;
+    }
+
+private:
+    FileBlocks& file_;
+    std::string text_;
+    std::size_t whole_ = 0;
+    bool atEnd_ = false;
+};
+
+// Replaces the catalogue by the tracks of the lines after the first two of the texts nextText
+// gives, each of whole lines. The lines of a text are read on a few threads at once.
+void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& nextText) {
+    ClearCatalogue(state);
+    BadLines badLines(state.dialogs);
+    NewTracks tracks;
+    std::vector<std::string_view> lines;
+    std::vector<unsigned char> whole; // of each line: whether it holds all its fields
+    int header = 2;
+    for (std::string_view text; nextText(text);) {
+        lines.clear();
+        LineReader reader(text);
+        for (std::string_view line, ending; reader.next(line, ending);) {
+            if (header > 0)
+                --header;
+            else
+                lines.push_back(line);
+        }
+        whole.assign(lines.size(), 0);
+        tracks.make(lines.size(), [&](std::size_t i, TSong& song, const TSong* previous) {
+            whole[i] = ParseCatalogueLine(song, lines[i], previous) == CatalogueFields;
+        });
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!whole[i])
+                badLines.report(lines[i]);
+    }
+    badLines.finish();
+
+    std::int64_t sizeHundreds = 0; // 64 bits: catalogues beyond 214 GB stay right
+    std::int64_t seconds = 0;
+    // A copy: AddTracks takes the records out of tracks while the sort reads them.
+    const std::vector<TSong*> songs = tracks.songs();
+    for (const TSong* song : songs) {
+        sizeHundreds += song->Size / 100;
+        seconds += song->Seconds;
+    }
+    // The artist order is found while the key index is built.
+    std::vector<TSong*> byArtist;
+    AtOnce([&] { AddTracks(state, tracks); },
+           [&] { byArtist = SortedTracks(songs, SortKeyKind::Artist); });
+    state.CatalogueChanged = false;
+    SortByArtistForced(state, std::move(byArtist));
+    state.setAllTotal(AllTotalText(state.all.count(), sizeHundreds, seconds));
+    ReleaseFreeMemory();
+}
+
+} // namespace
+
+void LoadCatalogue(AppState& state) {
+    ShowCatalogueName(state);
+    FileBlocks file;
+    if (state.CatalogueFileName.empty() || !file.open(state.CatalogueFileName))
+        return;
+    // A name found without regard to case or with backslashes names the file read from now on,
+    // so that saving replaces it instead of making a second file beside it.
+    state.CatalogueFileName = NativePath(state.CatalogueFileName);
+    FileText text(file);
+    LoadLines(state, [&](std::string_view& lines) { return text.next(lines); });
+    if (file.failed()) {
+        // What was read of it is no catalogue to work on, let alone to save over the file.
+        ClearCatalogue(state);
+        state.setAllTotal(AllTotalText(0, 0, 0));
+        state.dialogs.messageBox("Could not read the catalogue " + state.CatalogueFileName + ": " +
+                                     std::strerror(file.error()),
+                                 MessageKind::Error, ButtonBit(DialogButton::OK));
+    }
+}
+
+void LoadCatalogueText(AppState& state, std::string_view contents) {
+    bool given = false;
+    LoadLines(state, [&](std::string_view& lines) {
+        lines = contents;
+        return !std::exchange(given, true);
+    });
+}
+
+void LoadStartCatalogue(AppState& state) {
+    try {
+        LoadCatalogue(state);
+    } catch (...) {
+        ClearCatalogue(state);
+        ShowEscapedError(std::current_exception(), state.dialogs);
+    }
+    if (state.all.count() > 0)
+        state.all.setCurrentRow(0);
+}
+
+} // namespace kavro

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "catalog/core/configuration_places.h"
+#include "catalog/core/key_index.h"
+#include "catalog/core/ordering.h"
+#include "catalog/core/settings.h"
+#include "catalog/core/song.h"
+#include "catalog/core/track_list.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <string>
+
+namespace kavro {
+
+class UserDialogs;
+
+inline constexpr const char* NewCatalogueName = "<NEW>";
+
+// The selection's totals line as last shown.
+struct SelectionTotal {
+    std::string text;
+    bool red = false;              // longer than one 74-minute CD
+    std::int64_t sizeHundreds = 0; // units of 100 bytes
+};
+
+inline constexpr const char* ProgramTitle = "SONDREL";
+
+// Everything the commands work on. The catalogue owns every track record; the rows of `all`
+// carry them, everything else refers to them. Records come and go through catalogue_tracks.h,
+// and whoever holds the state frees them with ClearCatalogue before it ends.
+class AppState : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppState(UserDialogs& dialogs, QObject* parent = nullptr);
+
+    UserDialogs& dialogs;
+    Settings settings;
+    ConfigurationPlaces configuration = ConfigurationPlaces::OfThisProgram();
+    TrackList all{CatalogueRow};
+    TrackList sel{SelectionRow, RowSelection::CurrentOnly};
+    KeyIndex keyIndex;
+    std::string CatalogueFileName;
+    bool CatalogueChanged = false;
+    bool SelectionChanged = false;
+    Order CurrentOrder = NoOrder;
+    bool ReversedSort = false;
+    std::string LastSearchText; // offered again by the next find
+
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title);
+    const std::string& allTotal() const { return allTotal_; }
+    void setAllTotal(std::string text);
+    const SelectionTotal& selTotal() const { return selTotal_; }
+    void setSelTotal(SelectionTotal total);
+    void notifyOrderShown() { emit orderShown(CurrentOrder, ReversedSort); }
+
+signals:
+    void titleChanged(const std::string& title);
+    void allTotalChanged(const std::string& text);
+    void selTotalChanged(const std::string& text, bool red);
+    void orderShown(Order order, bool reversed); // check marks and the sort box follow
+
+private:
+    std::string title_ = ProgramTitle;
+    std::string allTotal_;
+    SelectionTotal selTotal_;
+};
+
+} // namespace kavro

@@ -1,0 +1,24 @@
+#include "catalog/commands/catalogue_load.h"
+#include "ui/application.h"
+#include "ui/main/main_form.h"
+#include "ui/main/window_layout.h"
+
+int main(int argc, char** argv) {
+    kavro::DropRuntimeFolderNotice();
+    kavro::KavroApplication app(argc, argv);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+
+    kavro::TMainForm form(arguments);
+    const QString layout = kavro::WindowLayoutFile();
+    kavro::RestoreWindowPlace(form, layout);
+    // The splash stays up while the catalogue loads.
+    form.ShowSplash();
+    kavro::LoadStartCatalogue(form.state());
+    form.show();
+    kavro::RestoreListLayout(form, layout);
+    const int result = app.exec();
+    kavro::SaveWindowLayout(form, layout);
+    return result;
+}

@@ -1,0 +1,123 @@
+#include "catalog/settings/setup.h"
+
+#include "catalog/core/app_state.h"
+#include "catalog/core/text.h"
+#include "catalog/core/user_dialogs.h"
+#include "catalog/settings/configuration_file.h"
+#include "catalog/settings/setup_dialogs.h"
+
+namespace kavro {
+namespace {
+
+// A program chosen in the file dialog stays one word of the command line.
+std::string CommandWord(const std::string& program) {
+    return program.find_first_of(" \t") == std::string::npos ? program : '"' + program + '"';
+}
+
+} // namespace
+
+SetupEditor::SetupEditor(const Settings& settings, UserDialogs& dialogs, SetupDialogs& setupDialogs)
+    : player(settings.Player), copyToHDPath(settings.CopyPath), playFromHDPath(settings.PlayPath),
+      dialogs_(dialogs), setupDialogs_(setupDialogs) {
+    for (int n = 1; n <= settings.SourcePathCount; ++n)
+        rows_.push_back(settings.SourcePaths[std::size_t(n)]);
+}
+
+void SetupEditor::setCurrentRow(int row) {
+    currentRow_ = row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
+}
+
+void SetupEditor::show() {
+    if (view_)
+        view_->showSetup();
+}
+
+void SetupEditor::focusPathList() {
+    if (view_)
+        view_->focusPathList();
+}
+
+void SetupEditor::AddPathClick() {
+    if (rows_.size() >= std::size_t(Settings::MaxSourcePaths)) {
+        dialogs_.messageBox("The list holds at most 20 source paths. Delete one before adding "
+                            "another.",
+                            MessageKind::Information, ButtonBit(DialogButton::OK));
+        return;
+    }
+    const std::optional<std::string> folder = setupDialogs_.pickFolder("");
+    if (!folder)
+        return;
+    rows_.push_back(*folder);
+    currentRow_ = static_cast<int>(rows_.size()) - 1;
+    show();
+    focusPathList();
+}
+
+void SetupEditor::ChangePathClick() {
+    if (currentRow_ < 0)
+        return;
+    const std::optional<std::string> folder =
+        setupDialogs_.pickFolder(rows_[std::size_t(currentRow_)]);
+    if (!folder)
+        return;
+    rows_[std::size_t(currentRow_)] = *folder;
+    show();
+    focusPathList();
+}
+
+void SetupEditor::DelPathClick() {
+    if (currentRow_ < 0)
+        return;
+    const int former = currentRow_;
+    if (dialogs_.messageBox(
+            "Remove " + rows_[std::size_t(former)] + " from the Path List ?", MessageKind::Confirm,
+            ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No)) == ResultYes)
+        rows_.erase(rows_.begin() + former);
+    // Whatever the answer, the row above becomes current.
+    setCurrentRow(former > 0 ? former - 1 : 0);
+    show();
+    focusPathList();
+}
+
+void SetupEditor::SpeedButton1Click() {
+    FileDialogRequest request;
+    request.title = "Select External Player";
+    request.filter = "MP3 Players (*)";
+    request.programsOnly = true;
+    request.initialName = player;
+    const std::optional<std::string> program = dialogs_.openFileName(request);
+    if (!program)
+        return;
+    player = CommandWord(*program);
+    show();
+}
+
+void SetupEditor::takeOver(Settings& settings) const {
+    // Blank rows are skipped; entries above the new count keep what they held, so entry 1
+    // stays the play lists' prefix when no row is left.
+    settings.SourcePathCount = 0;
+    for (const std::string& row : rows_) {
+        if (settings.SourcePathCount >= Settings::MaxSourcePaths)
+            break;
+        std::string path = WithSlash(TrimText(row));
+        const bool blank = path.empty();
+        settings.SourcePaths[std::size_t(settings.SourcePathCount + 1)] = std::move(path);
+        if (!blank)
+            ++settings.SourcePathCount;
+    }
+    settings.Player = player;
+    settings.CopyPath = UpperText(WithSlash(copyToHDPath));
+    settings.PlayPath = UpperText(WithSlash(playFromHDPath));
+}
+
+void Setup1Click(AppState& state, SetupDialogs& setupDialogs) {
+    SetupEditor setup(state.settings, state.dialogs, setupDialogs);
+    if (!setupDialogs.showSetup(setup))
+        return;
+    setup.takeOver(state.settings);
+    std::string fileName;
+    if (!WriteConfiguration(state.configuration, state.settings, fileName))
+        state.dialogs.errorBox("Unable to write to " + fileName);
+}
+
+} // namespace kavro
