@@ -1,6 +1,5 @@
 # The Debian package: `cpack -G DEB` in the build folder makes kavro_<version>-<release>_<arch>.deb
-# from every install() rule of the project, installed below /usr. Its dependencies are read from
-# the binaries by dpkg-shlibdeps.
+# from every install() rule of the project, installed below /usr.
 
 set(KAVRO_MAINTAINER "The Kavro developers <kavro@users.noreply.github.com>" CACHE STRING
     "Maintainer of the Debian package, as a name and an e-mail address")
@@ -46,8 +45,9 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${KAVRO_DEBIAN_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The program's own libraries sit in its private folder, where dpkg-shlibdeps would not look.
+# Depends are read from the staged binaries by dpkg-shlibdeps (packaging/shlibdeps.cmake); the
+# program's own libraries sit in its private folder, where dpkg-shlibdeps would not look.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/shlibdeps.cmake)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS usr/${KAVRO_INSTALL_DIR})
 # libout123 finds its sound outputs (pulse, alsa, ...) in mpg123's modules; ALSA's pulse plugin
 # is what makes the volume slider the sound server's master volume.

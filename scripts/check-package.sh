@@ -46,6 +46,10 @@ for need in libc6 libqt6core6 libqt6widgets6 libmpg123-0 libout123-0 mpg123; do
     grep -qE "(^|, )$need( |,|$)" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
 
+# Without maintainer scripts or configuration files, removing the package leaves nothing behind.
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -vxE '\./|\./(control|md5sums)' || true)
+[ -z "$scripts" ] || fail "maintainer scripts or conffiles in the package: $scripts"
+
 echo "== dpkg-deb --contents"
 dpkg-deb --contents "$deb" | tee "$scratch/contents"
 awk '{print $6}' "$scratch/contents" >"$scratch/paths"
