@@ -14,7 +14,7 @@ fail() {
 }
 
 for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog lintian desktop-file-validate \
-    appstreamcli file man; do
+    appstreamcli man; do
     command -v "$tool" >/dev/null || fail "$tool is missing (./scripts/setup.sh test installs it)"
 done
 [ -f "$build/CPackConfig.cmake" ] || fail "$build is not a configured build folder"
