@@ -130,9 +130,9 @@ void ImportScan::ImportFolderBatch(const std::string& folder, const std::string&
         aborted_ = true;
 }
 
-// Every accepted row becomes a track at once; then they are measured one by one. Cancel in the
-// progress window stops the import, leaving the tracks not yet measured with size 0 and play
-// time 00:00.
+// Every accepted row becomes a track at once; then they are measured in order, their files a
+// little ahead on worker threads. Cancel in the progress window stops the import, leaving the
+// tracks not yet measured with size 0 and play time 00:00.
 void ImportScan::addTracks(const std::string& relativePath, const std::vector<std::string>& rows) {
     std::size_t next = 0;
     const std::string cdid = StoredName(cdid_);
@@ -153,15 +153,18 @@ void ImportScan::addTracks(const std::string& relativePath, const std::vector<st
     });
     const auto total = static_cast<std::int64_t>(songs.size());
     ProgressScope progress(dialogs_, "Import from " + relativePath);
-    for (std::int64_t done = 0; done < total; ++done) {
-        TSong& song = *songs[static_cast<std::size_t>(done)];
-        if (!progress.show(done, total, song.FileName.str())) {
+    TrackMeasuring measuring(state_, player_, songs);
+    std::int64_t done = 0;
+    for (; done < total; ++done) {
+        if (!progress.show(done, total, songs[static_cast<std::size_t>(done)]->FileName.str())) {
             aborted_ = true;
             break;
         }
-        SetTrackSizeAndTime(state_, player_, song);
-        state_.all.refresh(state_.all.count() - static_cast<int>(total - done));
+        measuring.measure(static_cast<std::size_t>(done));
     }
+    // The rows are drawn anew once, not as each track is measured.
+    const int firstRow = state_.all.count() - static_cast<int>(total);
+    state_.all.refresh(firstRow, firstRow + static_cast<int>(done) - 1);
 }
 
 void ImportScan::leaveOut(std::string path) {

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 namespace kavro {
 
 class AppState;
+class MeasureAhead;
 class TMPEGPlayer;
 class TSong;
 
@@ -11,5 +16,28 @@ class TSong;
 // CD); the player's open stream, also a playing one, is closed first and the measured one stays
 // open. Errors of the player are dropped. Answers true when both size and play time were set.
 bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song);
+
+// SetTrackSizeAndTime for tracks taken one after another, with the same results and the same
+// questions, their files measured ahead on worker threads while no question is open: a track
+// whose file is not found without asking stops the workers and goes the usual way (the locator
+// asks for its CD), and the workers start again after it, so that nothing they measure comes
+// from a disc taken out meanwhile. The player's stream is closed and named after each file as
+// when it measures; the workers' players measure, so no stream stays open in it.
+class TrackMeasuring {
+public:
+    TrackMeasuring(AppState& state, TMPEGPlayer& player, std::vector<TSong*> songs);
+    ~TrackMeasuring();
+    TrackMeasuring(const TrackMeasuring&) = delete;
+    TrackMeasuring& operator=(const TrackMeasuring&) = delete;
+
+    // SetTrackSizeAndTime for songs[i]; i counts up from 0.
+    bool measure(std::size_t i);
+
+private:
+    AppState& state_;
+    TMPEGPlayer& player_;
+    const std::vector<TSong*> songs_;
+    std::unique_ptr<MeasureAhead> ahead_;
+};
 
 } // namespace kavro
