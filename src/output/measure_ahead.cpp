@@ -4,6 +4,8 @@
 #include "platform/native_path.h"
 #include "player/mpeg_player.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <memory>
 
@@ -18,7 +20,8 @@ constexpr std::size_t AheadPerThread = 16;
 } // namespace
 
 unsigned MeasuringThreads() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, MostThreads);
+    // The cores this process may run on, not all the machine's.
+    return std::clamp(static_cast<unsigned>(QThread::idealThreadCount()), 1u, MostThreads);
 }
 
 MeasureAhead::MeasureAhead(const TMPEGPlayer& player, std::size_t first, std::size_t count,

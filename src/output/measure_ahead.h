@@ -27,7 +27,7 @@ struct FileMeasure {
 // threads, so it may only read what no one changes meanwhile.
 using FindTrackFile = std::function<std::optional<std::string>(std::size_t i)>;
 
-// The number of worker threads that measure: the machine's cores, at most 8.
+// The number of worker threads that measure: the cores this process may use, at most 8.
 unsigned MeasuringThreads();
 
 // Measures the files of tracks first, first + 1, ... count - 1 on a few worker threads, each
