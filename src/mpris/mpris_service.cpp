@@ -8,6 +8,8 @@
 #include <QDBusMessage>
 #include <QStringList>
 
+#include <utility>
+
 namespace kavro {
 namespace {
 
@@ -71,7 +73,9 @@ void MprisService::Later(std::function<void(MediaPlayer&)> command) {
 }
 
 void MprisService::ReportSeek() {
-    playerAdaptor_->ReportSeek();
+    // With nothing playing, letting go of the thumb moves nothing.
+    if (player_.State() != PlayState::Stopped)
+        playerAdaptor_->ReportSeek();
 }
 
 MprisService::Published MprisService::Current() {

@@ -34,7 +34,7 @@ public:
     // Runs a command of the desktop's after its call has been answered, on the window's thread
     // as a click would: a question it asks or an error it shows holds up no caller.
     void Later(std::function<void(MediaPlayer&)> command);
-    // The player row moved the position itself.
+    // The position slider's thumb was let go in the window.
     void ReportSeek();
 
 private:

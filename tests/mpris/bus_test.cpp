@@ -100,6 +100,14 @@ TEST_F(MprisBusTest, SeeksMoveThePlayAndAreAnnounced) {
     ASSERT_TRUE(WaitFor([&] { return recorder.seeks.size() == 3; }));
     EXPECT_NEAR(recorder.seeks[2], 500'000, 150'000);
     EXPECT_EQ(playingName(), title(0));
+
+    // With nothing playing, nothing moves and nothing is announced.
+    EXPECT_EQ(playerctl({"stop"}).exitCode, 0);
+    ASSERT_TRUE(WaitFor([&] { return !player().Opened(); }));
+    EXPECT_NE(playerctl({"position", "1"}).exitCode, 0) << "CanSeek tells playerctl so";
+    form->Slider1->SetValue(1500);
+    emit form->Slider1->OnStopTracking();
+    EXPECT_FALSE(WaitFor([&] { return recorder.seeks.size() > 3; }, 500));
 }
 
 TEST_F(MprisBusTest, VolumeIsTheVolumeSlider) {
