@@ -64,6 +64,7 @@ public:
 
     bool Loaded() const { return library_ != nullptr; } // LoadDLL succeeded, UnloadDLL not yet
     bool Opened() const { return opened_; }
+    bool Playing() const { return playing_; } // also while paused, until the end or Stop
     bool Paused() const { return paused_; }
     void SetPaused(bool value);
     std::int32_t StreamLength() const { return streamLength_; }
