@@ -7,6 +7,7 @@
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/ordering.h"
 #include "catalog/core/user_dialogs.h"
+#include "platform/memory.h"
 
 #include <QCoreApplication>
 
@@ -161,7 +162,14 @@ void Generate(const std::string& file, int tracks) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kavro::KeepLargeBlocksApart(); // as the program does
     QCoreApplication app(argc, argv);
+    // catalogue_bench --write FILE TRACKS only writes the generated catalogue, for the window's
+    // benchmark.
+    if (argc == 4 && std::string(argv[1]) == "--write") {
+        Generate(argv[2], std::atoi(argv[3]));
+        return 0;
+    }
     const int tracks = argc > 1 ? std::atoi(argv[1]) : 200000;
     const auto folder = std::filesystem::temp_directory_path() / "kavro-catalogue-bench";
     std::filesystem::create_directories(folder);
