@@ -1,7 +1,9 @@
 #include "ui/dialogs/setup_form.h"
 
+#include "catalog/core/configuration_places.h"
 #include "catalog/core/settings.h"
 #include "modal_driver.h"
+#include "platform/files.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 #include "ui/dialogs/qt_user_dialogs.h"
@@ -19,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace kavro {
 namespace {
@@ -179,9 +183,77 @@ TEST(SetupFromTheWindow, TheItemAndTheToolButtonOpenIt) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("user/KAVRO.INI")));
     form.SetupBtn->click();
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(form.state().settings.CopyPath, "/HOME/U/COPY/");
-    EXPECT_NE(TempFolder::read(folder.file("user/KAVRO.INI")).find("CopyPath=/HOME/U/COPY/\r\n"),
+    EXPECT_EQ(form.state().settings.CopyPath, "/home/u/copy/");
+    EXPECT_NE(TempFolder::read(folder.file("user/KAVRO.INI")).find("CopyPath=/home/u/copy/\r\n"),
               std::string::npos);
+}
+
+// The user's settings folder of one test, in place of the one the tests run with.
+class UserSettingsFolder {
+public:
+    UserSettingsFolder() {
+        const char* saved = std::getenv("XDG_CONFIG_HOME");
+        saved_ = saved ? std::optional<std::string>(saved) : std::nullopt;
+        ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    }
+    ~UserSettingsFolder() {
+        saved_ ? ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+    }
+    void write(const std::string& ini) const { folder.write("kavro/KAVRO.INI", ini); }
+
+private:
+    TempFolder folder;
+    std::optional<std::string> saved_;
+};
+
+class FirstStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (FilePresent(ConfigurationPlaces::OfThisProgram().programFolder + "KAVRO.INI"))
+            GTEST_SKIP() << "a KAVRO.INI lies beside the tests (the demo's?)";
+        dialogs.setup = [this](SetupEditor&) {
+            ++setupShown;
+            return false;
+        };
+    }
+
+    UserSettingsFolder userSettings;
+    ScriptedDialogs dialogs;
+    int setupShown = 0;
+};
+
+// No KAVRO.INI anywhere: nothing is said; the setup opens once, after the splash.
+TEST_F(FirstStartTest, OpensTheSetupOnceTheSplashHasGone) {
+    TMainForm form({}, &dialogs);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(form.state().CatalogueFileName, "<NEW>");
+    form.ShowSplash();
+    form.OfferFirstSetup();
+    QApplication::processEvents();
+    EXPECT_EQ(setupShown, 0);
+    form.splash()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(setupShown, 1);
+    form.OfferFirstSetup();
+    QApplication::processEvents();
+    EXPECT_EQ(setupShown, 1);
+}
+
+TEST_F(FirstStartTest, WithTheSplashGoneTheSetupOpensAtOnce) {
+    TMainForm form({}, &dialogs);
+    form.OfferFirstSetup();
+    EXPECT_EQ(setupShown, 1);
+}
+
+// A settings file of the user's, even one naming no source path, is no first start.
+TEST_F(FirstStartTest, ASettingsFileMeansTheUsualStart) {
+    userSettings.write("[KAVRO]\r\nPlayer=mpv\r\n");
+    TMainForm form({}, &dialogs);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"KAVRO.INI Nisam nasao!"});
+    form.OfferFirstSetup();
+    QApplication::processEvents();
+    EXPECT_EQ(setupShown, 0);
+    EXPECT_EQ(form.state().settings.Player, "mpv");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "ui/main/main_form.h"
 #include "ui/main/window_layout.h"
 
+#include <QTimer>
+
 int main(int argc, char** argv) {
     kavro::DropRuntimeFolderNotice();
     kavro::KavroApplication app(argc, argv);
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
     kavro::LoadStartCatalogue(form.state());
     form.show();
     kavro::RestoreListLayout(form, layout);
+    QTimer::singleShot(0, &form, &kavro::TMainForm::OfferFirstSetup);
     const int result = app.exec();
     kavro::SaveWindowLayout(form, layout);
     return result;
