@@ -4,7 +4,6 @@
 #include "catalog/core/locator.h"
 #include "catalog/core/text.h"
 #include "output/file_copy.h"
-#include "output/file_size.h"
 #include "output/output_dialogs.h"
 #include "output/target_names.h"
 #include "platform/files.h"
@@ -101,8 +100,8 @@ bool CopySelectionToFolder(AppState& state, OutputDialogs& dialogs, std::string_
         const std::string target = std::string(folder) + job.name;
         if (FilePresent(target))
             continue;
-        std::string source = job.song->FileName.str();
-        if (!LocateTrack(state.settings, state.dialogs, source, job.song->CDID.view()))
+        std::string source;
+        if (!LocateTrack(state.settings, state.dialogs, *job.song, source))
             return false;
         if (const std::int64_t bytes = FileSizeOf(source); bytes >= 0) {
             total += bytes - job.bytes;

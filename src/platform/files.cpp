@@ -3,6 +3,7 @@
 #include "platform/native_path.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -130,6 +131,17 @@ bool FilePresent(std::string_view name) {
         return false;
     struct stat info {};
     return ::stat(NativePath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::int64_t FileSizeOf(std::string_view name) {
+    struct stat status {};
+    if (::stat(NativePath(name).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size;
+}
+
+std::size_t MaxPathLength() {
+    return PATH_MAX - 1; // the limit counts the closing NUL
 }
 
 FileBlocks::~FileBlocks() {

@@ -76,8 +76,8 @@ void PlayerControls::MarkPlayingSongGone() {
 }
 
 bool PlayerControls::StartTrack(const TSong& song) {
-    std::string name = song.FileName.str();
-    if (!LocateTrack(state_.settings, state_.dialogs, name, song.CDID.view()))
+    std::string name;
+    if (!LocateTrack(state_.settings, state_.dialogs, song, name))
         return false;
     // The library opens the name as given: a catalogue's backslashes and letter case are
     // resolved here, as for every other file-system call.
