@@ -72,6 +72,10 @@ void TMPEGPlayer::CheckError() {
         throw LibraryError(lastError_);
 }
 
+bool TMPEGPlayer::Playing() {
+    return playing_ && !PlayEnded();
+}
+
 bool TMPEGPlayer::PlayEnded() {
     return std::atomic_ref<std::uint8_t>(playEnded_).load(std::memory_order_acquire) != 0;
 }
@@ -226,7 +230,7 @@ void TMPEGPlayer::SetPaused(bool value) {
 }
 
 void TMPEGPlayer::Stop() {
-    if (!playing_ || PlayEnded())
+    if (!Playing())
         throw IncorrectMode();
     RequireLibrary();
     entries_.Stop();

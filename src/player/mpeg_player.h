@@ -61,6 +61,8 @@ public:
     virtual void TimerTick(QObject* Sender);
 
     bool Opened() const { return opened_; }
+    // A stream is playing (or paused) and has not reached its end: what Stop stops.
+    bool Playing();
     bool Paused() const { return paused_; }
     void SetPaused(bool value);
     std::int32_t StreamLength() const { return streamLength_; }

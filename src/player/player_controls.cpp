@@ -118,9 +118,13 @@ void PlayerControls::BtnPauseClick() {
     player_.SetPaused(!player_.Paused());
 }
 
+// With nothing playing there is nothing to stop; a stream still open (the last one measured)
+// is let go, so that its disc can be taken out.
 void PlayerControls::btnStopClick() {
-    player_.Stop();
-    player_.Close();
+    if (player_.Playing())
+        player_.Stop();
+    if (player_.Opened())
+        player_.Close();
 }
 
 void PlayerControls::Slider1StopTracking() {

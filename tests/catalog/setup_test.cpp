@@ -274,6 +274,32 @@ TEST_F(SetupTest, AddAppendsTheChosenFolderAsTheCurrentRow) {
     EXPECT_EQ(dialogs.asked.back().text, ""); // the picker starts at the current folder
 }
 
+// A folder already in the list is not added twice, nor is another row changed into it; the
+// user is told. Folders differing in their letters or only in the trailing separator count as
+// what they are on this file system.
+TEST_F(SetupTest, AFolderAlreadyListedIsNotAddedAgain) {
+    state.settings.SourcePaths[2] = "/media/cdrom/";
+    SetupEditor setup(state.settings, dialogs, dialogs);
+    dialogs.folders = {"/media/cdrom", "F:\\", "/media/CDROM", "/media/cdrom"};
+    setup.AddPathClick();
+    setup.AddPathClick();
+    setup.AddPathClick();
+    EXPECT_EQ(setup.rows(), (std::vector<std::string>{"F:\\", "/media/cdrom/", "/media/CDROM"}));
+    setup.setCurrentRow(2);
+    setup.ChangePathClick();
+    EXPECT_EQ(setup.rows()[2], "/media/CDROM");
+    std::vector<std::string> told;
+    for (const ScriptedDialogs::Asked& a : dialogs.asked)
+        if (a.what == "messageBox")
+            told.push_back(a.text);
+    EXPECT_EQ(told, (std::vector<std::string>{"/media/cdrom is already in the Path List.",
+                                              "F:\\ is already in the Path List.",
+                                              "/media/cdrom is already in the Path List."}));
+    dialogs.folders = {"/media/CDROM/"};
+    setup.ChangePathClick(); // the row itself
+    EXPECT_EQ(setup.rows()[2], "/media/CDROM/");
+}
+
 TEST_F(SetupTest, AddWithTwentyRowsExplainsInsteadOfPicking) {
     for (int n = 1; n <= Settings::MaxSourcePaths; ++n)
         state.settings.SourcePaths[std::size_t(n)] = "/cd" + std::to_string(n) + "/";

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,44 @@ protected:
     TempFolder folder;
     std::vector<Drive> drives;
 };
+
+// Enter opens the highlighted folder, so the keyboard goes down level by level; OK, or its
+// Alt+O, chooses the open folder.
+TEST_F(SelDirTest, EnterOpensTheFolderAndOkChoosesIt) {
+    std::filesystem::create_directories(folder.path() / "disk/Rock/Live");
+    FolderPicker picker(drives, folder.file("disk"));
+    TSelDir dialog(picker);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.Dirs->setFocus();
+    dialog.Dirs->setCurrentRow(2); // Rock
+    QTest::keyClick(dialog.Dirs, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(picker.folder(), folder.file("disk/Rock"));
+    dialog.Dirs->setCurrentRow(2); // Live
+    QTest::keyClick(dialog.Dirs, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(picker.folder(), folder.file("disk/Rock/Live"));
+    EXPECT_EQ(dialog.result(), 0);
+    QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier);
+    for (int wait = 0; wait < 100 && dialog.isVisible(); ++wait)
+        QTest::qWait(10); // a shortcut presses its button after a moment
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(picker.chosen(), folder.file("disk/Rock/Live"));
+}
+
+// The folders down to the open one look open; its sub-folders look closed.
+TEST_F(SelDirTest, OpenAndClosedFoldersHaveTheirOwnIcons) {
+    FolderPicker picker(drives, folder.file("disk"));
+    TSelDir dialog(picker);
+    ASSERT_EQ(dialog.Dirs->count(), 3);
+    const auto image = [&](int row) { return dialog.Dirs->item(row)->icon().pixmap(16).toImage(); };
+    EXPECT_FALSE(image(0).isNull());
+    EXPECT_NE(image(0), image(1)); // the open folder and a sub-folder
+    EXPECT_EQ(image(1), image(2)); // two sub-folders
+}
 
 TEST_F(SelDirTest, ShowsDrivesAndFoldersAndOpensTheActivatedOne) {
     FolderPicker picker(drives, folder.file("disk"));

@@ -37,6 +37,18 @@ void SetupEditor::focusPathList() {
         view_->focusPathList();
 }
 
+bool SetupEditor::listed(const std::string& folder, int except) {
+    const std::string wanted = FolderSetting(TrimText(folder));
+    for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
+        if (row != except && FolderSetting(TrimText(rows_[std::size_t(row)])) == wanted) {
+            dialogs_.messageBox(folder + " is already in the Path List.", MessageKind::Information,
+                                ButtonBit(DialogButton::OK));
+            return true;
+        }
+    }
+    return false;
+}
+
 void SetupEditor::AddPathClick() {
     if (rows_.size() >= std::size_t(Settings::MaxSourcePaths)) {
         dialogs_.messageBox("The list holds at most 20 source paths. Delete one before adding "
@@ -45,7 +57,7 @@ void SetupEditor::AddPathClick() {
         return;
     }
     const std::optional<std::string> folder = setupDialogs_.pickFolder("");
-    if (!folder)
+    if (!folder || listed(*folder, -1))
         return;
     rows_.push_back(*folder);
     currentRow_ = static_cast<int>(rows_.size()) - 1;
@@ -58,7 +70,7 @@ void SetupEditor::ChangePathClick() {
         return;
     const std::optional<std::string> folder =
         setupDialogs_.pickFolder(rows_[std::size_t(currentRow_)]);
-    if (!folder)
+    if (!folder || listed(*folder, currentRow_))
         return;
     rows_[std::size_t(currentRow_)] = *folder;
     show();
