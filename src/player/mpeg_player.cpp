@@ -72,10 +72,6 @@ void TMPEGPlayer::CheckError() {
         throw LibraryError(lastError_);
 }
 
-bool TMPEGPlayer::Playing() {
-    return playing_ && !PlayEnded();
-}
-
 bool TMPEGPlayer::PlayEnded() {
     return std::atomic_ref<std::uint8_t>(playEnded_).load(std::memory_order_acquire) != 0;
 }
@@ -230,7 +226,7 @@ void TMPEGPlayer::SetPaused(bool value) {
 }
 
 void TMPEGPlayer::Stop() {
-    if (!Playing())
+    if (!playing_ || PlayEnded())
         throw IncorrectMode();
     RequireLibrary();
     entries_.Stop();

@@ -61,8 +61,9 @@ public:
     virtual void TimerTick(QObject* Sender);
 
     bool Opened() const { return opened_; }
-    // A stream is playing (or paused) and has not reached its end: what Stop stops.
-    bool Playing();
+    bool Playing() const { return playing_; } // also while paused, until the end or Stop
+    // The library has marked the stream as played to its end; the next poll reports it.
+    bool PlayEnded();
     bool Paused() const { return paused_; }
     void SetPaused(bool value);
     std::int32_t StreamLength() const { return streamLength_; }
@@ -108,7 +109,6 @@ private:
     void CheckError();
     void StartPolling();
     void StopPolling();
-    bool PlayEnded();
     void ClearPlayEnded();
 
     LibraryHandle library_ = nullptr;

@@ -121,7 +121,7 @@ void PlayerControls::BtnPauseClick() {
 // With nothing playing there is nothing to stop; a stream still open (the last one measured)
 // is let go, so that its disc can be taken out.
 void PlayerControls::btnStopClick() {
-    if (player_.Playing())
+    if (player_.Playing() && !player_.PlayEnded())
         player_.Stop();
     if (player_.Opened())
         player_.Close();

@@ -18,8 +18,7 @@ bool ReadStartSettings(AppState& state, const std::vector<std::string>& argument
     const bool firstStart = !FilePresent(state.configuration.fileToRead());
     if (!ReadConfiguration(state.configuration, state.settings, state.CatalogueFileName) &&
         !firstStart)
-        state.dialogs.messageBox("KAVRO.INI Nisam nasao!", MessageKind::Error,
-                                 ButtonBit(DialogButton::OK));
+        Tell(state.dialogs, "KAVRO.INI Nisam nasao!", MessageKind::Error);
     if (!arguments.empty())
         state.CatalogueFileName = arguments.front();
     // An empty name would name the settings folder, which can be neither read nor written.
