@@ -148,7 +148,7 @@ TEST_F(SelDirTest, EnterOpensTheFolderAndOkChoosesIt) {
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    dialog.Dirs->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Dirs);
     dialog.Dirs->setCurrentRow(2); // Rock
     QTest::keyClick(dialog.Dirs, Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());

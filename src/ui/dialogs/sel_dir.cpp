@@ -80,6 +80,7 @@ TSelDir::TSelDir(FolderPicker& picker, QWidget* parent) : QDialog(parent), picke
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     showFolders();
+    Dirs->setFocus(); // the keyboard starts in the folders
     CentreOnScreen(*this);
 }
 
