@@ -97,6 +97,27 @@ TEST(PathTextTest, PathsInOneFolderShareIt) {
     EXPECT_EQ(elsewhere.str(), "ARTIST\\OTHER\\01 SONG.MP3");
 }
 
+// A CD ID keeps at most 20 bytes, and never the first bytes of a UTF-8 character; a text that
+// is not UTF-8 (the old platform's Windows-1252) is cut at the byte.
+TEST(CdTextTest, CutsAtACharacter) {
+    const std::string nineteen(19, 'C'), eighteen(18, 'C');
+    struct Case {
+        std::string given, kept;
+    } cases[] = {
+        {nineteen + "\xC3\xA9", nineteen},                  // é of two bytes across the cut
+        {eighteen + "\xE2\x82\xAC", eighteen},              // € of three
+        {eighteen + "\xF0\x9F\x8E\xB5", eighteen},          // a note of four
+        {eighteen + "\xC3\xA9", eighteen + "\xC3\xA9"},     // ends at the cut: whole
+        {nineteen + "\xE9\xE9", nineteen + "\xE9"},         // Windows-1252 é
+        {std::string(25, '\xC3'), std::string(20, '\xC3')}, // not UTF-8 either
+    };
+    for (const auto& c : cases) {
+        CdText id;
+        id.assign(c.given);
+        EXPECT_EQ(id.view(), c.kept) << c.given;
+    }
+}
+
 // IDs assigned on a few threads at once name one text each, the same on every thread.
 TEST(CdTextTest, ThreadsAssigningAtOnceAgree) {
     constexpr int Threads = 4, Ids = 3000;

@@ -12,6 +12,12 @@ inline constexpr std::size_t MaxText = 255;
 
 std::string CutText(std::string_view text, std::size_t width = MaxText);
 
+// Whether a text reads as UTF-8; the others are taken as the old platform's Windows-1252.
+bool IsValidUtf8(std::string_view text);
+// The first width bytes of a text, fewer where they would end inside a UTF-8 character of a
+// text that reads as UTF-8.
+std::string_view CutAtCharacter(std::string_view text, std::size_t width);
+
 // Fields of a text at a set of delimiter characters; n counts from 1. A run of delimiters is
 // one separator; a field that begins with a double quote runs to the closing quote.
 int FieldCount(std::string_view text, std::string_view delimiters);
