@@ -169,6 +169,24 @@ TEST_F(SetupTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(list, "MUSIC.LST");
 }
 
+TEST_F(SetupTest, ADeletedPathStaysDeletedWhereTheFileNamedItTwice) {
+    folder.write("program/KAVRO.INI", "[KAVRO]\r\nCD=F:\\\r\nCD2=G:\\\r\ncd2 = H:\\\r\n");
+    ReadConfiguration(state.configuration, state.settings, state.CatalogueFileName);
+    ASSERT_EQ(paths(), (std::vector<std::string>{"F:\\", "G:\\"}));
+    dialogs.setup = [&](SetupEditor& setup) {
+        setup.setCurrentRow(1);
+        dialogs.answers.push_back(ResultYes);
+        setup.DelPathClick();
+        return true;
+    };
+    Setup1Click(state, dialogs);
+    EXPECT_EQ(written().find("CD2"), std::string::npos) << written();
+    Settings again;
+    std::string list;
+    ReadConfiguration(state.configuration, again, list);
+    EXPECT_EQ(again.SourcePathCount, 1);
+}
+
 TEST_F(SetupTest, CancelChangesNothing) {
     const Settings before = state.settings;
     dialogs.setup = [&](SetupEditor& setup) {
