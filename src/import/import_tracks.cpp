@@ -83,12 +83,13 @@ std::vector<std::string> TImportTracks::RowFields(std::string_view row) {
     return fields;
 }
 
-// A name field never holds a tab, and an empty one holds one blank, so that no field vanishes
-// when the row is split again.
+// A name field never holds a tab or a line break, and an empty one holds one blank, so that no
+// field vanishes when the row is split again.
 std::string TImportTracks::JoinRow(std::vector<std::string> fields) {
     std::string row;
     for (std::size_t n = 0; n < fields.size(); ++n) {
         std::string& field = fields[n];
+        field = OneLine(field);
         std::replace(field.begin(), field.end(), Tab, ' ');
         if (field.empty())
             field.assign(1, ' ');

@@ -187,6 +187,28 @@ TEST_F(SetupTest, ADeletedPathStaysDeletedWhereTheFileNamedItTwice) {
     EXPECT_EQ(again.SourcePathCount, 1);
 }
 
+TEST_F(SetupTest, PastedLineBreaksAddNoLineToTheFile) {
+    dialogs.setup = [&](SetupEditor& setup) {
+        setup.player = "p\nList=evil";
+        setup.copyToHDPath = "/copy\r\nCD3=x";
+        dialogs.folders.push_back("/music\rCD4=y");
+        setup.AddPathClick();
+        return true;
+    };
+    Setup1Click(state, dialogs);
+    EXPECT_EQ(state.settings.Player, "p List=evil");
+    Settings again;
+    std::string list;
+    ReadConfiguration(state.configuration, again, list);
+    EXPECT_EQ(list, "MUSIC.LST");
+    EXPECT_EQ(again.Player, "p List=evil");
+    EXPECT_EQ(again.CopyPath, state.settings.CopyPath);
+    EXPECT_EQ(again.CopyPath.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(again.SourcePathCount, 3);
+    EXPECT_EQ(CompareText(again.SourcePaths[3], state.settings.SourcePaths[3]), 0);
+    EXPECT_EQ(again.SourcePaths[3].find_first_of("\r\n"), std::string::npos);
+}
+
 TEST_F(SetupTest, CancelChangesNothing) {
     const Settings before = state.settings;
     dialogs.setup = [&](SetupEditor& setup) {

@@ -1,6 +1,7 @@
 #include "catalog/core/song.h"
 
 #include "catalog/core/slab_pool.h"
+#include "catalog/core/text.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,43 @@ TEST(ParseTest, LongFieldsSurviveAWrittenLine) {
         EXPECT_EQ(back.Album.view(), c.album);
         EXPECT_EQ(back.Track.view(), c.track);
         EXPECT_EQ(back.FileName.str(), c.file) << c.file.size() << " characters";
+    }
+}
+
+// What StorableName makes of a name or CD ID, in whichever field it is stored, reads back from
+// the written line as it was stored, with the line's other fields.
+TEST(StorableNameTest, EveryFieldReadsBackAsStored) {
+    struct Case {
+        std::string given, stored;
+    } cases[] = {
+        {"Earth; Wind", "Earth, Wind"},
+        {"\"Heroes\"", "'Heroes\""},
+        {"\"7", "'7"}, // unclosed: as a CD ID it took the whole line
+        {"  \"CD 7", "  'CD 7"},
+        {"say \"hi\"", "say \"hi\""}, // a quote inside opens nothing
+        {"Live\nat Wembley", "Live at Wembley"},
+        {"one\r\ntwo\rthree", "one two three"},
+        {"tab\tbed", "tab bed"},
+    };
+    for (const auto& c : cases) {
+        const std::string stored = StorableName(c.given);
+        EXPECT_EQ(stored, c.stored);
+        const TSong songs[] = {
+            MakeSong(stored, "b", "c", "F.MP3", "CD1"), MakeSong("a", stored, "c", "F.MP3", "CD1"),
+            MakeSong("a", "b", stored, "F.MP3", "CD1"), MakeSong("a", "b", "c", "F.MP3", stored)};
+        for (const TSong& song : songs) {
+            TSong back;
+            EXPECT_EQ(ParseCatalogueLine(back, CatalogueLine(song)), CatalogueFields) << c.given;
+            const std::string fields[] = {back.Artist.str(), back.Album.str(), back.Track.str(),
+                                          back.CDID.str()};
+            const std::string written[] = {TrimText(song.Artist.view()),
+                                           TrimText(song.Album.view()), TrimText(song.Track.view()),
+                                           TrimText(song.CDID.view())};
+            for (int f = 0; f < 4; ++f)
+                EXPECT_EQ(fields[f], written[f]) << c.given << " in field " << f;
+            EXPECT_EQ(back.FileName.str(), "F.MP3") << c.given;
+            EXPECT_EQ(back.Size, 4194304) << c.given;
+        }
     }
 }
 

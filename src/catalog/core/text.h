@@ -40,6 +40,10 @@ std::string ProgramFolder();
 bool FindExtension(std::string_view name, std::size_t& dot); // dot counts from 1
 std::string ExtensionOf(std::string_view name);
 
+// The text of a one-line field: each line break (CR LF, CR or LF) becomes one blank, so that
+// a pasted text can never add a line to a file.
+std::string OneLine(std::string_view text);
+
 std::string TrimText(std::string_view text);
 std::string_view TrimView(std::string_view text); // TrimText without the copy or the cut
 std::string PadWith(std::string_view text, char fill, std::size_t width);

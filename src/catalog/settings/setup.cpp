@@ -99,15 +99,16 @@ void SetupEditor::takeOver(Settings& settings) const {
     for (const std::string& row : rows_) {
         if (settings.SourcePathCount >= Settings::MaxSourcePaths)
             break;
-        std::string path = WithSlash(TrimText(row));
+        std::string path = WithSlash(TrimText(OneLine(row)));
         const bool blank = path.empty();
         settings.SourcePaths[std::size_t(settings.SourcePathCount + 1)] = std::move(path);
         if (!blank)
             ++settings.SourcePathCount;
     }
-    settings.Player = player;
-    settings.CopyPath = UpperText(WithSlash(copyToHDPath));
-    settings.PlayPath = UpperText(WithSlash(playFromHDPath));
+    // A pasted line break would add a line to KAVRO.INI.
+    settings.Player = OneLine(player);
+    settings.CopyPath = UpperText(WithSlash(OneLine(copyToHDPath)));
+    settings.PlayPath = UpperText(WithSlash(OneLine(playFromHDPath)));
 }
 
 void Setup1Click(AppState& state, SetupDialogs& setupDialogs) {
