@@ -195,28 +195,29 @@ std::string NameOfPath(std::string_view path) {
     return CutText(path.substr(from), 64);
 }
 
+// Paths are never cut: a cut path names another file or folder.
 std::string FolderOfPath(std::string_view path) {
     const std::size_t i = LastSeparator(path);
     if (i == std::string_view::npos)
         return {};
     if (i == 0)
-        return CutText(path.substr(0, 1));
+        return std::string(path.substr(0, 1));
     if (path[i] == ':')
-        return CutText(path.substr(0, i + 1));
+        return std::string(path.substr(0, i + 1));
     if (path[i - 1] == ':' && IsPathSeparator(path, i - 1))
-        return CutText(path.substr(0, i + 1));
-    return CutText(path.substr(0, i));
+        return std::string(path.substr(0, i + 1));
+    return std::string(path.substr(0, i));
 }
 
 std::string WithSlash(std::string_view path) {
     if (path.empty() || IsPathSeparator(path, path.size() - 1))
-        return CutText(path);
+        return std::string(path);
     // A path written with slashes only is a native one: keep it native.
     const bool slashesOnly =
         path.find('/') != std::string_view::npos && path.find('\\') == std::string_view::npos;
     std::string result(path);
     result += slashesOnly ? '/' : '\\';
-    return CutText(result);
+    return result;
 }
 
 std::string FolderWithSlash(std::string_view path) {

@@ -30,7 +30,7 @@ int FirstFields(std::string_view text, std::string_view delimiters,
                 std::span<std::string_view> out);
 
 // Paths. Separators are the backslash, the colon and NUL; on Linux also the slash, and the
-// colon only in the drive position.
+// colon only in the drive position. Paths are never cut; names are (NameOfPath).
 std::size_t LastSeparator(std::string_view path); // npos when there is none
 std::string NameOfPath(std::string_view path);    // at most 64 characters
 std::string FolderOfPath(std::string_view path);

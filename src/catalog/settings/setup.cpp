@@ -96,7 +96,7 @@ void SetupEditor::takeOver(Settings& settings) const {
     for (const std::string& row : rows_) {
         if (settings.SourcePathCount >= Settings::MaxSourcePaths)
             break;
-        std::string path = WithSlash(TrimText(OneLine(row)));
+        std::string path = WithSlash(TrimView(OneLine(row)));
         const bool blank = path.empty();
         settings.SourcePaths[std::size_t(settings.SourcePathCount + 1)] = std::move(path);
         if (!blank)
