@@ -174,24 +174,32 @@ FileBlocks::~FileBlocks() {
         ::close(fd_);
 }
 
+int OpenRegularFile(std::string_view name) {
+    if (!NamesAFile(name))
+        return -1;
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    const int fd = ::open(NativePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void CloseDescriptor(int fd) {
+    ::close(fd);
+}
+
 bool FileBlocks::open(std::string_view name) {
     if (fd_ >= 0)
         ::close(fd_);
-    fd_ = -1;
     error_ = 0;
     size_ = 0;
-    if (!NamesAFile(name))
-        return false;
-    // Without O_NONBLOCK, opening a pipe would wait for a writer.
-    fd_ = ::open(NativePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0)
-        return false;
+    fd_ = OpenRegularFile(name);
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0)
         return false;
-    }
     size_ = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
     return true;
 }

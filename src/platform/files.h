@@ -17,6 +17,12 @@ bool FilePresent(std::string_view name);
 // devices and pipes count as none). 64 bits: files of 2 GiB and more stay right.
 std::int64_t FileSizeOf(std::string_view name);
 
+// A descriptor of the regular file of that name, open for reading only, for a library that
+// reads through descriptors; -1 when there is no regular file of that name. Opening never waits
+// on a pipe or a device. Close it with CloseDescriptor unless the library took it over.
+int OpenRegularFile(std::string_view name);
+void CloseDescriptor(int fd);
+
 // A regular file read from its start in blocks, so that a large file is never held whole.
 // Devices, pipes and folders are never opened for reading, so none can block or flood us.
 class FileBlocks {
