@@ -4,6 +4,8 @@
 #include "catalog/core/locator.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
+#include "output/audio_cd.h"
+#include "output/shell_batch.h"
 #include "output/target_names.h"
 #include "platform/file_copy.h"
 #include "platform/files.h"
@@ -30,6 +32,14 @@ struct CopyJob {
     std::int64_t bytes; // the catalogue's size until the file is found
 };
 
+// The conversion batch and, beside it, the files that make the audio CD on this platform.
+void WriteConversionFiles(const std::string& batchName, const std::vector<TSong*>& selection,
+                          const std::vector<std::string>& names) {
+    std::string error;
+    ReplaceFile(batchName, BatchText(names), error);
+    WriteAudioCdFiles(batchName, selection, names);
+}
+
 } // namespace
 
 std::string BatchText(const std::vector<std::string>& names) {
@@ -37,9 +47,9 @@ std::string BatchText(const std::vector<std::string>& names) {
     for (std::size_t n = 1; n <= names.size(); ++n) {
         text += "call conv \"";
         text += names[n - 1];
-        text += "\" song";
-        text += ZeroNumber(static_cast<std::int32_t>(n), 2);
-        text += ".wav\r\n";
+        text += "\" ";
+        text += SongFileName(static_cast<int>(n));
+        text += "\r\n";
     }
     return text;
 }
@@ -133,21 +143,21 @@ void CopytoDisk1Click(AppState& state, ProgressDialogs& dialogs) {
     const std::optional<std::string> name = state.dialogs.saveFileName(request);
     if (!name)
         return;
+    if (!DiscLengthAccepted(state.dialogs, state.sel.songs()))
+        return;
     const std::string folder = FolderWithSlash(*name);
     TargetNames names(state.sel.songs());
     names.placeAll(folder);
-    std::string error;
-    // The batch is written before any copy, whatever becomes of them; its errors go untold.
-    ReplaceFile(*name, BatchText(names.rows()), error);
+    // The batches are written before any copy, whatever becomes of them; their errors go untold.
+    WriteConversionFiles(*name, state.sel.songs(), names.rows());
     if (folder.empty())
         return;
     const std::vector<std::string> planned = names.rows();
+    std::string error;
     const bool copied = CopySelectionToFolder(state, dialogs, folder, names, error);
-    // A file met under its name only while copying took another: the batch names that.
-    if (names.rows() != planned) {
-        std::string ignored;
-        ReplaceFile(*name, BatchText(names.rows()), ignored);
-    }
+    // A file met under its name only while copying took another: the batches name that.
+    if (names.rows() != planned)
+        WriteConversionFiles(*name, state.sel.songs(), names.rows());
     if (copied)
         Tell(state.dialogs, "Files copied to " + folder, MessageKind::Information);
     else

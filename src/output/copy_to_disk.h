@@ -28,7 +28,8 @@ std::vector<int> CopyOrder(const std::vector<TSong*>& selection);
 bool CopySelectionToFolder(AppState& state, ProgressDialogs& dialogs, const std::string& folder,
                            TargetNames& names, std::string& error);
 
-// "&Copy to Disk": asks for the batch file, writes it and copies the selection beside it.
+// "&Copy to Disk": asks for the batch file, warns when the selection does not fit on an audio
+// CD, writes the batch (and the files that make the CD here) and copies the selection beside it.
 void CopytoDisk1Click(AppState& state, ProgressDialogs& dialogs);
 
 } // namespace kavro

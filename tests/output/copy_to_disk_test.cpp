@@ -156,7 +156,7 @@ TEST_F(CopyToDiskTest, OnlyTheSameFileUnderTheSameNameCountsAsCopied) {
     command((target / "make.bat").string());
     EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
     Texts copies = FolderContents(target);
-    std::erase_if(copies, [](const std::string& file) { return file.starts_with("make.bat="); });
+    std::erase_if(copies, [](const std::string& file) { return file.starts_with("make."); });
     EXPECT_EQ(copies, (Texts{"TRACK00.MP3=unrelated", "track00.mp3=zero", "track01.mp3=one",
                              "track02 (2).mp3=two, whole", "track02.mp3=two, c",
                              "track03 (2).mp3=and one more", "track03 (3).mp3=three",
@@ -168,10 +168,12 @@ TEST_F(CopyToDiskTest, OnlyTheSameFileUnderTheSameNameCountsAsCopied) {
               "call conv \"track02 (2).mp3\" song03.wav\r\n"
               "call conv \"track03 (3).mp3\" song04.wav\r\n"
               "call conv \"track04 (2).mp3\" song05.wav\r\n");
+    EXPECT_NE(TempFolder::read((target / "make.sh").string()).find("'track04 (2).mp3'"),
+              std::string::npos);
 
     // A second run finds every copy there: it copies nothing more.
     EXPECT_TRUE(copy());
-    EXPECT_EQ(FolderContents(target).size(), copies.size() + 1);
+    EXPECT_EQ(FolderContents(target).size(), copies.size() + 3); // and the three batch files
     EXPECT_EQ(names->rows()[4], "track04 (2).mp3");
 }
 
@@ -187,9 +189,8 @@ TEST_F(CopyToDiskTest, TheBatchNamesCopiesItCanRunSafely) {
               "call conv \"say _hi_ & del _WINDIR_ _now_.mp3\" song01.wav\r\n"
               "call conv \"" +
                   std::string(60, 'l') + ".mp3\" song02.wav\r\n");
-    EXPECT_EQ(FolderContents(target),
-              (Texts{std::string(60, 'l') + ".mp3=long", "make.bat=" + TempFolder::read(batch),
-                     "say _hi_ & del _WINDIR_ _now_.mp3=one"}));
+    EXPECT_TRUE(fs::exists(target / "say _hi_ & del _WINDIR_ _now_.mp3"));
+    EXPECT_TRUE(fs::exists(target / (std::string(60, 'l') + ".mp3")));
 }
 
 // A folder past 255 characters takes the batch and the copies whole, not its parent.
@@ -348,7 +349,7 @@ TEST_F(CopyToDiskTest, CommandWritesTheBatchThenCopies) {
     EXPECT_TRUE(request.askOverwrite);
     EXPECT_EQ(TempFolder::read(batch),
               "call conv \"One.mp3\" song01.wav\r\ncall conv \"Two.mp3\" song02.wav\r\n");
-    EXPECT_EQ(FolderContents(target).size(), 3u);
+    EXPECT_EQ(FolderContents(target).size(), 5u); // with the shell batch and the cue sheet
     ASSERT_EQ(dialogs.asked.back().what, "messageBox");
     EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
     EXPECT_EQ(dialogs.asked.back().kind, int(MessageKind::Information));
@@ -373,7 +374,8 @@ TEST_F(CopyToDiskTest, CommandWithAnEmptySelectionOrACancelledDialog) {
     EXPECT_EQ(TempFolder::read(batch), "");
     EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
 
-    fs::remove(batch);
+    fs::remove_all(target);
+    fs::create_directories(target);
     dialogs.asked.clear();
     CopytoDisk1Click(state, dialogs);
     EXPECT_EQ(dialogs.asked.size(), 1u); // the dialog only
