@@ -9,6 +9,7 @@
 #include "catalog/core/app_state.h"
 #include "catalog/core/song.h"
 #include "output/copy_to_disk.h"
+#include "output/target_names.h"
 #include "scripted_dialogs.h"
 
 #include <QCoreApplication>
@@ -122,7 +123,10 @@ int Bench(const fs::path& sourceRoot, const fs::path& targetRoot, int mebibytes)
             const int who = ours ? RUSAGE_SELF : RUSAGE_CHILDREN;
             const double cpuBefore = CpuSeconds(who);
             const Clock::time_point start = Clock::now();
-            const bool copied = ours ? CopySelectionToFolder(state, dialogs, target.string() + "/")
+            TargetNames copyNames(state.sel.songs());
+            std::string error;
+            const bool copied = ours ? CopySelectionToFolder(state, dialogs, target.string() + "/",
+                                                             copyNames, error)
                                      : RunCp(source, names, target);
             const double seconds = SecondsSince(start);
             if (!copied) {

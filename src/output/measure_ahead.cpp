@@ -103,16 +103,20 @@ FileMeasure MeasureAhead::measure(TMPEGPlayer* player, std::size_t i) const {
     std::optional<std::string> path = find_(i);
     if (!path)
         return result;
-    result.found = true;
     result.path = NativePath(*path);
-    result.size = FileSizeOf(result.path);
-    if (result.size <= 0)
+    const std::optional<FileStamp> stamp = StampOf(result.path);
+    if (!stamp) // gone since it was found
+        return result;
+    result.found = true;
+    result.stamp = *stamp;
+    if (stamp->size <= 0)
         return result;
     try {
         player->SetStreamName(result.path);
         player->Open();
         result.opened = true;
         result.lengthMs = player->StreamLength();
+        player->Close(); // no file stays open between files, its disc held
     } catch (const TMPEGError&) {
     }
     return result;

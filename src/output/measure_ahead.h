@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +18,9 @@ class TMPEGPlayer;
 
 // What measuring a track's file found, on a worker thread, before the track's turn came.
 struct FileMeasure {
-    bool found = false; // false: the file is to be found the usual way, which may ask for its CD
-    std::string path;   // the file found, as a native path
-    std::int64_t size = -1;
+    bool found = false;  // false: the file is to be found the usual way, which may ask for its CD
+    std::string path;    // the file found, as a native path
+    FileStamp stamp;     // the file as it was measured
     bool opened = false; // the player opened it: lengthMs is its stream length
     std::int32_t lengthMs = 0;
 };

@@ -10,6 +10,17 @@
 #include <string>
 
 namespace kavro {
+namespace {
+
+// The list draws selected rows only, so the track the walk stopped at becomes the one selected
+// row as well as the current one: the user sees what Space or Delete would act on.
+void ShowStop(TrackRows& list, int row) {
+    list.clearSelection();
+    list.setSelected(row, true);
+    list.setCurrentRow(row);
+}
+
+} // namespace
 
 void SetSizesAndTimes(AppState& state, TMPEGPlayer& player, ProgressDialogs& dialogs) {
     if (state.CurrentOrder != ByCD) {
@@ -37,7 +48,7 @@ void SetSizesAndTimes(AppState& state, TMPEGPlayer& player, ProgressDialogs& dia
             if (!going || !measuring.measure(static_cast<std::size_t>(done))) {
                 // The rows are drawn anew once, not as each track is measured.
                 list.refresh(first, row - 1);
-                list.setCurrentRow(row);
+                ShowStop(list, row);
                 return;
             }
         }

@@ -22,9 +22,9 @@ void StoreSize(AppState& state, TSong& song, std::int64_t size) {
 
 } // namespace
 
-bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song) {
-    std::string path = song.FileName.str();
-    if (!LocateTrack(state.settings, state.dialogs, path, song.CDID.view()))
+bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song, GivenUpCDs* givenUp) {
+    std::string path;
+    if (!LocateTrack(state.settings, state.dialogs, song, path, givenUp))
         return false;
     const std::int64_t size = FileSizeOf(path);
     if (size <= 0)
@@ -40,34 +40,44 @@ bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song) {
     return true;
 }
 
-TrackMeasuring::TrackMeasuring(AppState& state, TMPEGPlayer& player, std::vector<TSong*> songs)
-    : state_(state), player_(player), songs_(std::move(songs)) {}
+TrackMeasuring::TrackMeasuring(AppState& state, TMPEGPlayer& player, std::vector<TSong*> songs,
+                               GivenUpCDs* givenUp, FindTrackFile find)
+    : state_(state), player_(player), songs_(std::move(songs)), givenUp_(givenUp),
+      find_(std::move(find)) {
+    if (!find_)
+        // The workers only look: the locator's question is left to this thread.
+        find_ = [this](std::size_t i) -> std::optional<std::string> {
+            const TSong& song = *songs_[i];
+            std::string name = song.FileName.str();
+            if (!FindOnSourcePaths(state_.settings, name, song.Size))
+                return std::nullopt;
+            return name;
+        };
+}
 
 TrackMeasuring::~TrackMeasuring() = default;
 
 bool TrackMeasuring::measure(std::size_t i) {
     TSong& song = *songs_[i];
     if (!player_.Loaded()) // no worker could load the library either
-        return SetTrackSizeAndTime(state_, player_, song);
-    if (!ahead_) {
-        // The workers only look: the locator's question is left to this thread.
-        const auto find = [this](std::size_t track) -> std::optional<std::string> {
-            std::string name = songs_[track]->FileName.str();
-            if (!FindOnSourcePaths(state_.settings, name))
-                return std::nullopt;
-            return name;
-        };
+        return SetTrackSizeAndTime(state_, player_, song, givenUp_);
+    if (!ahead_)
         ahead_ =
-            std::make_unique<MeasureAhead>(player_, i, songs_.size(), find, MeasuringThreads());
-    }
+            std::make_unique<MeasureAhead>(player_, i, songs_.size(), find_, MeasuringThreads());
     const FileMeasure measured = ahead_->take(i);
-    if (!measured.found) {
+    if (!measured.found && givenUp_ && givenUp_->contains(song.CDID.view()))
+        return false; // its CD is not asked for again, so the workers may go on
+    // A file changed or gone since it was measured (its disc taken out, say) is found and
+    // measured the usual way now, as it would have been without the workers. Before the
+    // locator may ask for a CD the workers stop: nothing is read from a drive whose disc the
+    // user is asked to change.
+    if (!measured.found || StampOf(measured.path) != measured.stamp) {
         ahead_.reset();
-        return SetTrackSizeAndTime(state_, player_, song);
+        return SetTrackSizeAndTime(state_, player_, song, givenUp_);
     }
-    if (measured.size <= 0)
+    if (measured.stamp.size <= 0)
         return false;
-    StoreSize(state_, song, measured.size);
+    StoreSize(state_, song, measured.stamp.size);
     try {
         player_.SetStreamName(measured.path);
     } catch (const TMPEGError&) {

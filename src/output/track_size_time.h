@@ -1,5 +1,8 @@
 #pragma once
 
+#include "catalog/core/locator.h"
+#include "output/measure_ahead.h"
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -7,15 +10,16 @@
 namespace kavro {
 
 class AppState;
-class MeasureAhead;
 class TMPEGPlayer;
 class TSong;
 
 // Fills in a track's size from its file and its play time from the stream length the player
 // reports when it opens the file. The file is found through the locator (which may ask for the
-// CD); the player's open stream, also a playing one, is closed first and the measured one stays
-// open. Errors of the player are dropped. Answers true when both size and play time were set.
-bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song);
+// CD, once per CD of a run when givenUp is given); the player's open stream, also a playing one,
+// is closed first and the measured one stays open. Errors of the player are dropped. Answers
+// true when both size and play time were set.
+bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song,
+                         GivenUpCDs* givenUp = nullptr);
 
 // SetTrackSizeAndTime for tracks taken one after another, with the same results and the same
 // questions, their files measured ahead on worker threads while no question is open: a track
@@ -25,7 +29,10 @@ bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song);
 // when it measures; the workers' players measure, so no stream stays open in it.
 class TrackMeasuring {
 public:
-    TrackMeasuring(AppState& state, TMPEGPlayer& player, std::vector<TSong*> songs);
+    // find, when given, tells the workers where a track's file is in place of the locator's
+    // search; it must name the file the locator would find.
+    TrackMeasuring(AppState& state, TMPEGPlayer& player, std::vector<TSong*> songs,
+                   GivenUpCDs* givenUp = nullptr, FindTrackFile find = {});
     ~TrackMeasuring();
     TrackMeasuring(const TrackMeasuring&) = delete;
     TrackMeasuring& operator=(const TrackMeasuring&) = delete;
@@ -37,6 +44,8 @@ private:
     AppState& state_;
     TMPEGPlayer& player_;
     const std::vector<TSong*> songs_;
+    GivenUpCDs* givenUp_;
+    FindTrackFile find_;
     std::unique_ptr<MeasureAhead> ahead_;
 };
 

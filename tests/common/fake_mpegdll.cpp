@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #define FAKE_API extern "C" __attribute__((visibility("default")))
 
@@ -30,6 +31,14 @@ struct State {
 std::mutex mutex;
 State state; // under mutex
 thread_local int32_t lastError = 0;
+// Each thread's player has a stream open from an Open that succeeded to its Close or deinit.
+thread_local bool streamOpen = false;
+int openStreams = 0; // under mutex
+
+void CloseStream() {
+    if (std::exchange(streamOpen, false))
+        --openStreams;
+}
 
 // Records a call and sets the error it is steered to report; the state stays locked for the
 // rest of the entry.
@@ -64,6 +73,7 @@ int init(void) {
 
 void deinit(void) {
     const auto lock = Called("deinit");
+    CloseStream();
 }
 
 void Open(const char* filename, int stream_mode, mpegdll_open_proc open_proc,
@@ -78,6 +88,9 @@ void Open(const char* filename, int stream_mode, mpegdll_open_proc open_proc,
     for (int i = 0; i < 6; ++i)
         state.callbacks[i] = callbacks[i];
     state.user = user;
+    CloseStream();
+    if (lastError == 0 && !std::exchange(streamOpen, true))
+        ++openStreams;
 }
 
 void Pause(int resume) {
@@ -106,6 +119,7 @@ void SetOutputDevice(int32_t device, const char* filename) {
 
 void Close(void) {
     const auto lock = Called("Close");
+    CloseStream();
 }
 
 int32_t GetFrequency(void) {
@@ -197,6 +211,10 @@ FAKE_API const char* fake_Calls() {
 FAKE_API void* fake_StreamCallback(int index) {
     const auto lock = Steered();
     return state.callbacks[index];
+}
+FAKE_API int fake_OpenStreams() {
+    const auto lock = Steered();
+    return openStreams;
 }
 FAKE_API void* fake_StreamUser() {
     const auto lock = Steered();

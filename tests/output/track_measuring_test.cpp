@@ -7,10 +7,12 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace kavro {
 namespace {
@@ -139,6 +141,29 @@ TEST(TrackMeasuring, NothingMeasuredBeforeAQuestionIsKept) {
     EXPECT_THAT(m.dialogs.texts(), ElementsAre("t0.mp3 (cd CD1) not found."));
     for (int i = 0; i < Tracks; ++i)
         EXPECT_EQ(m.state.all.song(i)->Size, 100 + i) << i;
+}
+
+// A file that changed after the workers measured it, before its track's turn, is measured as it
+// is when its turn comes.
+TEST(TrackMeasuring, AFileChangedSinceItWasMeasuredIsMeasuredAsItIsNow) {
+    TempFolder drive;
+    test::FakeDecoder fake{test::FakeDecoderFolder() + "/libmpegdll.so"};
+    Measurer m(drive.path().string() + "/", test::FakeDecoderFolder());
+    for (int i = 0; i < 4; ++i) {
+        drive.write("t" + std::to_string(i) + ".mp3", "x");
+        m.add("t" + std::to_string(i) + ".mp3");
+    }
+    TrackMeasuring measuring(m.state, m.player, m.state.all.songs());
+    EXPECT_TRUE(measuring.measure(0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the others are measured
+    drive.write("t1.mp3", "longer");
+    std::filesystem::remove(drive.file("t2.mp3"));
+    m.dialogs.answers = {ResultCancel};
+    EXPECT_TRUE(measuring.measure(1));
+    EXPECT_FALSE(measuring.measure(2));
+    EXPECT_TRUE(measuring.measure(3));
+    EXPECT_EQ(m.state.all.song(1)->Size, 6);
+    EXPECT_THAT(m.dialogs.texts(), ElementsAre("t2.mp3 (cd CD1) not found."));
 }
 
 } // namespace
