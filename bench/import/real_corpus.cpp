@@ -200,15 +200,4 @@ std::vector<CorpusFile> MakeCorpus(const fs::path& root, int count) {
     return files;
 }
 
-bool LinkFlat(const fs::path& root, const std::vector<CorpusFile>& files, const fs::path& flat) {
-    std::error_code ec;
-    fs::create_directories(flat, ec);
-    for (const CorpusFile& file : files) {
-        const fs::path link = flat / fs::path(file.relative).filename();
-        if (!fs::exists(link) && (fs::create_hard_link(root / file.relative, link, ec), ec))
-            return false;
-    }
-    return true;
-}
-
 } // namespace kavro::bench

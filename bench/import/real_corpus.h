@@ -19,8 +19,4 @@ struct CorpusFile {
 // reuses them on later runs; empty when lame fails.
 std::vector<CorpusFile> MakeCorpus(const std::filesystem::path& root, int files);
 
-// A folder of hard links to every file of the corpus, all in one folder.
-bool LinkFlat(const std::filesystem::path& root, const std::vector<CorpusFile>& files,
-              const std::filesystem::path& flat);
-
 } // namespace kavro::bench
