@@ -227,9 +227,8 @@ Tally Count(const Run& run, const std::vector<CorpusFile>& files) {
 }
 
 // Runs every tool Rounds times, in an order that rotates each round; prints medians.
-std::map<std::string, double> Table(const std::vector<Tool>& tools,
-                                    const std::vector<CorpusFile>& files, const char* cache,
-                                    const std::function<void()>& before) {
+void Table(const std::vector<Tool>& tools, const std::vector<CorpusFile>& files, const char* cache,
+           const std::function<void()>& before) {
     std::map<std::string, std::vector<double>> seconds;
     std::map<std::string, Run> last;
     for (int round = 0; round < Rounds; ++round)
@@ -264,7 +263,6 @@ std::map<std::string, double> Table(const std::vector<Tool>& tools,
     const double ours = rates["kavro import"];
     std::printf("kavro import: %.2f x beets (target >= 2.0), %.2f x mediainfo (target >= 1.5)\n",
                 ours / rates["beets"], ours / rates["mediainfo"]);
-    return rates;
 }
 
 } // namespace
@@ -305,18 +303,28 @@ int main(int argc, char** argv) {
     };
     std::printf("warming the page cache with a pass over every file...\n");
     Cat(root, files);
-    const std::map<std::string, double> warm = Table(tools, files, "warm", [] {});
+    Table(tools, files, "warm", [] {});
     if (cold)
         Table(tools, files, "cold (each run after posix_fadvise DONTNEED of every file)",
               [&] { DropFromCache(root, files); });
 
+    // One disc and ten discs into one catalogue, taking turns, so that both meet the same machine.
     Cat(root, files);
-    const Run ten = ImportDiscs(root, 10);
-    const double rateTen = static_cast<double>(files.size() * 10) / ten.seconds;
-    std::printf("\nkavro, ten discs into one catalogue: %zu files in %.2f s, %.0f files/s, %.2f of "
-                "one disc's median rate (target >= 0.9), exact s %d/%zu\n",
-                files.size() * 10, ten.seconds, rateTen, rateTen / warm.at("kavro import"),
-                Count(ten, files).exactSeconds, files.size());
+    std::vector<double> one, ten;
+    Run last;
+    for (int round = 0; round < Rounds; ++round) {
+        one.push_back(ImportDiscs(root, 1).seconds);
+        last = ImportDiscs(root, 10);
+        ten.push_back(last.seconds);
+    }
+    const double rateOne = static_cast<double>(files.size()) / Median(one);
+    const double rateTen = static_cast<double>(files.size() * 10) / Median(ten);
+    std::printf(
+        "\nkavro, ten discs into one catalogue against one disc, medians of %d rounds taking "
+        "turns: %zu files in %.2f s, %.0f files/s against %.0f, %.2f of one disc's rate "
+        "(target >= 0.9), exact s %d/%zu\n",
+        Rounds, files.size() * 10, Median(ten), rateTen, rateOne, rateTen / rateOne,
+        Count(last, files).exactSeconds, files.size());
     std::printf("load at the end %s\n", LoadAverage().c_str());
     return 0;
 }
