@@ -51,13 +51,16 @@ if [ "$what" = fuzz ]; then
     exec "$root/scripts/fuzz.sh" "${@:2}"
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 if [ "$what" = test ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+        >/dev/null
     cmake --build "$build"
     exec ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 fi
 
 # Only the program and its decoder library; the tests and benchmarks wait for the test command.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+    >/dev/null
 cmake --build "$build" --target kavro mpegdll
 
 "$root/scripts/make-demo.sh" "$root/demo" "$build/bin"
