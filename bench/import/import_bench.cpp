@@ -9,6 +9,7 @@
 #include "import/import_scan.h"
 #include "import/import_tracks.h"
 #include "player/mpeg_player.h"
+#include "run_program.h"
 #include "scripted_dialogs.h"
 #include "test_audio.h"
 
