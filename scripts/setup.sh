@@ -21,6 +21,7 @@ packages=(
     libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio libtag1-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     lame mediainfo beets xvfb xdotool imagemagick x11-utils
+    dpkg-dev lintian appstream desktop-file-utils man-db
 )
 # Only the fuzzing needs clang and its libFuzzer; the build and the tests use g++.
 if [ "$what" = fuzz ]; then

@@ -23,7 +23,7 @@ void SetSizesAndTimes(AppState& state, TMPEGPlayer& player, OutputDialogs& dialo
                                   "selected Track. Continue ?"))
         return;
 
-    TrackList& list = state.all;
+    TrackRows& list = state.all;
     const int first = std::max(list.currentRow(), 0);
     const int count = list.count() - first;
     {

@@ -54,7 +54,7 @@ void ReadSelectionText(AppState& state, std::string_view contents) {
     LineReader lines(contents);
     std::string_view line, ending;
     while (lines.next(line, ending)) {
-        if (TSong* song = state.keyIndex.find(line.substr(0, MaxText))) {
+        if (TSong* song = state.catalogue.keys().find(line.substr(0, MaxText))) {
             rows.push_back(song);
             song->Number = static_cast<int>(rows.size());
         }

@@ -164,7 +164,7 @@ TEST_F(ImportTest, TracksCarryTheCdIdTheNamesTheSizeAndThePlayTime) {
     EXPECT_EQ(song.Size, 5);
     EXPECT_EQ(song.PlayTime.str(), "01:01");
     EXPECT_EQ(song.Seconds, 61);
-    EXPECT_EQ(state.keyIndex.find(TrackKey(song)), &song);
+    EXPECT_EQ(state.catalogue.keys().find(TrackKey(song)), &song);
 }
 
 TEST_F(ImportTest, ASemicolonInANameBecomesAComma) {

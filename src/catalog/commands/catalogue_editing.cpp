@@ -29,7 +29,7 @@ bool EditSong(EditTrackDialogs& dialogs, TSong& song) {
     return true;
 }
 
-void allDblClick(AppState& state, TrackList& list, EditTrackDialogs& dialogs) {
+void allDblClick(AppState& state, TrackRows& list, EditTrackDialogs& dialogs) {
     const int row = list.currentRow();
     if (row < 0 || !EditSong(dialogs, *list.song(row)))
         return;
@@ -40,7 +40,7 @@ void allDblClick(AppState& state, TrackList& list, EditTrackDialogs& dialogs) {
     list.setCurrentRow(row);
 }
 
-void EditTrackBtnClick(AppState& state, TrackList* focused, EditTrackDialogs& dialogs) {
+void EditTrackBtnClick(AppState& state, TrackRows* focused, EditTrackDialogs& dialogs) {
     if (focused == &state.sel || focused == &state.all)
         allDblClick(state, *focused, dialogs);
 }
@@ -52,7 +52,7 @@ std::string DeleteTracksQuestion(int count) {
 }
 
 void DeleteSelectedTracks(AppState& state) {
-    TrackList& all = state.all;
+    TrackRows& all = state.all;
     if (all.currentRow() < 0)
         return;
     std::vector<int> rows = all.selectedRows();
@@ -71,7 +71,7 @@ void FindTrack(AppState& state) {
     state.LastSearchText = *entered;
     const std::string wanted = UpperText(*entered);
 
-    TrackList& all = state.all;
+    TrackRows& all = state.all;
     const int current = all.currentRow();
     // An empty text is found nowhere.
     for (int row = current + 1; !wanted.empty() && row < all.count(); ++row) {

@@ -6,7 +6,7 @@ namespace kavro {
 
 class AppState;
 class EditTrackDialogs;
-class TrackList;
+class TrackRows;
 class TSong;
 
 // Edits the track's artist, album and track names in the edit dialog; its file name is only
@@ -15,11 +15,11 @@ bool EditSong(EditTrackDialogs& dialogs, TSong& song);
 
 // Edits the track of the list's current row (the catalogue or the selection) and rewrites
 // that row; nothing when the list has no current row.
-void allDblClick(AppState& state, TrackList& list, EditTrackDialogs& dialogs);
+void allDblClick(AppState& state, TrackRows& list, EditTrackDialogs& dialogs);
 
 // The edit button: edits the current row of the list that has the keyboard focus, if it is
 // one of the two track lists (focused may be null).
-void EditTrackBtnClick(AppState& state, TrackList* focused, EditTrackDialogs& dialogs);
+void EditTrackBtnClick(AppState& state, TrackRows* focused, EditTrackDialogs& dialogs);
 
 // The question before deleting count selected catalogue tracks.
 std::string DeleteTracksQuestion(int count);

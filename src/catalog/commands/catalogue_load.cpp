@@ -2,7 +2,7 @@
 
 #include "catalog/commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
-#include "catalog/core/catalogue.h"
+#include "catalog/core/catalogue_file.h"
 #include "catalog/core/lines.h"
 #include "catalog/core/ordering.h"
 #include "catalog/core/slices.h"

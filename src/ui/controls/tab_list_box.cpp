@@ -57,7 +57,7 @@ TTabListBox::TTabListBox(QWidget* parent) : QListView(parent) {
     SetMultiSelect(false);
 }
 
-void TTabListBox::setList(TrackList* list) {
+void TTabListBox::setList(TrackRows* list) {
     disconnect(topRowConnection_);
     list_ = list;
     setModel(list);
@@ -68,7 +68,7 @@ void TTabListBox::setList(TrackList* list) {
     setSelectionModel(list->selection());
     if (made && made != list->selection() && made->parent() == this)
         delete made;
-    topRowConnection_ = connect(list, &TrackList::topRowRequested, this, &TTabListBox::showTopRow);
+    topRowConnection_ = connect(list, &TrackRows::topRowRequested, this, &TTabListBox::showTopRow);
 }
 
 void TTabListBox::SetHeader(TTabHeader* header) {

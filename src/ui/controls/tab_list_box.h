@@ -42,8 +42,8 @@ public:
     explicit TTabListBox(QWidget* parent = nullptr);
 
     // Shows list's rows and uses its selection.
-    void setList(TrackList* list);
-    TrackList* list() const { return list_; }
+    void setList(TrackRows* list);
+    TrackRows* list() const { return list_; }
 
     TTabHeader* Header() const { return header_; }
     void SetHeader(TTabHeader* header); // nullptr leaves only the first column
@@ -102,7 +102,7 @@ private:
     QString keyText(int row) const;
     void showDropLine(int row);
 
-    QPointer<TrackList> list_;
+    QPointer<TrackRows> list_;
     QMetaObject::Connection topRowConnection_;
     QPointer<TTabHeader> header_;
     std::array<int, MaxTabs> tabs_{};
