@@ -22,6 +22,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     lame mediainfo beets xvfb xdotool imagemagick x11-utils
     dpkg-dev lintian appstream desktop-file-utils man-db
+    dbus-daemon playerctl
 )
 # Only the fuzzing needs clang and its libFuzzer; the build and the tests use g++.
 if [ "$what" = fuzz ]; then

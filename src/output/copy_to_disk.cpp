@@ -3,12 +3,10 @@
 #include "catalog/core/app_state.h"
 #include "catalog/core/locator.h"
 #include "catalog/core/text.h"
-#include "output/file_copy.h"
-#include "output/file_size.h"
-#include "output/output_dialogs.h"
+#include "catalog/core/user_dialogs.h"
 #include "output/target_names.h"
+#include "platform/file_copy.h"
 #include "platform/files.h"
-#include "selection/confirm.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -69,7 +67,7 @@ std::vector<int> CopyOrder(const std::vector<TSong*>& selection) {
     return rows;
 }
 
-bool CopySelectionToFolder(AppState& state, OutputDialogs& dialogs, std::string_view folder) {
+bool CopySelectionToFolder(AppState& state, ProgressDialogs& dialogs, std::string_view folder) {
     const std::vector<TSong*>& selection = state.sel.songs();
     const std::vector<std::string> names = TargetNames(selection);
     // Rows of one file share a name, so the first copy makes the others present.
@@ -115,7 +113,7 @@ bool CopySelectionToFolder(AppState& state, OutputDialogs& dialogs, std::string_
     return true;
 }
 
-void CopytoDisk1Click(AppState& state, OutputDialogs& dialogs) {
+void CopytoDisk1Click(AppState& state, ProgressDialogs& dialogs) {
     FileDialogRequest request;
     request.title = "Select path & convert batch";
     request.filter = "MP3 conver bat (*.bat)";

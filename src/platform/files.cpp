@@ -132,6 +132,13 @@ bool FilePresent(std::string_view name) {
     return ::stat(NativePath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+std::int64_t FileSizeOf(std::string_view name) {
+    struct stat status {};
+    if (::stat(NativePath(name).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size;
+}
+
 FileBlocks::~FileBlocks() {
     if (fd_ >= 0)
         ::close(fd_);

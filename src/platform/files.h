@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@ namespace kavro {
 
 // True when a file of that name exists; a folder does not count.
 bool FilePresent(std::string_view name);
+
+// The length in bytes of the regular file of that name, or -1 when there is none (folders,
+// devices and pipes count as none). 64 bits: files of 2 GiB and more stay right.
+std::int64_t FileSizeOf(std::string_view name);
 
 // A regular file read from its start in blocks, so that a large file is never held whole.
 // Devices, pipes and folders are never opened for reading, so none can block or flood us.

@@ -1,7 +1,7 @@
 #include "selection/selection_drag.h"
 
 #include "catalog/core/app_state.h"
-#include "selection/confirm.h"
+#include "catalog/core/user_dialogs.h"
 #include "selection/selection_list.h"
 
 #include <algorithm>

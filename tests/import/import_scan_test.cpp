@@ -58,7 +58,7 @@ protected:
     }
     ~ImportTest() override { player.UnloadDLL(); }
 
-    void run() { ImportCDTracks1Click(state, dialogs, dialogs, player, memory); }
+    void run() { ImportCDTracks1Click(state, dialogs, player, memory); }
 
     // "Add", answering Yes to the question about blank names.
     void add(TImportTracks& d) {

@@ -5,7 +5,6 @@
 #include "catalog/core/app_state.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
-#include "selection/confirm.h"
 
 #include <algorithm>
 

@@ -85,9 +85,8 @@ bool WriteCatalogue(AppState& state, std::string_view name) {
         name, [&state](const WriteBlock& put) { return PutCatalogueFileText(state, put); }, error);
     ReleaseFreeMemory();
     if (!written) {
-        state.dialogs.messageBox("Could not write the catalogue " + std::string(name) + ": " +
-                                     error,
-                                 MessageKind::Error, ButtonBit(DialogButton::OK));
+        Tell(state.dialogs, "Could not write the catalogue " + std::string(name) + ": " + error,
+             MessageKind::Error);
         return false;
     }
     state.CatalogueChanged = false;
