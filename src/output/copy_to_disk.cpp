@@ -4,6 +4,8 @@
 #include "catalog/core/locator.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
+#include "output/audio_cd.h"
+#include "output/shell_batch.h"
 #include "output/target_names.h"
 #include "platform/file_copy.h"
 #include "platform/files.h"
@@ -37,9 +39,9 @@ std::string BatchText(const std::vector<std::string>& names) {
     for (std::size_t n = 1; n <= names.size(); ++n) {
         text += "call conv \"";
         text += names[n - 1];
-        text += "\" song";
-        text += ZeroNumber(static_cast<std::int32_t>(n), 2);
-        text += ".wav\r\n";
+        text += "\" ";
+        text += SongFileName(static_cast<int>(n));
+        text += "\r\n";
     }
     return text;
 }
@@ -123,10 +125,14 @@ void CopytoDisk1Click(AppState& state, ProgressDialogs& dialogs) {
     const std::optional<std::string> name = state.dialogs.saveFileName(request);
     if (!name)
         return;
+    if (!DiscLengthAccepted(state.dialogs, state.sel.songs()))
+        return;
     const std::string folder = FolderWithSlash(*name);
+    const std::vector<std::string> names = TargetNames(state.sel.songs());
     std::string error;
     // The batch is written before any copy, whatever becomes of them; its errors go untold.
-    ReplaceFile(*name, BatchText(TargetNames(state.sel.songs())), error);
+    ReplaceFile(*name, BatchText(names), error);
+    WriteAudioCdFiles(*name, state.sel.songs(), names);
     if (folder.empty())
         return;
     if (CopySelectionToFolder(state, dialogs, folder))

@@ -24,7 +24,8 @@ std::vector<int> CopyOrder(const std::vector<TSong*>& selection);
 // copies made so far stay.
 bool CopySelectionToFolder(AppState& state, ProgressDialogs& dialogs, std::string_view folder);
 
-// "&Copy to Disk": asks for the batch file, writes it and copies the selection beside it.
+// "&Copy to Disk": asks for the batch file, warns when the selection does not fit on an audio
+// CD, writes the batch (and the files that make the CD here) and copies the selection beside it.
 void CopytoDisk1Click(AppState& state, ProgressDialogs& dialogs);
 
 } // namespace kavro

@@ -2,6 +2,8 @@
 // reference every result is held against, a plain full decode with libmpg123.
 #pragma once
 
+#include "run_program.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
