@@ -45,11 +45,7 @@ std::string_view WithoutExtension(std::string_view fileName) {
 
 TImportTracks::TImportTracks(ImportMemory& memory, std::string folderPath,
                              const std::vector<std::string>& fileNames, TagReader tags)
-    : FormatItems{"Artist-Album-Track", "Artist-Track", "Album-Track", "Track",
-                  "Artist_Album_Track", "Artist_Track", "Album_Track", "Track-Album-Track",
-                  "Track-Artist-Track"},
-      PathFormatItems{"Artist", "Album", "Artist-Album", "Artist_Album"}, memory_(memory),
-      folderPath_(std::move(folderPath)), tags_(std::move(tags)) {
+    : memory_(memory), folderPath_(std::move(folderPath)), tags_(std::move(tags)) {
     rows_.reserve(fileNames.size());
     for (const std::string& name : fileNames)
         rows_.push_back(name);
@@ -114,6 +110,11 @@ void TImportTracks::FormatSelBtnClick() {
     translate(true);
 }
 
+void TImportTracks::FillFromTagsClick(bool fill) {
+    memory_.FillFromTags = fill;
+    translate(false);
+}
+
 void TImportTracks::translate(bool selectedOnly) {
     memory_.FormatText = CutText(Format);
     memory_.PathFormatText = CutText(PathFormat);
@@ -123,8 +124,8 @@ void TImportTracks::translate(bool selectedOnly) {
     if (!folderPath_.empty())
         ApplyNamePattern(NamePattern(memory_.PathFormatText), InnermostFolder(folderPath_),
                          pathNames);
-    Remember(FormatItems, memory_.FormatText);
-    Remember(PathFormatItems, memory_.PathFormatText);
+    Remember(memory_.FormatItems, memory_.FormatText);
+    Remember(memory_.PathFormatItems, memory_.PathFormatText);
 
     for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
         if (selectedOnly && !selected_.contains(row))

@@ -21,6 +21,12 @@ struct ImportMemory {
     std::string FormatText = "Artist-Album-Track";
     std::string PathFormatText;
     bool FillFromTags = false;
+    // The formats' lists, the ones typed and translated with added at their ends.
+    std::vector<std::string> FormatItems{
+        "Artist-Album-Track", "Artist-Track", "Album-Track", "Track",
+        "Artist_Album_Track", "Artist_Track", "Album_Track", "Track-Album-Track",
+        "Track-Artist-Track"};
+    std::vector<std::string> PathFormatItems{"Artist", "Album", "Artist-Album", "Artist_Album"};
 };
 
 // Reads a file's artist, album and title tags; names it cannot find stay empty.
@@ -38,8 +44,8 @@ public:
 
     // The controls' contents; the window shows them and writes the user's typing back.
     std::string Caption = "Import Tracks";
-    std::vector<std::string> FormatItems;
-    std::vector<std::string> PathFormatItems;
+    const std::vector<std::string>& FormatItems() const { return memory_.FormatItems; }
+    const std::vector<std::string>& PathFormatItems() const { return memory_.PathFormatItems; }
     std::string Format;
     std::string PathFormat;
     std::string ForceArtist;
@@ -59,7 +65,8 @@ public:
     void setCurrentRow(int row) { current_ = row; }
 
     bool FillFromTags() const { return memory_.FillFromTags; }
-    void SetFillFromTags(bool fill) { memory_.FillFromTags = fill; }
+    // Ticking or clearing the tags box translates all rows with it.
+    void FillFromTagsClick(bool fill);
 
     // The first activation, when the dialog opens: the remembered formats, then all rows
     // translated. Later activations (after its own message or input windows) change nothing.

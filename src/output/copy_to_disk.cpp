@@ -101,8 +101,8 @@ bool CopySelectionToFolder(AppState& state, ProgressDialogs& dialogs, std::strin
         const std::string target = std::string(folder) + job.name;
         if (FilePresent(target))
             continue;
-        std::string source = job.song->FileName.str();
-        if (!LocateTrack(state.settings, state.dialogs, source, job.song->CDID.view()))
+        std::string source;
+        if (!LocateTrack(state.settings, state.dialogs, *job.song, source))
             return false;
         if (const std::int64_t bytes = FileSizeOf(source); bytes >= 0) {
             total += bytes - job.bytes;

@@ -3,6 +3,7 @@
 #include "platform/native_path.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -137,6 +138,10 @@ std::int64_t FileSizeOf(std::string_view name) {
     if (::stat(NativePath(name).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return -1;
     return status.st_size;
+}
+
+std::size_t MaxPathLength() {
+    return PATH_MAX - 1; // the limit counts the closing NUL
 }
 
 FileBlocks::~FileBlocks() {

@@ -17,6 +17,9 @@ bool FilePresent(std::string_view name);
 // devices and pipes count as none). 64 bits: files of 2 GiB and more stay right.
 std::int64_t FileSizeOf(std::string_view name);
 
+// The longest path, in bytes, that the system takes for a file.
+std::size_t MaxPathLength();
+
 // A regular file read from its start in blocks, so that a large file is never held whole.
 // Devices, pipes and folders are never opened for reading, so none can block or flood us.
 class FileBlocks {

@@ -85,9 +85,9 @@ TEST_F(ImportTracksTest, TypedFormatsAreAddedToTheListsAndRememberedForTheNextFo
     first.PathFormat = "album";
     first.TranslateBtnClick();
     first.TranslateBtnClick();
-    EXPECT_EQ(first.FormatItems.back(), "-Artist-Album-Track");
-    EXPECT_EQ(first.FormatItems.size(), 10u);
-    EXPECT_EQ(first.PathFormatItems.size(), 4u); // "album" is "Album"
+    EXPECT_EQ(first.FormatItems().back(), "-Artist-Album-Track");
+    EXPECT_EQ(first.FormatItems().size(), 10u);
+    EXPECT_EQ(first.PathFormatItems().size(), 4u); // "album" is "Album"
 
     TImportTracks next = dialog("", {"XKW-Abba-Gold-Waterloo.mp3"});
     next.FormActivate();
@@ -95,6 +95,12 @@ TEST_F(ImportTracksTest, TypedFormatsAreAddedToTheListsAndRememberedForTheNextFo
     EXPECT_EQ(next.PathFormat, "album");
     EXPECT_THAT(next.rows(),
                 ElementsAre(Row("XKW-Abba-Gold-Waterloo.mp3", "  Abba", "  Gold", "  Waterloo")));
+    // The list still offers the typed format after the user picked another meanwhile.
+    next.Format = "Track";
+    next.TranslateBtnClick();
+    TImportTracks third = dialog("", {"a.mp3"});
+    EXPECT_EQ(third.FormatItems().size(), 10u);
+    EXPECT_EQ(third.FormatItems().back(), "-Artist-Album-Track");
 }
 
 // Windows opened from the dialog give it the focus back; that must not translate afresh.
@@ -222,7 +228,13 @@ TEST_F(ImportTracksTest, TagsFillBlankNamesOnlyWhenAskedFor) {
     EXPECT_TRUE(tagsRead.empty());
     EXPECT_THAT(d.rows(), ElementsAre(Row("Song.mp3", " ", " ", "  Song"),
                                       Row("Full-Name.mp3", " ", " ", "  Full-Name")));
-    d.SetFillFromTags(true);
+    d.FillFromTagsClick(true); // translates at once
+    EXPECT_THAT(d.rows(), ElementsAre(Row("Song.mp3", "Tag Artist", "Tag Album", "  Song"),
+                                      Row("Full-Name.mp3", "Other", "Other", "  Full-Name")));
+    d.FillFromTagsClick(false);
+    EXPECT_THAT(d.rows(), ElementsAre(Row("Song.mp3", " ", " ", "  Song"),
+                                      Row("Full-Name.mp3", " ", " ", "  Full-Name")));
+    d.FillFromTagsClick(true);
     d.ForceAlbum = "Forced";
     d.TranslateBtnClick();
     EXPECT_THAT(d.rows(), ElementsAre(Row("Song.mp3", "Tag Artist", "Forced", "  Song"),

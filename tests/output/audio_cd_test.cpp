@@ -52,7 +52,8 @@ protected:
         frames.push_back(decoded->samples() * 44100 / decoded->rate);
         std::string internal = file;
         std::replace(internal.begin(), internal.end(), '/', '\\');
-        addTrack(cdid, internal, artist, title, static_cast<int>(seconds), 40000);
+        addTrack(cdid, internal, artist, title, static_cast<int>(seconds),
+                 static_cast<int>(cds[cdid][file].size()));
     }
 
     TempFolder folder;
@@ -165,7 +166,7 @@ TEST_F(AudioCdTest, ShellBatchMakesTheSongsAndTheCueSheetDescribesThem) {
 
 TEST_F(AudioCdTest, ASelectionPastSeventyFourMinutesIsCopiedOnlyWhenTheUserSaysSo) {
     for (int i = 0; i < 3; ++i)
-        addTrack("A", "t" + std::to_string(i) + ".mp3", "A", "T", 1480, 10); // 74:00 and 2 s
+        addTrack("A", "t" + std::to_string(i) + ".mp3", "A", "T", 1480, 1); // 74:00 and 2 s
     selectRows({0, 1, 2});
     const std::string batch = (target / "long.bat").string();
     dialogs.names = {batch};

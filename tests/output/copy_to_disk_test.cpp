@@ -172,15 +172,36 @@ TEST_F(CopyToDiskTest, ProgressCountsFilesAndBytesAndCancelLeavesNoPartialFile) 
     EXPECT_TRUE(fs::is_empty(target)); // neither the file nor a temporary one
 }
 
-TEST_F(CopyToDiskTest, CatalogueSizesAreReplacedByTheFilesOwn) {
-    addTrack("A", "a.mp3", "A", "T", 200, 5); // the catalogue says 5 bytes; the file has 3000
+TEST_F(CopyToDiskTest, AnUnknownSizeIsCountedAsTheFilesOwn) {
+    addTrack("A", "a.mp3", "A", "T", 200, 0); // the catalogue does not know it; the file has 3000
     cds["A"]["a.mp3"] = std::string(3000, 'a');
     selectRows({0});
     insert("A");
     ASSERT_TRUE(copy());
-    EXPECT_EQ(dialogs.progress.front().total, 5);
+    EXPECT_EQ(dialogs.progress.front().total, 0);
     EXPECT_EQ(dialogs.progress.back().done, 3000);
     EXPECT_EQ(dialogs.progress.back().total, 3000);
+}
+
+// With CD A in the drive, a track of CD B whose path A also holds is not taken from A: its
+// known size tells the two files apart, and CD B is asked for.
+TEST_F(CopyToDiskTest, AnotherCdsFileAtTheSamePathIsNeverCopied) {
+    track("A", "Rock/01.mp3", "disc A's first track");
+    track("B", "Rock/01.mp3", "disc B's");
+    selectRows({1});
+    insert("A");
+    dialogs.answers = {ResultRetry};
+    ASSERT_TRUE(copy());
+    EXPECT_EQ(questions(), Texts{"Rock\\01.mp3 (cd B) not found."});
+    EXPECT_EQ(FolderContents(target), Texts{"01.mp3=disc B's"});
+
+    fs::remove_all(target);
+    fs::create_directories(target);
+    insert("A");
+    dialogs.asked.clear();
+    dialogs.answers = {ResultCancel};
+    EXPECT_FALSE(copy());
+    EXPECT_TRUE(fs::is_empty(target));
 }
 
 // A disk that fills up: a file-size limit fails the write as it fails for root too.

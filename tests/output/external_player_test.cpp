@@ -1,3 +1,5 @@
+#include "catalog/settings/configuration_file.h"
+#include "catalog/settings/setup.h"
 #include "output/external_player.h"
 #include "output/play_list.h"
 #include "run_program.h"
@@ -78,6 +80,32 @@ TEST_F(ExternalPlayerTest, NothingToStartIsAFailure) {
     const std::string notRunnable = folder.write("player.txt", "not a program");
     std::filesystem::permissions(notRunnable, std::filesystem::perms::owner_all);
     EXPECT_FALSE(RunExternalPlayer(notRunnable, "list.m3u"));
+}
+
+// The setup quotes a chosen program with a blank in its path; the quotes survive KAVRO.INI, so
+// after the next start Alt+E starts that program, not one named by its first word.
+TEST_F(ExternalPlayerTest, APlayerInAFolderWithABlankStartsAfterTheNextStart) {
+    const std::string program =
+        folder.write("My Player/player", "#!/bin/sh\nexec \"" + std::string(KAVRO_RECORDER) +
+                                             "\" \"" + record + "\" " + session() + " \"$@\"\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(folder.path() / "program");
+    state.configuration = {folder.file("program") + "/", folder.file("user") + "/"};
+    dialogs.names = {program};
+    dialogs.setup = [](SetupEditor& setup) {
+        setup.SpeedButton1Click();
+        return true;
+    };
+    Setup1Click(state, dialogs);
+
+    state.settings = Settings{};
+    std::string list;
+    ReadConfiguration(state.configuration, state.settings, list);
+    state.settings.PlayPath = folder.path().string() + "/";
+    addTrack("A", "a.mp3", "A", "T");
+    selectRows({0});
+    PlayExternal1Click(state);
+    EXPECT_EQ(Recorded(record), (Words{"detached", folder.file("playlist.m3u")}));
 }
 
 TEST_F(ExternalPlayerTest, FoundOnThePath) {
