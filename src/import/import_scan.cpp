@@ -125,9 +125,13 @@ void ImportScan::ScanImportFolder(const std::string& folder, const std::string& 
 
 void ImportScan::ImportFolderBatch(const std::string& folder, const std::string& relativePath,
                                    const std::vector<std::string>& fileNames) {
-    TImportTracks dialog(memory_, relativePath, fileNames, [folder](const std::string& name) {
-        return ReadTagNames((std::filesystem::path(folder) / name).string());
-    });
+    TImportTracks dialog(memory_, relativePath, fileNames,
+                         [this, &folder](const std::vector<std::string>& names) {
+                             std::vector<std::string> paths;
+                             for (const std::string& name : names)
+                                 paths.push_back((std::filesystem::path(folder) / name).string());
+                             return ReadTagNames(paths, dialogs_);
+                         });
     dialog.Caption = "Import from " + relativePath;
     dialogs_.importTracks(dialog);
     if (dialog.Result == ImportAdd)

@@ -3,6 +3,7 @@
 #include "import/name_pattern.h"
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,8 +30,9 @@ struct ImportMemory {
     std::vector<std::string> PathFormatItems{"Artist", "Album", "Artist-Album", "Artist_Album"};
 };
 
-// Reads a file's artist, album and title tags; names it cannot find stay empty.
-using TagReader = std::function<PatternNames(const std::string& fileName)>;
+// Reads the artist, album and title tags of files of the folder, in order, one entry for each
+// file read: fewer when the user cancelled. Names a file's tags do not hold stay empty.
+using TagReader = std::function<std::vector<PatternNames>(const std::vector<std::string>& files)>;
 
 // The import tracks dialog without its window: one row per MP3 file of a folder, four fields
 // joined by tabs (file name, artist, album, track), names derived from the file and folder
@@ -82,12 +84,14 @@ public:
 
 private:
     void translate(bool selectedOnly);
-    std::string translateRow(const std::string& fileName, const PatternNames& pathNames,
-                             const std::string& namePattern);
+    PatternNames translateRow(const std::string& fileName, const PatternNames& pathNames,
+                              const std::string& namePattern) const;
+    void fillFromTags(const std::vector<std::size_t>& rows, std::vector<PatternNames>& names);
 
     ImportMemory& memory_;
     std::string folderPath_;
     TagReader tags_;
+    std::map<std::string, PatternNames> tagsRead_; // by file name
     std::vector<std::string> rows_;
     std::set<int> selected_;
     int current_ = -1;

@@ -65,6 +65,13 @@ TEST(ProfileTest, EveryValueWrittenReadsBackAsItWas) {
     }
 }
 
+// A key written twice by hand is deleted with every line of it, so no later one comes back.
+TEST(ProfileTest, RemovingAKeyRemovesEachOfItsLines) {
+    Profile profile = Profile::Parse("[KAVRO]\nCD2=a\nX=1\n cd2 = b\n[Other]\nCD2=c\n");
+    profile.remove("KAVRO", "CD2");
+    EXPECT_EQ(profile.text(), "[KAVRO]\nX=1\n[Other]\nCD2=c\n");
+}
+
 TEST(ProfileTest, SavesAndLoadsBackAndMissingFilesReadEmpty) {
     TempFolder folder;
     EXPECT_EQ(Profile::Load(folder.file("absent.ini")).text(), "");

@@ -198,6 +198,46 @@ TEST_F(SetupTest, PathsKeepTheirLettersThroughTheNextStart) {
     }
 }
 
+TEST_F(SetupTest, ADeletedPathStaysDeletedWhereTheFileNamedItTwice) {
+    folder.write("program/KAVRO.INI", "[KAVRO]\r\nCD=F:\\\r\nCD2=G:\\\r\ncd2 = H:\\\r\n");
+    ReadConfiguration(state.configuration, state.settings, state.CatalogueFileName);
+    ASSERT_EQ(paths(), (std::vector<std::string>{"F:\\", "G:\\"}));
+    dialogs.setup = [&](SetupEditor& setup) {
+        setup.setCurrentRow(1);
+        dialogs.answers.push_back(ResultYes);
+        setup.DelPathClick();
+        return true;
+    };
+    Setup1Click(state, dialogs);
+    EXPECT_EQ(written().find("CD2"), std::string::npos) << written();
+    Settings again;
+    std::string list;
+    ReadConfiguration(state.configuration, again, list);
+    EXPECT_EQ(again.SourcePathCount, 1);
+}
+
+TEST_F(SetupTest, PastedLineBreaksAddNoLineToTheFile) {
+    dialogs.setup = [&](SetupEditor& setup) {
+        setup.player = "p\nList=evil";
+        setup.copyToHDPath = "/copy\r\nCD3=x";
+        dialogs.folders.push_back("/music\rCD4=y");
+        setup.AddPathClick();
+        return true;
+    };
+    Setup1Click(state, dialogs);
+    EXPECT_EQ(state.settings.Player, "p List=evil");
+    Settings again;
+    std::string list;
+    ReadConfiguration(state.configuration, again, list);
+    EXPECT_EQ(list, "MUSIC.LST");
+    EXPECT_EQ(again.Player, "p List=evil");
+    EXPECT_EQ(again.CopyPath, state.settings.CopyPath);
+    EXPECT_EQ(again.CopyPath.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(again.SourcePathCount, 3);
+    EXPECT_EQ(CompareText(again.SourcePaths[3], state.settings.SourcePaths[3]), 0);
+    EXPECT_EQ(again.SourcePaths[3].find_first_of("\r\n"), std::string::npos);
+}
+
 TEST_F(SetupTest, CancelChangesNothing) {
     const Settings before = state.settings;
     dialogs.setup = [&](SetupEditor& setup) {

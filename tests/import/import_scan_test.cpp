@@ -188,6 +188,32 @@ TEST_F(ImportTest, ASemicolonInANameBecomesAComma) {
     EXPECT_EQ(again.FileName.str(), "a.mp3");
 }
 
+// A CD ID opening with a quote, and pasted line breaks and tabs, are stored so that the
+// catalogue line reads back with every field and the track's path.
+TEST_F(ImportTest, TypedFieldsAreStoredAsALineCanHoldThem) {
+    folder.write("a.mp3", "1");
+    cdid = "\"Live\r\n7";
+    dialogs.importTracksScript = [this](TImportTracks& d) {
+        d.FormActivate();
+        d.ForceArtist = "\"Queen\"\tand\r\nfriends";
+        d.ForceAlbum = "Live\nat Wembley";
+        d.Format = "Track";
+        d.TranslateBtnClick();
+        add(d);
+    };
+    run();
+    ASSERT_EQ(state.all.count(), 1);
+    const TSong& song = *state.all.song(0);
+    EXPECT_EQ(song.CDID.str(), "'Live 7");
+    EXPECT_EQ(song.Artist.str(), "'Queen\" and friends");
+    EXPECT_EQ(song.Album.str(), "Live at Wembley");
+    TSong again;
+    EXPECT_EQ(ParseCatalogueLine(again, CatalogueLine(song)), CatalogueFields);
+    EXPECT_EQ(again.CDID.str(), song.CDID.str());
+    EXPECT_EQ(again.Album.str(), song.Album.str());
+    EXPECT_EQ(again.FileName.str(), "a.mp3");
+}
+
 TEST_F(ImportTest, NamesArriveUnchanged) {
     const std::vector<std::string> names = {"a: b.mp3", "caf\xC3\xA9 x.mp3", "\xE9t\xE9  y.mp3",
                                             "\"quoted\" z.mp3"};

@@ -152,6 +152,30 @@ TEST_F(ExternalPlayerTest, MoreThanOneCdAsksFirst) {
     EXPECT_EQ(Recorded(record), (Words{"detached", folder.file("playlist.m3u")}));
 }
 
+// A playlist.m3u that another user planted as a link in a shared play folder is replaced, not
+// followed: the file it names stays as it was.
+TEST_F(ExternalPlayerTest, APlantedLinkInASharedPlayFolderIsReplaced) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "planting a link of another user takes root";
+    const std::string victim = folder.write("victim.txt", "precious");
+    const std::filesystem::path shared = folder.path() / "shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const std::filesystem::path list = shared / "playlist.m3u";
+    std::filesystem::create_symlink(victim, list);
+    ASSERT_EQ(lchown(list.c_str(), 4242, 4242), 0);
+    state.settings.PlayPath = shared.string() + "/";
+    state.settings.SourcePaths[1] = "/cd/";
+    state.settings.Player = player();
+    addTrack("A", "a.mp3", "A", "T");
+    selectRows({0});
+    PlayExternal1Click(state);
+    EXPECT_EQ(Recorded(record), (Words{"detached", list.string()}));
+    EXPECT_EQ(TempFolder::read(victim), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(list));
+    EXPECT_EQ(TempFolder::read(list.string()), "/cd/a.mp3\r\n");
+}
+
 TEST_F(ExternalPlayerTest, EmptySelectionDoesNothing) {
     state.settings.PlayPath = folder.path().string() + "/";
     state.settings.Player = player();
@@ -200,7 +224,8 @@ TEST_F(ExternalPlayerTest, Mpg123PlaysAWrittenList) {
         addTrack("A", name, "A", "T");
     selectRows({0, 1, 2});
     const std::string list = folder.file("list.m3u");
-    ASSERT_TRUE(WritePlayList(state, list, true));
+    std::string error;
+    ASSERT_TRUE(WritePlayList(state, list, true, error));
 
     const std::string decoded = folder.file("decoded.raw");
     ASSERT_EQ(test::run_program({"mpg123", "-q", "-s", "-@", list}, decoded), 0);

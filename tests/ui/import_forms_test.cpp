@@ -119,8 +119,9 @@ TEST_F(ImportFormsTest, EnterAndF2EditTheCurrentRow) {
 // Ticking the tags box translates the rows with it, without "Trans. All".
 TEST_F(ImportFormsTest, TheTagsBoxTranslatesAtOnce) {
     memory.FormatText = "Track";
-    TImportTracks logic(memory, "", {"Song.mp3"}, [](const std::string&) {
-        return PatternNames{"Tag Artist", "Tag Album", "Tag Title"};
+    TImportTracks logic(memory, "", {"Song.mp3"}, [](const std::vector<std::string>& files) {
+        return std::vector<PatternNames>(files.size(),
+                                         PatternNames{"Tag Artist", "Tag Album", "Tag Title"});
     });
     ImportTracksForm form(logic, dialogs, dialogs);
     form.show();

@@ -145,8 +145,8 @@ void Profile::remove(std::string_view section, std::string_view key) {
     const int sectionLine = findSection(section);
     if (sectionLine < 0)
         return;
-    const int line = findKey(sectionLine, key);
-    if (line >= 0)
+    // Every line of the key: a later one would be read once the first is gone.
+    for (int line = findKey(sectionLine, key); line >= 0; line = findKey(sectionLine, key))
         lines_.erase(lines_.begin() + line);
 }
 

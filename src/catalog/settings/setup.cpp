@@ -108,15 +108,16 @@ void SetupEditor::takeOver(Settings& settings) const {
     for (const std::string& row : rows_) {
         if (settings.SourcePathCount >= Settings::MaxSourcePaths)
             break;
-        std::string path = FolderSetting(TrimText(row));
+        std::string path = FolderSetting(TrimView(OneLine(row)));
         const bool blank = path.empty();
         settings.SourcePaths[std::size_t(settings.SourcePathCount + 1)] = std::move(path);
         if (!blank)
             ++settings.SourcePathCount;
     }
-    settings.Player = player;
-    settings.CopyPath = FolderSetting(copyToHDPath);
-    settings.PlayPath = FolderSetting(playFromHDPath);
+    // A pasted line break would add a line to KAVRO.INI.
+    settings.Player = OneLine(player);
+    settings.CopyPath = FolderSetting(OneLine(copyToHDPath));
+    settings.PlayPath = FolderSetting(OneLine(playFromHDPath));
 }
 
 void Setup1Click(AppState& state, SetupDialogs& setupDialogs) {

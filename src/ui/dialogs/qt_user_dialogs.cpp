@@ -265,7 +265,9 @@ void QtUserDialogs::importTracks(TImportTracks& dialog) {
 }
 
 void QtUserDialogs::startProgress(const std::string& title) {
-    progress_ = std::make_unique<ProgressWindow>(parent_, title);
+    // Over the dialog whose work it is, when one is open, so that the dialog waits for it too.
+    QWidget* active = QApplication::activeModalWidget();
+    progress_ = std::make_unique<ProgressWindow>(active ? active : parent_.data(), title);
 }
 
 bool QtUserDialogs::showProgress(std::int64_t done, std::int64_t total, const std::string& text) {
