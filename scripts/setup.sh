@@ -18,9 +18,9 @@ esac
 packages=(
     cmake ninja-build g++ pkg-config perl
     qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
-    libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio libtag1-dev
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
-    lame mediainfo beets xvfb xdotool imagemagick x11-utils
+    libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio pulseaudio-utils
+    libtag1-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+    lame sox libsox-fmt-mp3 mediainfo beets xvfb xdotool imagemagick x11-utils
 )
 # Only the fuzzing needs clang and its libFuzzer; the build and the tests use g++.
 if [ "$what" = fuzz ]; then

@@ -3,7 +3,7 @@
 #include "catalog/settings.h"
 #include "catalog/text.h"
 #include "catalog/user_dialogs.h"
-#include "platform/files.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ bool FindOnSourcePaths(const Settings& settings, std::string& name) {
     for (int i = first; i <= last; ++i) {
         std::string candidate = settings.SourcePaths[static_cast<std::size_t>(i)] + name;
         // A name past the text limit is never looked up cut short: that could be another file.
-        if (candidate.size() <= MaxText && FilePresent(candidate)) {
+        if (candidate.size() <= MaxText && RegularFilePresent(candidate)) {
             name = std::move(candidate);
             return true;
         }

@@ -9,7 +9,8 @@ struct Settings;
 class UserDialogs;
 
 // Tries each source path in turn (the import's folder first while an import runs) joined
-// with name. On yes, name becomes the full name of the file found; otherwise it is unchanged.
+// with name; only a regular file is a track's file. On yes, name becomes the full name of the
+// file found; otherwise it is unchanged.
 bool FindOnSourcePaths(const Settings& settings, std::string& name);
 
 // FindOnSourcePaths, asking for the track's CD (Retry or Cancel) for as long as the file is
