@@ -194,8 +194,9 @@ void Player::join() {
     std::unique_lock lock(control.mutex);
     control.stop_requested = true;
     control.changed.notify_all();
-    // A healthy device takes a chunk in a few milliseconds.
-    const auto patience = std::chrono::milliseconds(100);
+    // A device that works takes a chunk once it has played what it holds before it: no more
+    // than its buffer, a quarter of a second for libout123's sound servers.
+    const auto patience = std::chrono::milliseconds(400);
     if (!control.changed.wait_for(lock, patience, [&] { return control.finished; })) {
         control.changed.wait(lock, [&] { return control.finished || control.in_device; });
         if (!control.finished) {
