@@ -5,6 +5,7 @@
 #include "catalog/settings/setup_dialogs.h"
 #include "import/import_dialogs.h"
 #include "output/output_dialogs.h"
+#include "tools/tools_dialogs.h"
 
 namespace kavro {
 
@@ -14,6 +15,7 @@ class WindowDialogs : public UserDialogs,
                       public EditTrackDialogs,
                       public OutputDialogs,
                       public SetupDialogs,
-                      public ImportDialogs {};
+                      public ImportDialogs,
+                      public ToolsDialogs {};
 
 } // namespace kavro
