@@ -1,9 +1,8 @@
 // Fuzz target of the catalogue file reader.
 
 #include "catalog/commands/catalogue_load.h"
-#include "catalog/commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
-#include "catalog/core/catalogue.h"
+#include "catalog/core/catalogue_file.h"
 #include "catalog/core/lines.h"
 #include "fuzz_check.h"
 #include "scripted_dialogs.h"
@@ -33,10 +32,8 @@ std::string LoadedAndWritten(std::string_view contents, std::size_t& notices) {
     LoadCatalogueText(state, contents);
     notices = dialogs.asked.size();
     for (const TSong* song : state.all.songs())
-        FUZZ_CHECK(state.keyIndex.find(TrackKey(*song)) != nullptr);
-    std::string written = CatalogueFileText(state);
-    ClearCatalogue(state);
-    return written;
+        FUZZ_CHECK(state.catalogue.keys().find(TrackKey(*song)) != nullptr);
+    return CatalogueFileText(state);
 }
 
 } // namespace

@@ -54,6 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadSelectionText(state, written);
     FUZZ_CHECK(SelectionFileText(state) == written);
     FUZZ_CHECK(dialogs.asked.empty());
-    ClearCatalogue(state);
     return 0;
 }

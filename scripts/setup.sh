@@ -18,9 +18,12 @@ esac
 packages=(
     cmake ninja-build g++ pkg-config perl
     qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
-    libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio libtag1-dev
+    libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio libtag1-dev libsoxr-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    lame mediainfo beets xvfb xdotool imagemagick x11-utils
+    lame mediainfo beets cdrdao xvfb xdotool imagemagick x11-utils
+    dpkg-dev lintian appstream desktop-file-utils man-db
+    dbus-daemon playerctl
+    poppler-utils python3
 )
 # Only the fuzzing needs clang and its libFuzzer; the build and the tests use g++.
 if [ "$what" = fuzz ]; then
@@ -57,8 +60,9 @@ if [ "$what" = test ]; then
     exec ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 fi
 
-# Only the program and its decoder library; the tests and benchmarks wait for the test command.
-cmake --build "$build" --target kavro mpegdll
+# Only the program, its decoder library and its converter; the tests and benchmarks wait for the
+# test command.
+cmake --build "$build" --target kavro mpegdll kavro-conv
 
 "$root/scripts/make-demo.sh" "$root/demo" "$build/bin"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

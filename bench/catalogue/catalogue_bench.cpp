@@ -4,7 +4,7 @@
 #include "catalog/commands/catalogue_load.h"
 #include "catalog/commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
-#include "catalog/core/catalogue.h"
+#include "catalog/core/catalogue_file.h"
 #include "catalog/core/ordering.h"
 #include "catalog/core/user_dialogs.h"
 #include "generated_catalogue.h"

@@ -128,7 +128,7 @@ double ImportDisc(AppState& state, ScriptedDialogs& dialogs, TMPEGPlayer& player
         d.OkBtnClick(dialogs);
     };
     const auto start = std::chrono::steady_clock::now();
-    ImportCDTracks1Click(state, dialogs, dialogs, player, memory);
+    ImportCDTracks1Click(state, dialogs, player, memory);
     return SecondsSince(start);
 }
 

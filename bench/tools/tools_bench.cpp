@@ -66,7 +66,7 @@ Typed Keystroke(kavro::TMainForm& form, Qt::Key key, const QString& text) {
     QApplication::processEvents();
     form.all->viewport()->repaint();
     const double shown = Milliseconds(start);
-    const kavro::TrackList& list = *form.all->list();
+    const kavro::TrackRows& list = *form.all->list();
     while (list.count() > 0 && form.all->visualRect(list.index(list.count() - 1)).isEmpty())
         QApplication::processEvents();
     return {form.FilterBox->text().toStdString(), shown, Milliseconds(start), list.count()};

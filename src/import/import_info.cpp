@@ -1,7 +1,7 @@
 #include "import/import_info.h"
 
 #include "catalog/core/text.h"
-#include "selection/confirm.h"
+#include "catalog/core/user_dialogs.h"
 
 namespace kavro {
 
@@ -13,6 +13,10 @@ bool TImportInfo::BitBtn1Click(UserDialogs& dialogs) {
     }
     Result = Start;
     return true;
+}
+
+std::string TImportInfo::Root() const {
+    return WithSlash(TrimView(Source));
 }
 
 } // namespace kavro

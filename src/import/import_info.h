@@ -20,6 +20,9 @@ public:
     std::vector<std::string> SourceItems; // the configured source paths
     int Result = ResultCancel;            // also when the window is closed otherwise
 
+    // The folder to scan, ending in a separator; empty when none was given.
+    std::string Root() const;
+
     // "Start": refuses a CD ID of blanks only with a message, the dialog staying open; answers
     // whether the dialog closes.
     bool BitBtn1Click(UserDialogs& dialogs);

@@ -5,19 +5,19 @@
 #include "catalog/core/ordering.h"
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
+#include "catalog/core/user_dialogs.h"
 #include "import/catalogue_cd_id.h"
 #include "import/import_dialogs.h"
 #include "import/import_info.h"
 #include "import/import_tracks.h"
 #include "import/tag_names.h"
-#include "output/output_dialogs.h"
 #include "output/track_size_time.h"
+#include "platform/folders.h"
 #include "platform/native_path.h"
-#include "selection/confirm.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <sys/stat.h>
+#include <optional>
 
 namespace kavro {
 namespace {
@@ -60,27 +60,13 @@ private:
     std::string& entry_;
 };
 
-struct FolderEntries {
-    std::vector<std::string> files;   // MP3 files
-    std::vector<std::string> folders; // sub-folders not beginning with "."
-};
-
-// A folder's entries in name order without regard to letter case, as the file systems the
-// catalogues come from list them, rather than in the order of the directory's blocks.
-FolderEntries ListFolder(const std::string& folder) {
-    FolderEntries entries;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::error_code kindError;
-        if (it->is_directory(kindError)) {
-            if (name.front() != '.')
-                entries.folders.push_back(name);
-        } else if (IsMp3(name) && it->is_regular_file(kindError)) {
-            entries.files.push_back(name);
-        }
-    }
+// A folder's MP3 files and its sub-folders not beginning with ".", in name order without regard
+// to letter case, as the file systems the catalogues come from list them, rather than in the
+// order of the directory's blocks.
+FolderEntries ImportEntries(const std::string& folder) {
+    FolderEntries entries = ListFolder(folder);
+    std::erase_if(entries.files, [](const std::string& name) { return !IsMp3(name); });
+    std::erase_if(entries.folders, [](const std::string& name) { return name.front() == '.'; });
     const auto byName = [](const std::string& a, const std::string& b) {
         const int order = CompareText(a, b);
         return order != 0 ? order < 0 : a < b;
@@ -92,11 +78,10 @@ FolderEntries ListFolder(const std::string& folder) {
 
 } // namespace
 
-ImportScan::ImportScan(AppState& state, ImportDialogs& dialogs, OutputDialogs& progress,
-                       TMPEGPlayer& player, ImportMemory& memory, std::string cdid,
-                       std::string root, bool subDirs)
-    : state_(state), dialogs_(dialogs), progress_(progress), player_(player), memory_(memory),
-      cdid_(std::move(cdid)), root_(std::move(root)), subDirs_(subDirs) {}
+ImportScan::ImportScan(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& player,
+                       ImportMemory& memory, const TImportInfo& source)
+    : state_(state), dialogs_(dialogs), player_(player), memory_(memory), cdid_(source.CDNum),
+      root_(source.Root()), subDirs_(source.SubDirs) {}
 
 void ImportScan::Run() {
     aborted_ = false;
@@ -109,11 +94,10 @@ void ImportScan::ScanImportFolder(const std::string& folder, const std::string& 
     if (aborted_)
         return;
     // A folder reached again through a link is not offered twice, and a loop ends.
-    struct stat status {};
-    if (stat(folder.c_str(), &status) != 0 ||
-        !scanned_.insert({status.st_dev, status.st_ino}).second)
+    const std::optional<FileIdentity> identity = IdentityOf(folder);
+    if (!identity || !scanned_.insert(*identity).second)
         return;
-    const FolderEntries entries = ListFolder(folder);
+    const FolderEntries entries = ImportEntries(folder);
     std::vector<std::string> files;
     for (const std::string& name : entries.files) {
         if (storable && StorableComponent(name) && StorablePath(relativePath + name))
@@ -168,7 +152,7 @@ void ImportScan::addTracks(const std::string& relativePath, const std::vector<st
         return true;
     });
     const auto total = static_cast<std::int64_t>(songs.size());
-    ProgressScope progress(progress_, "Import from " + relativePath);
+    ProgressScope progress(dialogs_, "Import from " + relativePath);
     for (std::int64_t done = 0; done < total; ++done) {
         TSong& song = *songs[static_cast<std::size_t>(done)];
         if (!progress.show(done, total, song.FileName.str())) {
@@ -199,8 +183,8 @@ std::string ImportScan::LeftOutText() const {
     return text;
 }
 
-void ImportCDTracks1Click(AppState& state, ImportDialogs& dialogs, OutputDialogs& progress,
-                          TMPEGPlayer& player, ImportMemory& memory) {
+void ImportCDTracks1Click(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& player,
+                          ImportMemory& memory) {
     TImportInfo info;
     const Settings& settings = state.settings;
     for (int i = 1; i <= std::min(settings.SourcePathCount, Settings::MaxSourcePaths); ++i)
@@ -210,7 +194,7 @@ void ImportCDTracks1Click(AppState& state, ImportDialogs& dialogs, OutputDialogs
     dialogs.importInfo(info);
     if (info.Result != TImportInfo::Start)
         return;
-    const std::string root = WithSlash(TrimView(info.Source));
+    const std::string root = info.Root();
     if (root.empty())
         return;
 
@@ -227,7 +211,7 @@ void ImportCDTracks1Click(AppState& state, ImportDialogs& dialogs, OutputDialogs
         !Confirmed(state.dialogs, "CD ID Already Exists! Add to this CD ID ??"))
         return;
 
-    ImportScan scan(state, dialogs, progress, player, memory, info.CDNum, root, info.SubDirs);
+    ImportScan scan(state, dialogs, player, memory, info);
     scan.Run();
     if (scan.LeftOutCount() > 0)
         Tell(state.dialogs, scan.LeftOutText(), MessageKind::Information);

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "platform/folders.h"
+
 #include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kavro {
 
 class AppState;
 class ImportDialogs;
-class OutputDialogs;
+class TImportInfo;
 class TMPEGPlayer;
 struct ImportMemory;
 
@@ -18,9 +19,9 @@ struct ImportMemory;
 // them into catalogue tracks filed under one CD ID, measured with the player.
 class ImportScan {
 public:
-    ImportScan(AppState& state, ImportDialogs& dialogs, OutputDialogs& progress,
-               TMPEGPlayer& player, ImportMemory& memory, std::string cdid, std::string root,
-               bool subDirs);
+    // The CD ID, the root and whether sub-folders are scanned are the source dialog's.
+    ImportScan(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& player, ImportMemory& memory,
+               const TImportInfo& source);
 
     // The whole scan from the import root, which is entry 0 of the source paths meanwhile.
     void Run();
@@ -45,21 +46,20 @@ private:
 
     AppState& state_;
     ImportDialogs& dialogs_;
-    OutputDialogs& progress_;
     TMPEGPlayer& player_;
     ImportMemory& memory_;
     std::string cdid_;
     std::string root_;
     bool subDirs_;
     bool aborted_ = false;
-    std::set<std::pair<unsigned long, unsigned long>> scanned_; // device and inode of folders
+    std::set<FileIdentity> scanned_; // folders met
     int leftOutCount_ = 0;
     std::vector<std::string> firstLeftOut_;
 };
 
 // The command "Import new Tracks" (F12); the files of each folder are measured under a
 // progress window.
-void ImportCDTracks1Click(AppState& state, ImportDialogs& dialogs, OutputDialogs& progress,
-                          TMPEGPlayer& player, ImportMemory& memory);
+void ImportCDTracks1Click(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& player,
+                          ImportMemory& memory);
 
 } // namespace kavro

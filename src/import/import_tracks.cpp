@@ -3,7 +3,6 @@
 #include "catalog/commands/edit_track_dialog.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
-#include "selection/confirm.h"
 
 #include <algorithm>
 #include <utility>

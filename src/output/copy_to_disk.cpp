@@ -3,12 +3,12 @@
 #include "catalog/core/app_state.h"
 #include "catalog/core/locator.h"
 #include "catalog/core/text.h"
-#include "output/file_copy.h"
-#include "output/file_size.h"
-#include "output/output_dialogs.h"
+#include "catalog/core/user_dialogs.h"
+#include "output/audio_cd.h"
+#include "output/shell_batch.h"
 #include "output/target_names.h"
+#include "platform/file_copy.h"
 #include "platform/files.h"
-#include "selection/confirm.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,9 +39,9 @@ std::string BatchText(const std::vector<std::string>& names) {
     for (std::size_t n = 1; n <= names.size(); ++n) {
         text += "call conv \"";
         text += names[n - 1];
-        text += "\" song";
-        text += ZeroNumber(static_cast<std::int32_t>(n), 2);
-        text += ".wav\r\n";
+        text += "\" ";
+        text += SongFileName(static_cast<int>(n));
+        text += "\r\n";
     }
     return text;
 }
@@ -69,7 +69,7 @@ std::vector<int> CopyOrder(const std::vector<TSong*>& selection) {
     return rows;
 }
 
-bool CopySelectionToFolder(AppState& state, OutputDialogs& dialogs, std::string_view folder) {
+bool CopySelectionToFolder(AppState& state, ProgressDialogs& dialogs, std::string_view folder) {
     const std::vector<TSong*>& selection = state.sel.songs();
     const std::vector<std::string> names = TargetNames(selection);
     // Rows of one file share a name, so the first copy makes the others present.
@@ -115,7 +115,7 @@ bool CopySelectionToFolder(AppState& state, OutputDialogs& dialogs, std::string_
     return true;
 }
 
-void CopytoDisk1Click(AppState& state, OutputDialogs& dialogs) {
+void CopytoDisk1Click(AppState& state, ProgressDialogs& dialogs) {
     FileDialogRequest request;
     request.title = "Select path & convert batch";
     request.filter = "MP3 conver bat (*.bat)";
@@ -125,10 +125,14 @@ void CopytoDisk1Click(AppState& state, OutputDialogs& dialogs) {
     const std::optional<std::string> name = state.dialogs.saveFileName(request);
     if (!name)
         return;
+    if (!DiscLengthAccepted(state.dialogs, state.sel.songs()))
+        return;
     const std::string folder = FolderWithSlash(*name);
+    const std::vector<std::string> names = TargetNames(state.sel.songs());
     std::string error;
     // The batch is written before any copy, whatever becomes of them; its errors go untold.
-    ReplaceFile(*name, BatchText(TargetNames(state.sel.songs())), error);
+    ReplaceFile(*name, BatchText(names), error);
+    WriteAudioCdFiles(*name, state.sel.songs(), names);
     if (folder.empty())
         return;
     if (CopySelectionToFolder(state, dialogs, folder))

@@ -7,7 +7,7 @@
 namespace kavro {
 
 class AppState;
-class OutputDialogs;
+class ProgressDialogs;
 class TSong;
 
 // The conversion batch: line n calls conv on the n-th row's name in the folder of copies
@@ -22,9 +22,10 @@ std::vector<int> CopyOrder(const std::vector<TSong*>& selection);
 // there, in the copy order, finding each through the locator. Files already in the folder are
 // kept. Shows the progress, with Cancel. False when the user gave up or a copy failed; the
 // copies made so far stay.
-bool CopySelectionToFolder(AppState& state, OutputDialogs& dialogs, std::string_view folder);
+bool CopySelectionToFolder(AppState& state, ProgressDialogs& dialogs, std::string_view folder);
 
-// "&Copy to Disk": asks for the batch file, writes it and copies the selection beside it.
-void CopytoDisk1Click(AppState& state, OutputDialogs& dialogs);
+// "&Copy to Disk": asks for the batch file, warns when the selection does not fit on an audio
+// CD, writes the batch (and the files that make the CD here) and copies the selection beside it.
+void CopytoDisk1Click(AppState& state, ProgressDialogs& dialogs);
 
 } // namespace kavro

@@ -2,11 +2,11 @@
 
 #include "catalog/core/app_state.h"
 #include "catalog/core/text.h"
+#include "catalog/core/user_dialogs.h"
 #include "output/external_player.h"
 #include "output/target_names.h"
 #include "platform/files.h"
 #include "platform/native_path.h"
-#include "selection/confirm.h"
 
 namespace kavro {
 namespace {

@@ -1,18 +1,17 @@
 #include "output/sizes_and_times.h"
 
 #include "catalog/core/app_state.h"
-#include "output/output_dialogs.h"
+#include "catalog/core/user_dialogs.h"
 #include "output/track_size_time.h"
 #include "player/mpeg_error.h"
 #include "player/mpeg_player.h"
-#include "selection/confirm.h"
 
 #include <algorithm>
 #include <string>
 
 namespace kavro {
 
-void SetSizesAndTimes(AppState& state, TMPEGPlayer& player, OutputDialogs& dialogs) {
+void SetSizesAndTimes(AppState& state, TMPEGPlayer& player, ProgressDialogs& dialogs) {
     if (state.CurrentOrder != ByCD) {
         Tell(state.dialogs, "You must sort the tracks by CD first (Database->Sort)",
              MessageKind::Error);
@@ -23,7 +22,7 @@ void SetSizesAndTimes(AppState& state, TMPEGPlayer& player, OutputDialogs& dialo
                                   "selected Track. Continue ?"))
         return;
 
-    TrackList& list = state.all;
+    TrackRows& list = state.all;
     const int first = std::max(list.currentRow(), 0);
     const int count = list.count() - first;
     {

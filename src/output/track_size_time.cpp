@@ -2,7 +2,7 @@
 
 #include "catalog/core/app_state.h"
 #include "catalog/core/locator.h"
-#include "output/file_size.h"
+#include "platform/files.h"
 #include "platform/native_path.h"
 #include "player/mpeg_player.h"
 

@@ -132,6 +132,13 @@ bool FilePresent(std::string_view name) {
     return ::stat(NativePath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+std::int64_t FileSizeOf(std::string_view name) {
+    struct stat status {};
+    if (::stat(NativePath(name).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size;
+}
+
 FileBlocks::~FileBlocks() {
     if (fd_ >= 0)
         ::close(fd_);
@@ -193,7 +200,14 @@ bool ReplaceFile(std::string_view name, std::string_view contents, std::string& 
 }
 
 bool ReplaceFileBy(std::string_view name, const std::function<bool(const WriteBlock&)>& write,
-                   std::string& error) {
+                   std::string& error, FileSync sync) {
+    return ReplaceFileWithHeader(name, 0, write, nullptr, error, sync);
+}
+
+bool ReplaceFileWithHeader(std::string_view name, std::size_t headerSize,
+                           const std::function<bool(const WriteBlock&)>& write,
+                           const std::function<std::string()>& header, std::string& error,
+                           FileSync sync) {
     if (!NamesAFile(name)) {
         error = std::strerror(ENOENT);
         return false;
@@ -216,11 +230,20 @@ bool ReplaceFileBy(std::string_view name, const std::function<bool(const WriteBl
     ::umask(mask);
     ::fchmod(fd, ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : (0666 & ~mask));
 
+    const auto putHeader = [&] {
+        if (headerSize == 0)
+            return true;
+        const std::string bytes = header();
+        return bytes.size() == headerSize &&
+               ::pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(headerSize);
+    };
     // The lock is held until the rename, so no other save takes the file for a stale one.
     bool ok = false;
     try {
-        ok = write([fd](std::string_view block) { return WriteAll(fd, block); }) &&
-             ::fsync(fd) == 0 && ::rename(temporary.c_str(), target.c_str()) == 0;
+        ok = ::lseek(fd, static_cast<off_t>(headerSize), SEEK_SET) >= 0 &&
+             write([fd](std::string_view block) { return WriteAll(fd, block); }) && putHeader() &&
+             (sync != FileSync::Durable || ::fsync(fd) == 0) &&
+             ::rename(temporary.c_str(), target.c_str()) == 0;
     } catch (...) {
         ::unlink(temporary.c_str());
         ::close(fd);
@@ -229,12 +252,23 @@ bool ReplaceFileBy(std::string_view name, const std::function<bool(const WriteBl
     if (!ok) {
         error = std::strerror(errno);
         ::unlink(temporary.c_str());
-    } else if (!SyncFolder(folder)) {
+    } else if (sync == FileSync::Durable && !SyncFolder(folder)) {
         error = std::strerror(errno);
         ok = false;
     }
     ::close(fd);
     return ok;
+}
+
+bool MakeExecutable(std::string_view name) {
+    if (!NamesAFile(name))
+        return false;
+    const std::string path = NativePath(name);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    const mode_t readers = info.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
+    return ::chmod(path.c_str(), (info.st_mode & 07777) | (readers >> 2)) == 0;
 }
 
 } // namespace kavro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@ namespace kavro {
 
 // True when a file of that name exists; a folder does not count.
 bool FilePresent(std::string_view name);
+
+// The length in bytes of the regular file of that name, or -1 when there is none (folders,
+// devices and pipes count as none). 64 bits: files of 2 GiB and more stay right.
+std::int64_t FileSizeOf(std::string_view name);
 
 // A regular file read from its start in blocks, so that a large file is never held whole.
 // Devices, pipes and folders are never opened for reading, so none can block or flood us.
@@ -60,9 +65,26 @@ bool WriteAll(int fd, std::string_view contents);
 // Writes one block of a file's contents; false when it could not be written (errno tells why).
 using WriteBlock = std::function<bool(std::string_view block)>;
 
+// Whether a replaced file is on the disk before the call returns. A file that can be made
+// again (a conversion's output) may skip the wait; the rename still shows either the old
+// file or the whole new one, never a partial one, while the system runs.
+enum class FileSync { Durable, WhenTheSystemWrites };
+
 // ReplaceFile for contents made while they are written: write hands each block to its
 // argument, in order, and answers false when one could not be written.
 bool ReplaceFileBy(std::string_view name, const std::function<bool(const WriteBlock&)>& write,
-                   std::string& error);
+                   std::string& error, FileSync sync = FileSync::Durable);
+
+// ReplaceFileBy for contents that begin with a header known only once the rest is written (the
+// sizes of what follows): write puts what comes after the first headerSize bytes, then header
+// gives those bytes, exactly headerSize of them.
+bool ReplaceFileWithHeader(std::string_view name, std::size_t headerSize,
+                           const std::function<bool(const WriteBlock&)>& write,
+                           const std::function<std::string()>& header, std::string& error,
+                           FileSync sync = FileSync::Durable);
+
+// Lets everyone who may read the file run it, as chmod +x does under the usual umask; false
+// when its mode cannot be changed.
+bool MakeExecutable(std::string_view name);
 
 } // namespace kavro

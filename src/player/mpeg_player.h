@@ -61,6 +61,7 @@ public:
     virtual void TimerTick(QObject* Sender);
 
     bool Opened() const { return opened_; }
+    bool Playing() const { return playing_; } // also while paused, until the end or Stop
     bool Paused() const { return paused_; }
     void SetPaused(bool value);
     std::int32_t StreamLength() const { return streamLength_; }

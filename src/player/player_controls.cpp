@@ -105,7 +105,7 @@ void PlayerControls::VolumeChange() {
 
 void PlayerControls::BtnPlayClick() {
     const ListName name = view_.focusedList() == ListName::sel ? ListName::sel : ListName::all;
-    TrackList& list = name == ListName::sel ? state_.sel : state_.all;
+    TrackRows& list = name == ListName::sel ? state_.sel : state_.all;
     const int row = list.currentRow();
     if (row < 0 || row >= list.count())
         return;
@@ -137,7 +137,7 @@ void PlayerControls::PlaySelectionItem(int row) {
 }
 
 void PlayerControls::PlayCatalogueItem(int row) {
-    TrackList& all = state_.all;
+    TrackRows& all = state_.all;
     if (const int current = all.currentRow(); current >= 0)
         all.setSelected(current, false);
     all.setSelected(row, true);

@@ -1,7 +1,7 @@
 #include "selection/selection_drag.h"
 
 #include "catalog/core/app_state.h"
-#include "selection/confirm.h"
+#include "catalog/core/user_dialogs.h"
 #include "selection/selection_list.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ std::string AlreadySelectedText(const TSong& song) {
     return "Pesna" + TrackTitle(song) + " e vekje izbrana !";
 }
 
-bool selDragOver(AppState& state, const TrackList& source, int dropRow) {
+bool selDragOver(AppState& state, const TrackRows& source, int dropRow) {
     if (&source == &state.all) {
         const int p = ClampedDropRow(state, dropRow);
         state.sel.setCurrentRow(p < state.sel.count() ? p : -1);
@@ -28,21 +28,21 @@ bool selDragOver(AppState& state, const TrackList& source, int dropRow) {
     return &source == &state.sel;
 }
 
-void selDragDrop(AppState& state, const TrackList& source, int dropRow) {
+void selDragDrop(AppState& state, const TrackRows& source, int dropRow) {
     if (&source == &state.all)
         DropTracks(state, state.all, dropRow);
     else if (&source == &state.sel && state.sel.currentRow() >= 0)
         MoveSelectionRow(state, state.sel.currentRow(), dropRow);
 }
 
-std::vector<TSong*> SelectedTracks(const TrackList& list) {
+std::vector<TSong*> SelectedTracks(const TrackRows& list) {
     std::vector<TSong*> songs;
     for (const int row : list.selectedRows())
         songs.push_back(list.song(row));
     return songs;
 }
 
-void DropTracks(AppState& state, const TrackList& source, int dropRow) {
+void DropTracks(AppState& state, const TrackRows& source, int dropRow) {
     AddTracksToSelection(state, SelectedTracks(source), dropRow);
 }
 
@@ -75,7 +75,7 @@ void AppendCatalogueSelection(AppState& state) {
     AppendCatalogueSelection(state, state.all);
 }
 
-void AppendCatalogueSelection(AppState& state, const TrackList& list) {
+void AppendCatalogueSelection(AppState& state, const TrackRows& list) {
     DropTracks(state, list, state.sel.count());
 }
 

@@ -5,7 +5,6 @@
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
 #include "platform/files.h"
-#include "selection/confirm.h"
 #include "selection/selection_list.h"
 
 namespace kavro {
@@ -56,7 +55,7 @@ void ReadSelectionText(AppState& state, std::string_view contents) {
     LineReader lines(contents);
     std::string_view line, ending;
     while (lines.next(line, ending)) {
-        if (TSong* song = state.keyIndex.find(line.substr(0, MaxText))) {
+        if (TSong* song = state.catalogue.keys().find(line.substr(0, MaxText))) {
             rows.push_back(song);
             song->Number = static_cast<int>(rows.size());
         }

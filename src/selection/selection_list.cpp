@@ -2,7 +2,7 @@
 
 #include "catalog/core/app_state.h"
 #include "catalog/core/text.h"
-#include "selection/confirm.h"
+#include "catalog/core/user_dialogs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 namespace kavro {
 
 CatalogueWatch::CatalogueWatch(AppState& state, QObject* parent) : QObject(parent), state_(state) {
-    TrackList& all = state.all;
+    TrackRows& all = state.all;
     connect(&all, &QAbstractItemModel::rowsInserted, this, [this](auto, int first, int last) {
         emit inserted(first, last);
         emit changed();
@@ -56,7 +56,7 @@ void CatalogueWatch::select(const std::vector<TSong*>& songs) {
         return;
     }
     const std::unordered_set<const TSong*> wanted(songs.begin(), songs.end());
-    TrackList& all = state_.all;
+    TrackRows& all = state_.all;
     // One selection of runs of rows: a row at a time would take long for many rows.
     QItemSelection rows;
     for (int row = 0; row < all.count(); ++row) {
@@ -71,14 +71,14 @@ void CatalogueWatch::select(const std::vector<TSong*>& songs) {
     all.selection()->select(rows, QItemSelectionModel::ClearAndSelect);
 }
 
-void CatalogueWatch::followEdits(const TrackList& list) {
+void CatalogueWatch::followEdits(const TrackRows& list) {
     connect(&list, &QAbstractItemModel::dataChanged, this,
             [this, &list](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                 editedIn(list, topLeft.row(), bottomRight.row());
             });
 }
 
-void CatalogueWatch::editedIn(const TrackList& list, int first, int last) {
+void CatalogueWatch::editedIn(const TrackRows& list, int first, int last) {
     for (int row = first; row <= last && row < list.count(); ++row)
         if (const int at = rowOf(list.song(row)); at >= 0)
             emit edited(at);

@@ -7,7 +7,7 @@
 namespace kavro {
 
 class AppState;
-class TrackList;
+class TrackRows;
 class TSong;
 
 // The catalogue list as the tools see it: its tracks in the order shown, and each change of
@@ -28,7 +28,7 @@ public:
     void select(const std::vector<TSong*>& songs);
 
     // Edits made through this list of catalogue tracks are reported as well.
-    void followEdits(const TrackList& list);
+    void followEdits(const TrackRows& list);
 
 signals:
     void inserted(int first, int last);     // new rows, there now
@@ -41,7 +41,7 @@ signals:
     void edited(int row); // the names, size or play time of the track in this row changed
 
 private:
-    void editedIn(const TrackList& list, int first, int last);
+    void editedIn(const TrackRows& list, int first, int last);
 
     AppState& state_;
     std::vector<TSong*> before_; // the rows while they are being replaced

@@ -3,7 +3,6 @@
 #include "catalog/core/app_state.h"
 #include "catalog/core/user_dialogs.h"
 #include "platform/files.h"
-#include "selection/confirm.h"
 #include "tools/insert_layout.h"
 #include "tools/insert_painter.h"
 #include "tools/tools_dialogs.h"

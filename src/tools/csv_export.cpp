@@ -5,7 +5,6 @@
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
 #include "platform/files.h"
-#include "selection/confirm.h"
 
 namespace kavro {
 namespace {

@@ -1,7 +1,7 @@
 #include "catalog/commands/catalogue_commands.h"
 
 #include "catalog/commands/catalogue_load.h"
-#include "catalog/core/catalogue.h"
+#include "catalog/core/catalogue_file.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
 
@@ -31,7 +31,6 @@ protected:
         }
         const std::string file = folder.file(name);
         EXPECT_TRUE(WriteCatalogue(other, file));
-        ClearCatalogue(other);
         return file;
     }
 
@@ -282,7 +281,7 @@ TEST_F(CatalogueCommandsTest, OpenLoadsTheCatalogueWithAnEmptySelection) {
     EXPECT_EQ(state.all.currentRow(), 0);
     EXPECT_EQ(state.sel.count(), 0);
     EXPECT_EQ(state.selTotal().text, "VKUP. 0 PESNI,,  0.0MB, Vreme     : 00:00");
-    EXPECT_NE(state.keyIndex.find("CD1\tZED.MP3"), nullptr);
+    EXPECT_NE(state.catalogue.keys().find("CD1\tZED.MP3"), nullptr);
     EXPECT_EQ(dialogs.fileRequests.at(0).title, "Select MP3 DataBase");
     EXPECT_EQ(dialogs.fileRequests.at(0).filter, "MP3 DataBases (*.lst)");
 }
@@ -330,7 +329,7 @@ TEST_F(CatalogueCommandsTest, NewWithAnUnsavedSelectionAsksBothSelectionQuestion
     NewDBClick(state);
     EXPECT_EQ(dialogs.texts(), (Rows{SelectionQuestion, "Izborot ne e snimen.Go brisete?"}));
     EXPECT_EQ(state.all.count(), 0);
-    EXPECT_EQ(state.keyIndex.size(), 0u);
+    EXPECT_EQ(state.catalogue.keys().size(), 0u);
     EXPECT_EQ(state.sel.count(), 0);
     EXPECT_EQ(state.CatalogueFileName, NewCatalogueName);
     EXPECT_EQ(state.title().substr(state.title().size() - 5), "<NEW>");

@@ -21,9 +21,9 @@ TEST_F(StateTest, DeletingSelectedTracksKeepsSelectionAndIndexRight) {
     EXPECT_EQ(selection(), (Rows{"1 A4", "2 A0"}));
     EXPECT_EQ(state.sel.text(1), "002\tA0 - T0\t03:20\tCD0");
     EXPECT_EQ(state.selTotal().text.substr(0, 15), "VKUP. 2 PESNI,,");
-    EXPECT_EQ(state.keyIndex.size(), 3u);
-    EXPECT_EQ(state.keyIndex.find("CD1\tART\\SONG1.MP3"), nullptr);
-    EXPECT_NE(state.keyIndex.find("CD4\tART\\SONG4.MP3"), nullptr);
+    EXPECT_EQ(state.catalogue.keys().size(), 3u);
+    EXPECT_EQ(state.catalogue.keys().find("CD1\tART\\SONG1.MP3"), nullptr);
+    EXPECT_NE(state.catalogue.keys().find("CD4\tART\\SONG4.MP3"), nullptr);
     EXPECT_EQ(state.all.currentRow(), 2);
     EXPECT_TRUE(state.CatalogueChanged);
     EXPECT_TRUE(state.all.selectedRows().empty());
@@ -36,7 +36,7 @@ TEST_F(StateTest, DeletingATrackLeavesTheIndexEntryOfAnotherWithTheSameKey) {
     state.all.setCurrentRow(0);
     dialogs.answers = {ResultYes};
     DeleteSelectedTracks(state);
-    EXPECT_EQ(state.keyIndex.find("CD1\tA\\B.MP3"), kept);
+    EXPECT_EQ(state.catalogue.keys().find("CD1\tA\\B.MP3"), kept);
 }
 
 TEST_F(StateTest, DeletingTracksOutsideTheSelectionLeavesItAlone) {
@@ -62,7 +62,7 @@ TEST_F(StateTest, DeletingEveryTrackLeavesNoCurrentRow) {
     DeleteSelectedTracks(state);
     EXPECT_EQ(state.all.count(), 0);
     EXPECT_EQ(state.all.currentRow(), -1);
-    EXPECT_EQ(state.keyIndex.size(), 0u);
+    EXPECT_EQ(state.catalogue.keys().size(), 0u);
 }
 
 TEST_F(StateTest, DeletionAnsweredNoOrWithoutRowsChangesNothing) {

@@ -1,4 +1,4 @@
-#include "catalog/core/catalogue.h"
+#include "catalog/core/catalogue_file.h"
 
 #include "catalog/commands/catalogue_load.h"
 #include "catalog/core/ordering.h"
@@ -62,9 +62,9 @@ TEST_F(CatalogueTest, LoadsTracksTotalsAndIndex) {
     EXPECT_EQ(state.allTotal(), "31           1299, 00:12:25 43:329");
     EXPECT_FALSE(state.CatalogueChanged);
     EXPECT_EQ(state.CurrentOrder, ByArtist);
-    ASSERT_NE(state.keyIndex.find("CD1\tm\\m.mp3"), nullptr);
-    EXPECT_EQ(state.keyIndex.find("CD1\tm\\m.mp3")->Track.view(), "Mid");
-    EXPECT_EQ(state.keyIndex.find("CD1\tM\\X.MP3"), nullptr);
+    ASSERT_NE(state.catalogue.keys().find("CD1\tm\\m.mp3"), nullptr);
+    EXPECT_EQ(state.catalogue.keys().find("CD1\tm\\m.mp3")->Track.view(), "Mid");
+    EXPECT_EQ(state.catalogue.keys().find("CD1\tM\\X.MP3"), nullptr);
     EXPECT_TRUE(dialogs.asked.empty());
 }
 
@@ -370,7 +370,7 @@ TEST_F(CatalogueTest, ClearReleasesEverything) {
     load(Header + Line("CD1", "01:00", 1, "a; b; c; ", "x"));
     ClearCatalogue(state);
     EXPECT_EQ(state.all.count(), 0);
-    EXPECT_EQ(state.keyIndex.size(), 0u);
+    EXPECT_EQ(state.catalogue.keys().size(), 0u);
 }
 
 } // namespace

@@ -23,9 +23,9 @@ TEST_F(StateTest, AddedTracksJoinTheListAndTheKeyIndexAfterTheRowsThere) {
     ASSERT_EQ(added.size(), 2u);
     EXPECT_EQ(catalogue(), (std::vector<std::string>{"A0", "A1", "New0", "New1"}));
     EXPECT_EQ(state.all.currentRow(), 1);
-    EXPECT_EQ(state.keyIndex.size(), 4u);
+    EXPECT_EQ(state.catalogue.keys().size(), 4u);
     for (TSong* song : added)
-        EXPECT_EQ(state.keyIndex.find(TrackKey(*song)), song);
+        EXPECT_EQ(state.catalogue.keys().find(TrackKey(*song)), song);
     EXPECT_TRUE(state.CatalogueChanged);
 }
 
@@ -64,7 +64,7 @@ TEST_F(StateTest, ManyTracksAreMadeAtOnceInOrder) {
     EXPECT_TRUE(tracks.songs().empty());
     ASSERT_EQ(state.all.count(), int(Count + 1));
     EXPECT_EQ(state.all.song(int(Count)), added.back());
-    EXPECT_EQ(state.keyIndex.find(TrackKey(*added[7])), added[7]);
+    EXPECT_EQ(state.catalogue.keys().find(TrackKey(*added[7])), added[7]);
 }
 
 // A fill that fails on one thread leaves no record behind, whatever the others made.
@@ -102,9 +102,9 @@ TEST_F(StateTest, RemovedTracksLeaveTheSelectionAndTheKeyIndex) {
     EXPECT_EQ(catalogue(), (std::vector<std::string>{"A0", "A2", "A3"}));
     EXPECT_EQ(selection(), (std::vector<std::string>{"1 A3"}));
     EXPECT_EQ(state.selTotal().text, "VKUP. 1 PESNI,,  2.9MB, Vreme     : 03:20");
-    EXPECT_EQ(state.keyIndex.size(), 3u);
-    EXPECT_EQ(state.keyIndex.find(key1), nullptr);
-    EXPECT_NE(state.keyIndex.find(key0), nullptr);
+    EXPECT_EQ(state.catalogue.keys().size(), 3u);
+    EXPECT_EQ(state.catalogue.keys().find(key1), nullptr);
+    EXPECT_NE(state.catalogue.keys().find(key0), nullptr);
     EXPECT_TRUE(state.CatalogueChanged);
     EXPECT_TRUE(state.SelectionChanged);
 }
@@ -125,8 +125,32 @@ TEST_F(StateTest, ClearingTheCatalogueEmptiesTheSelectionToo) {
     ClearCatalogue(state);
     EXPECT_EQ(state.all.count(), 0);
     EXPECT_EQ(state.sel.count(), 0);
-    EXPECT_EQ(state.keyIndex.size(), 0u);
+    EXPECT_EQ(state.catalogue.keys().size(), 0u);
     EXPECT_EQ(state.selTotal().text, "VKUP. 0 PESNI,,  0.0MB, Vreme     : 00:00");
+}
+
+// The catalogue frees its records when it ends, and a state needs no clearing by its holder.
+TEST(CatalogueTest, EndingFreesEveryRecord) {
+    const std::size_t before = RecordPool().live();
+    {
+        Catalogue catalogue;
+        NewTracks tracks;
+        tracks.make(3, [](std::size_t i, TSong& song, const TSong*) {
+            song.FileName = PathText("T" + std::to_string(i) + ".MP3");
+        });
+        catalogue.add(tracks);
+        ASSERT_EQ(RecordPool().live(), before + 3);
+    }
+    EXPECT_EQ(RecordPool().live(), before);
+}
+
+TEST_F(StateTest, ReorderShowsTheSameTracksAndKeepsTheKeys) {
+    addTracks(3);
+    std::vector<TSong*> reversed(state.all.songs().rbegin(), state.all.songs().rend());
+    state.catalogue.reorder(reversed);
+    EXPECT_EQ(catalogue(), (std::vector<std::string>{"A2", "A1", "A0"}));
+    for (TSong* song : reversed)
+        EXPECT_EQ(state.catalogue.keys().find(TrackKey(*song)), song);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "catalog/settings/startup.h"
 
 #include "catalog/commands/catalogue_load.h"
-#include "catalog/commands/catalogue_tracks.h"
 
 #include "catalog/core/app_state.h"
 #include "scripted_dialogs.h"
@@ -29,8 +28,6 @@ public:
 
 class StartCatalogueTest : public ::testing::Test {
 protected:
-    ~StartCatalogueTest() override { ClearCatalogue(state); }
-
     TempFolder folder;
     FailingDialogs dialogs;
     AppState state{dialogs};
@@ -50,7 +47,7 @@ TEST_F(StartCatalogueTest, AnErrorWhileLoadingIsShownAndLeavesAnEmptyCatalogue) 
     state.CatalogueFileName = folder.write("music.lst", Header + Track + "bad\r\n" + Track);
     ASSERT_NO_THROW(LoadStartCatalogue(state));
     EXPECT_EQ(state.all.count(), 0);
-    EXPECT_EQ(state.keyIndex.size(), 0u);
+    EXPECT_EQ(state.catalogue.keys().size(), 0u);
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[1].what, "errorBox");
     EXPECT_EQ(dialogs.asked[1].text, "out of memory");

@@ -31,8 +31,6 @@ inline TSong* AddTrackTo(AppState& state, const std::function<void(TSong&)>& fil
 // A program state with scripted answers and a small catalogue made by the test.
 class StateTest : public ::testing::Test {
 protected:
-    ~StateTest() override { ClearCatalogue(state); }
-
     // A catalogue track named after its row: artist "A<n>", track "T<n>", on CD "CD<n>".
     TSong* addTrack(int seconds = 200, int size = 3000000) {
         const std::string n = std::to_string(state.all.count());

@@ -58,7 +58,7 @@ protected:
     }
     ~ImportTest() override { player.UnloadDLL(); }
 
-    void run() { ImportCDTracks1Click(state, dialogs, dialogs, player, memory); }
+    void run() { ImportCDTracks1Click(state, dialogs, player, memory); }
 
     // "Add", answering Yes to the question about blank names.
     void add(TImportTracks& d) {
@@ -164,7 +164,7 @@ TEST_F(ImportTest, TracksCarryTheCdIdTheNamesTheSizeAndThePlayTime) {
     EXPECT_EQ(song.Size, 5);
     EXPECT_EQ(song.PlayTime.str(), "01:01");
     EXPECT_EQ(song.Seconds, 61);
-    EXPECT_EQ(state.keyIndex.find(TrackKey(song)), &song);
+    EXPECT_EQ(state.catalogue.keys().find(TrackKey(song)), &song);
 }
 
 TEST_F(ImportTest, ASemicolonInANameBecomesAComma) {

@@ -111,7 +111,8 @@ bool make_mp3(const Mp3Kind& kind, double seconds, const std::string& target) {
     return made;
 }
 
-int run_program(const std::vector<std::string>& arguments, const std::string& output_file) {
+int run_program(const std::vector<std::string>& arguments, const std::string& output_file,
+                const std::string& error_file) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -120,7 +121,8 @@ int run_program(const std::vector<std::string>& arguments, const std::string& ou
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_file.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -237,7 +237,7 @@ TEST_F(CopyToDiskTest, CommandWritesTheBatchThenCopies) {
     EXPECT_TRUE(request.askOverwrite);
     EXPECT_EQ(TempFolder::read(batch),
               "call conv \"One.mp3\" song01.wav\r\ncall conv \"Two.mp3\" song02.wav\r\n");
-    EXPECT_EQ(FolderContents(target).size(), 3u);
+    EXPECT_EQ(FolderContents(target).size(), 5u); // with the shell batch and the cue sheet
     ASSERT_EQ(dialogs.asked.back().what, "messageBox");
     EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
     EXPECT_EQ(dialogs.asked.back().kind, int(MessageKind::Information));
@@ -262,7 +262,8 @@ TEST_F(CopyToDiskTest, CommandWithAnEmptySelectionOrACancelledDialog) {
     EXPECT_EQ(TempFolder::read(batch), "");
     EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
 
-    fs::remove(batch);
+    fs::remove_all(target);
+    fs::create_directories(target);
     dialogs.asked.clear();
     CopytoDisk1Click(state, dialogs);
     EXPECT_EQ(dialogs.asked.size(), 1u); // the dialog only

@@ -193,5 +193,49 @@ TEST(FilesTest, FailedReplaceKeepsTheOldFile) {
     EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{"sub"}));
 }
 
+TEST(FilesTest, AHeaderWrittenLastStandsFirst) {
+    TempFolder folder;
+    const std::string name = folder.file("track.wav");
+    std::string error;
+    std::size_t bodyBytes = 0;
+    const auto body = [&](const WriteBlock& put) {
+        bodyBytes = 0;
+        for (const std::string_view block : {"one ", "two ", "three"}) {
+            if (!put(block))
+                return false;
+            bodyBytes += block.size();
+        }
+        return true;
+    };
+    for (const FileSync sync : {FileSync::Durable, FileSync::WhenTheSystemWrites}) {
+        ASSERT_TRUE(ReplaceFileWithHeader(
+            name, 6, body, [&] { return "[" + std::to_string(bodyBytes) + "B] "; }, error, sync))
+            << error;
+        EXPECT_EQ(TempFolder::read(name), "[13B] one two three");
+        EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{"track.wav"}));
+    }
+    // A header of another size than promised, or a body that fails, leaves the file as it was.
+    EXPECT_FALSE(ReplaceFileWithHeader(
+        name, 6, body, [] { return "short"s; }, error));
+    EXPECT_FALSE(ReplaceFileWithHeader(
+        name, 6, [](const WriteBlock&) { return false; }, [] { return "123456"s; }, error));
+    EXPECT_EQ(TempFolder::read(name), "[13B] one two three");
+    EXPECT_EQ(Entries(folder.path()), (std::set<std::string>{"track.wav"}));
+}
+
+TEST(FilesTest, MakeExecutableAddsRunningForThoseWhoRead) {
+    TempFolder folder;
+    for (const auto& [before, after] : std::vector<std::pair<mode_t, mode_t>>{
+             {0644, 0755}, {0600, 0700}, {0640, 0750}, {0755, 0755}, {0200, 0200}}) {
+        const std::string name = folder.write("run.sh", "#!/bin/sh\n");
+        ASSERT_EQ(::chmod(name.c_str(), before), 0);
+        EXPECT_TRUE(MakeExecutable(name));
+        struct stat info {};
+        ASSERT_EQ(::stat(name.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, after) << std::oct << before;
+    }
+    EXPECT_FALSE(MakeExecutable(folder.file("missing.sh")));
+}
+
 } // namespace
 } // namespace kavro

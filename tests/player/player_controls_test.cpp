@@ -1,3 +1,4 @@
+#include "catalog/commands/catalogue_tracks.h"
 #include "catalog/core/song.h"
 #include "controls_fixture.h"
 
@@ -217,9 +218,7 @@ TEST_F(ControlsTest, PlayEndOfACatalogueTrackStops) {
 TEST_F(ControlsTest, RemovedPlayingTrackStopsNextAndPrevious) {
     Select({1});
     Playing(Track(3));
-    TSong* gone = Track(3);
-    state.all.remove(3);
-    delete gone;
+    RemoveTracks(state, {3});
     controls.btnNextClic();
     controls.btnPrevClick();
     EXPECT_THAT(Opened(), IsEmpty());
@@ -228,7 +227,7 @@ TEST_F(ControlsTest, RemovedPlayingTrackStopsNextAndPrevious) {
 TEST_F(ControlsTest, ReorderedCatalogueStillFindsThePlayingTrack) {
     Playing(Track(1));
     std::vector<TSong*> reversed(state.all.songs().rbegin(), state.all.songs().rend());
-    state.all.assign(reversed);
+    state.catalogue.reorder(reversed);
     controls.btnNextClic(); // A1 now stands at row 2, A0 after it
     EXPECT_THAT(Opened(), ElementsAre("A0"));
 }

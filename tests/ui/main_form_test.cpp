@@ -1,7 +1,7 @@
 #include "ui/main/main_form.h"
 
 #include "catalog/commands/catalogue_load.h"
-#include "catalog/core/catalogue.h"
+#include "catalog/core/catalogue_file.h"
 #include "catalog/core/ordering.h"
 #include "scripted_dialogs.h"
 #include "selection/selection_list.h"

@@ -3,7 +3,7 @@
 #include "catalog/commands/catalogue_load.h"
 #include "catalog/commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
-#include "catalog/core/catalogue.h"
+#include "catalog/core/catalogue_file.h"
 #include "catalog/core/user_dialogs.h"
 #include "selection/selection_file.h"
 #include "selection/selection_list.h"

@@ -5,7 +5,6 @@
 #include "catalog/core/app_state.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
-#include "selection/confirm.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -17,7 +16,7 @@ namespace {
 constexpr int FindContextRows = 10;
 
 // The catalogue rows of these rows of a list of catalogue tracks.
-std::vector<int> CatalogueRows(const AppState& state, const TrackList& list,
+std::vector<int> CatalogueRows(const AppState& state, const TrackRows& list,
                                std::vector<int> rows) {
     if (&list == &state.all)
         return rows;
@@ -45,7 +44,7 @@ bool EditSong(EditTrackDialogs& dialogs, TSong& song) {
     return true;
 }
 
-void allDblClick(AppState& state, TrackList& list, EditTrackDialogs& dialogs) {
+void allDblClick(AppState& state, TrackRows& list, EditTrackDialogs& dialogs) {
     const int row = list.currentRow();
     if (row < 0 || !EditSong(dialogs, *list.song(row)))
         return;
@@ -56,7 +55,7 @@ void allDblClick(AppState& state, TrackList& list, EditTrackDialogs& dialogs) {
     list.setCurrentRow(row);
 }
 
-void EditTrackBtnClick(AppState& state, TrackList* focused, EditTrackDialogs& dialogs) {
+void EditTrackBtnClick(AppState& state, TrackRows* focused, EditTrackDialogs& dialogs) {
     if (focused)
         allDblClick(state, *focused, dialogs);
 }
@@ -71,7 +70,7 @@ void DeleteSelectedTracks(AppState& state) {
     DeleteSelectedTracks(state, state.all);
 }
 
-void DeleteSelectedTracks(AppState& state, TrackList& list) {
+void DeleteSelectedTracks(AppState& state, TrackRows& list) {
     if (list.currentRow() < 0)
         return;
     std::vector<int> rows = list.selectedRows();
@@ -86,7 +85,7 @@ void FindTrack(AppState& state) {
     FindTrack(state, state.all);
 }
 
-void FindTrack(AppState& state, TrackList& all) {
+void FindTrack(AppState& state, TrackRows& all) {
     const std::optional<std::string> entered =
         state.dialogs.inputText("Find", "Pronajdi Pejac ili Pesna", state.LastSearchText);
     if (!entered)

@@ -6,7 +6,7 @@ namespace kavro {
 
 class AppState;
 class EditTrackDialogs;
-class TrackList;
+class TrackRows;
 class TSong;
 
 // Edits the track's artist, album and track names in the edit dialog; its file name is only
@@ -15,11 +15,11 @@ bool EditSong(EditTrackDialogs& dialogs, TSong& song);
 
 // Edits the track of the list's current row (the catalogue or the selection) and rewrites
 // that row; nothing when the list has no current row.
-void allDblClick(AppState& state, TrackList& list, EditTrackDialogs& dialogs);
+void allDblClick(AppState& state, TrackRows& list, EditTrackDialogs& dialogs);
 
 // The edit button: edits the current row of the list of tracks that has the keyboard focus
 // (null when the focus is elsewhere).
-void EditTrackBtnClick(AppState& state, TrackList* focused, EditTrackDialogs& dialogs);
+void EditTrackBtnClick(AppState& state, TrackRows* focused, EditTrackDialogs& dialogs);
 
 // The question before deleting count selected catalogue tracks.
 std::string DeleteTracksQuestion(int count);
@@ -29,12 +29,12 @@ std::string DeleteTracksQuestion(int count);
 // current row or no selected row. The list is the catalogue's or one showing some of its
 // tracks (the rows a filter shows).
 void DeleteSelectedTracks(AppState& state);
-void DeleteSelectedTracks(AppState& state, TrackList& list);
+void DeleteSelectedTracks(AppState& state, TrackRows& list);
 
 // Finds the next catalogue row below the current one that holds the text asked for, without
 // regard to the case of a to z; no wrapping to the top. The list is the catalogue's or one
 // showing some of its tracks.
 void FindTrack(AppState& state);
-void FindTrack(AppState& state, TrackList& list);
+void FindTrack(AppState& state, TrackRows& list);
 
 } // namespace kavro

@@ -2,7 +2,7 @@
 
 #include "catalog/commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
-#include "catalog/core/catalogue.h"
+#include "catalog/core/catalogue_file.h"
 #include "catalog/core/lines.h"
 #include "catalog/core/ordering.h"
 #include "catalog/core/slices.h"
@@ -49,9 +49,7 @@ public:
 private:
     static constexpr int MaxShown = 10;
 
-    void tell(const std::string& text) {
-        dialogs_.messageBox(text, MessageKind::Information, ButtonBit(DialogButton::OK));
-    }
+    void tell(const std::string& text) { Tell(dialogs_, text, MessageKind::Information); }
 
     UserDialogs& dialogs_;
     int shown_ = 0;
@@ -143,9 +141,10 @@ void LoadCatalogue(AppState& state) {
         // What was read of it is no catalogue to work on, let alone to save over the file.
         ClearCatalogue(state);
         state.setAllTotal(AllTotalText(0, 0, 0));
-        state.dialogs.messageBox("Could not read the catalogue " + state.CatalogueFileName + ": " +
-                                     std::strerror(file.error()),
-                                 MessageKind::Error, ButtonBit(DialogButton::OK));
+        Tell(state.dialogs,
+             "Could not read the catalogue " + state.CatalogueFileName + ": " +
+                 std::strerror(file.error()),
+             MessageKind::Error);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstddef>
+#include "catalog/core/catalogue.h"
+
 #include <functional>
 #include <vector>
 
@@ -9,35 +10,11 @@ namespace kavro {
 class AppState;
 class TSong;
 
-// The catalogue owns every track record; records are made and freed only here, so the
-// catalogue list, the key index, the selection and the changed flag never disagree.
+// The catalogue commands that add and remove tracks: the catalogue's own changes, with the
+// selection, its totals and the changed flag kept in step.
 
-// Records made for tracks about to join the catalogue; those not added are freed with it.
-class NewTracks {
-public:
-    // fill(i, song, previous) fills the record of track i; previous is the record of track
-    // i - 1 when the same thread filled it, else nullptr.
-    using Fill = std::function<void(std::size_t i, TSong& song, const TSong* previous)>;
-
-    NewTracks() = default;
-    ~NewTracks();
-    NewTracks(const NewTracks&) = delete;
-    NewTracks& operator=(const NewTracks&) = delete;
-
-    // Makes the records of count more tracks, on a few threads at once when there are many:
-    // fill must only read what it is given and change no record but the one it fills.
-    void make(std::size_t count, const Fill& fill);
-    const std::vector<TSong*>& songs() const { return songs_; }
-
-private:
-    friend std::vector<TSong*> AddTracks(AppState& state, NewTracks& tracks);
-    friend std::vector<TSong*> AddTracks(AppState& state, const std::function<bool(TSong&)>& next);
-
-    std::vector<TSong*> songs_;
-};
-
-// Appends the new records to the catalogue list and the key index, leaving tracks empty; sets
-// CatalogueChanged when there were any. Answers the records added.
+// Appends the new records to the catalogue, leaving tracks empty; sets CatalogueChanged when
+// there were any. Answers the records added.
 std::vector<TSong*> AddTracks(AppState& state, NewTracks& tracks);
 // The same for new records, each filled by next() until it answers false.
 std::vector<TSong*> AddTracks(AppState& state, const std::function<bool(TSong&)>& next);
@@ -47,7 +24,7 @@ std::vector<TSong*> AddTracks(AppState& state, const std::function<bool(TSong&)>
 // renumbered and its totals shown again.
 void RemoveTracks(AppState& state, std::vector<int> rows);
 
-// Frees every record and empties the catalogue list, the key index and the selection.
+// Empties the selection and the catalogue, freeing every record.
 void ClearCatalogue(AppState& state);
 
 } // namespace kavro

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "catalog/core/catalogue.h"
 #include "catalog/core/configuration_places.h"
-#include "catalog/core/key_index.h"
 #include "catalog/core/ordering.h"
 #include "catalog/core/settings.h"
 #include "catalog/core/song.h"
@@ -27,9 +27,8 @@ struct SelectionTotal {
 
 inline constexpr const char* ProgramTitle = "SONDREL";
 
-// Everything the commands work on. The catalogue owns every track record; the rows of `all`
-// carry them, everything else refers to them. Records come and go through catalogue_tracks.h,
-// and whoever holds the state frees them with ClearCatalogue before it ends.
+// Everything the commands work on. The catalogue owns every track record; everything else
+// refers to them. Tracks come and go through the commands of catalogue_tracks.h.
 class AppState : public QObject {
     Q_OBJECT
 
@@ -39,9 +38,9 @@ public:
     UserDialogs& dialogs;
     Settings settings;
     ConfigurationPlaces configuration = ConfigurationPlaces::OfThisProgram();
-    TrackList all{CatalogueRow};
+    Catalogue catalogue;
+    TrackRows& all = catalogue.rows(); // the catalogue list as shown
     TrackList sel{SelectionRow, RowSelection::CurrentOnly};
-    KeyIndex keyIndex;
     std::string CatalogueFileName;
     bool CatalogueChanged = false;
     bool SelectionChanged = false;

@@ -1,108 +1,123 @@
 #include "catalog/core/catalogue.h"
 
-#include "catalog/core/app_state.h"
-#include "catalog/core/lines.h"
-#include "catalog/core/ordering.h"
-#include "catalog/core/text.h"
-#include "catalog/core/user_dialogs.h"
-#include "platform/files.h"
-#include "platform/memory.h"
-#include "platform/program_path.h"
+#include "catalog/core/slices.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <cassert>
+#include <cstdint>
+#include <memory>
+#include <numeric>
+#include <unordered_set>
+#include <utility>
 
 namespace kavro {
 namespace {
 
-constexpr std::string_view LineEnd = "\r\n";
-
-// Column header and rule, for people reading the file.
-std::string HeaderLines() {
-    std::string header = PadText("CD#", 12);
-    header = PadText(header + "Time", 19);
-    header = PadText(header + "Size", 29);
-    header = PadText(header + "Artist - CD Name - Song", 114);
-    header += "Full path Name on CD";
-    std::string rule = PadWith("", '-', 11) + " ";
-    rule += PadWith("", '-', 5) + "  ";
-    rule += PadWith("", '-', 8) + "  ";
-    rule += PadWith("", '-', 83) + "  ";
-    rule += std::string(95, '-');
-    return header + std::string(LineEnd) + rule + std::string(LineEnd);
-}
-
-std::string TwoDigits(std::int64_t n) {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%02lld", static_cast<long long>(n));
-    return buffer;
-}
-
-// Hands the catalogue file's text to put in blocks of about BlockSize bytes, so that the text
-// is never held whole; stops at the first block put refuses.
-bool PutCatalogueFileText(AppState& state, const WriteBlock& put) {
-    constexpr std::size_t BlockSize = 1 << 20;
-    const std::vector<TSong*> ordered =
-        SortedTracks(state.all.songs(), SortKeyKind::ArtistFileOrder);
-    std::string block = HeaderLines();
-    block.reserve(BlockSize + 512);
-    for (const TSong* song : ordered) {
-        AppendCatalogueLine(*song, block);
-        block += LineEnd;
-        if (block.size() >= BlockSize) {
-            if (!put(block))
-                return false;
-            block.clear();
-        }
+// Sorts records by their places in the record pool: a radix sort of their 32-bit offsets, in
+// two passes of sixteen bits, much quicker than comparing a million addresses.
+void InPoolOrder(std::vector<TSong*>& songs) {
+    constexpr int DigitBits = 16;
+    constexpr std::uint32_t DigitMask = (1u << DigitBits) - 1;
+    std::vector<TSong*> sorted(songs.size());
+    std::vector<std::size_t> starts;
+    for (const int shift : {0, DigitBits}) {
+        auto digit = [shift](const TSong* song) {
+            return (RecordPool().offsetOf(song) >> shift) & DigitMask;
+        };
+        starts.assign(DigitMask + 2, 0);
+        for (const TSong* song : songs)
+            ++starts[digit(song) + 1];
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (TSong* song : songs)
+            sorted[starts[digit(song)]++] = song;
+        songs.swap(sorted);
     }
-    return put(block);
 }
 
 } // namespace
 
-std::string AllTotalText(int count, std::int64_t sizeHundreds, std::int64_t seconds) {
-    const double megabytes = static_cast<double>(sizeHundreds) * (1.0 / 1024) * (1.0 / 1024) * 100;
-    char figure[32];
-    std::snprintf(figure, sizeof figure, "%6lld",
-                  static_cast<long long>(std::floor(megabytes + 0.5)));
-    return NumberText(count) + "1       " + figure + "99, " + TwoDigits(seconds / 3600) + ":" +
-           TwoDigits(seconds % 3600 / 60) + ":" + TwoDigits(seconds % 60) + " 43:329";
+NewTracks::~NewTracks() {
+    for (const TSong* song : songs_)
+        delete song;
 }
 
-std::string CatalogueFileText(AppState& state) {
-    std::string text;
-    PutCatalogueFileText(state, [&text](std::string_view block) {
-        text += block;
-        return true;
+void NewTracks::make(std::size_t count, const Fill& fill) {
+    const std::size_t first = songs_.size();
+    songs_.resize(first + count, nullptr);
+    // A block of a catalogue file holds a few thousand lines.
+    InSlices(count, 1 << 10, [&](std::size_t begin, std::size_t end) {
+        // Records and names come from chunks of the pools taken for this thread alone.
+        const SlabPool::Filler records(RecordPool());
+        const SlabPool::Filler texts(TextPool());
+        const TSong* previous = nullptr;
+        for (std::size_t i = begin; i < end; ++i) {
+            // Held before it is filled, so that a failure leaves it to be freed on the pools'
+            // own thread, with the others.
+            TSong* song = songs_[first + i] = new TSong;
+            fill(i, *song, previous);
+            previous = song;
+        }
     });
-    return text;
 }
 
-bool WriteCatalogue(AppState& state, std::string_view name) {
-    std::string error;
-    const bool written = ReplaceFileBy(
-        name, [&state](const WriteBlock& put) { return PutCatalogueFileText(state, put); }, error);
-    ReleaseFreeMemory();
-    if (!written) {
-        state.dialogs.messageBox("Could not write the catalogue " + std::string(name) + ": " +
-                                     error,
-                                 MessageKind::Error, ButtonBit(DialogButton::OK));
+bool NewTracks::makeOne(const std::function<bool(TSong&)>& fill) {
+    auto song = std::make_unique<TSong>();
+    if (!fill(*song))
         return false;
-    }
-    state.CatalogueChanged = false;
+    songs_.push_back(song.release());
     return true;
 }
 
-void ShowCatalogueName(AppState& state) {
-    std::string title = state.title();
-    const std::size_t minus = title.find('-');
-    if (minus != std::string::npos)
-        title = TrimText(std::string_view(title).substr(0, minus));
-    const std::string& name = state.CatalogueFileName;
-    const bool besideProgram =
-        UpperText(FolderOfPath(name)) == UpperText(FolderOfPath(ProgramFilePath()));
-    state.setTitle(title + " - " + UpperText(besideProgram ? NameOfPath(name) : name));
+Catalogue::~Catalogue() {
+    clear();
+}
+
+std::vector<TSong*> Catalogue::add(NewTracks& tracks) {
+    std::vector<TSong*> added = std::exchange(tracks.songs_, {});
+    if (added.empty())
+        return added;
+    rows_.append(added);
+    if (keys_.size() == 0) {
+        keys_.assign(added);
+    } else {
+        for (TSong* song : added)
+            keys_.add(song);
+    }
+    return added;
+}
+
+std::vector<int> Catalogue::remove(std::vector<int> rows, TrackList& list) {
+    std::unordered_set<const TSong*> doomed;
+    doomed.reserve(rows.size());
+    for (const int row : rows)
+        doomed.insert(rows_.song(row));
+
+    std::vector<int> listRows;
+    for (int row = 0; row < list.count(); ++row)
+        if (doomed.contains(list.song(row)))
+            listRows.push_back(row);
+    list.removeRows(listRows);
+    keys_.removeAll(doomed);
+    rows_.removeRows(std::move(rows));
+    for (const TSong* song : doomed)
+        delete song;
+    return listRows;
+}
+
+void Catalogue::clear() {
+    std::vector<TSong*> songs = rows_.songs();
+    keys_.clear();
+    rows_.clear();
+    // Records and their names were made one after another: freed in the order of their
+    // places, they are visited in the order they lie in memory.
+    InPoolOrder(songs);
+    for (TSong* song : songs)
+        delete song;
+}
+
+void Catalogue::reorder(std::vector<TSong*> songs) {
+    assert(songs.size() == rows_.songs().size());
+    rows_.assign(std::move(songs));
 }
 
 } // namespace kavro

@@ -68,7 +68,7 @@ void ShowInOrder(AppState& state, Order order, std::vector<TSong*> sorted) {
         auto it = std::find(sorted.begin(), sorted.end(), currentSong);
         row = it == sorted.end() ? -1 : static_cast<int>(it - sorted.begin());
     }
-    state.all.assign(std::move(sorted));
+    state.catalogue.reorder(std::move(sorted));
     if (row >= 0) {
         state.all.setCurrentRow(row);
         state.all.setTopRow(row);

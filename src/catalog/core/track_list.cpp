@@ -6,43 +6,43 @@
 
 namespace kavro {
 
-TrackList::TrackList(RowTextFn rowText, RowSelection selection, QObject* parent)
+TrackRows::TrackRows(RowTextFn rowText, RowSelection selection, QObject* parent)
     : QAbstractListModel(parent), rowText_(rowText), selection_(this) {
     if (selection != RowSelection::CurrentOnly)
         return;
     // Commands, the view and the model's own row changes all move the current row; following
     // it here keeps the one selected row where the user sees the current one.
-    connect(&selection_, &QItemSelectionModel::currentChanged, this, &TrackList::selectCurrentOnly);
+    connect(&selection_, &QItemSelectionModel::currentChanged, this, &TrackRows::selectCurrentOnly);
     connect(&selection_, &QItemSelectionModel::selectionChanged, this,
-            &TrackList::selectCurrentOnly);
+            &TrackRows::selectCurrentOnly);
 }
 
-int TrackList::rowCount(const QModelIndex& parent) const {
+int TrackRows::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();
 }
 
-QVariant TrackList::data(const QModelIndex& index, int role) const {
+QVariant TrackRows::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= count())
         return {};
     return DisplayText(text(index.row()));
 }
 
-Qt::ItemFlags TrackList::flags(const QModelIndex& index) const {
+Qt::ItemFlags TrackRows::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
 }
 
-int TrackList::find(const TSong* song) const {
+int TrackRows::find(const TSong* song) const {
     auto it = std::find(rows_.begin(), rows_.end(), song);
     return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
 }
 
-void TrackList::append(TSong* song) {
+void TrackRows::append(TSong* song) {
     insert(count(), song);
 }
 
-void TrackList::append(const std::vector<TSong*>& songs) {
+void TrackRows::append(const std::vector<TSong*>& songs) {
     if (songs.empty())
         return;
     beginInsertRows({}, count(), count() + static_cast<int>(songs.size()) - 1);
@@ -50,19 +50,19 @@ void TrackList::append(const std::vector<TSong*>& songs) {
     endInsertRows();
 }
 
-void TrackList::insert(int row, TSong* song) {
+void TrackRows::insert(int row, TSong* song) {
     beginInsertRows({}, row, row);
     rows_.insert(rows_.begin() + row, song);
     endInsertRows();
 }
 
-void TrackList::remove(int row) {
+void TrackRows::remove(int row) {
     beginRemoveRows({}, row, row);
     rows_.erase(rows_.begin() + row);
     endRemoveRows();
 }
 
-void TrackList::removeRows(std::vector<int> rows) {
+void TrackRows::removeRows(std::vector<int> rows) {
     if (rows.empty())
         return;
     if (rows.size() == 1) {
@@ -90,7 +90,7 @@ void TrackList::removeRows(std::vector<int> rows) {
         selection_.setCurrentIndex(at(newCurrent), QItemSelectionModel::NoUpdate);
 }
 
-void TrackList::assign(std::vector<TSong*> songs) {
+void TrackRows::assign(std::vector<TSong*> songs) {
     beginResetModel();
     rows_ = std::move(songs);
     endResetModel();
@@ -98,37 +98,37 @@ void TrackList::assign(std::vector<TSong*> songs) {
     topRow_ = 0;
 }
 
-void TrackList::clear() {
+void TrackRows::clear() {
     assign({});
 }
 
-void TrackList::refresh(int row) {
+void TrackRows::refresh(int row) {
     emit dataChanged(at(row), at(row), {Qt::DisplayRole});
 }
 
-int TrackList::currentRow() const {
+int TrackRows::currentRow() const {
     const QModelIndex current = selection_.currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void TrackList::setCurrentRow(int row) {
+void TrackRows::setCurrentRow(int row) {
     selection_.setCurrentIndex(row >= 0 ? at(row) : QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
-bool TrackList::isSelected(int row) const {
+bool TrackRows::isSelected(int row) const {
     return selection_.isRowSelected(row);
 }
 
-void TrackList::setSelected(int row, bool selected) {
+void TrackRows::setSelected(int row, bool selected) {
     selection_.select(at(row),
                       selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
-void TrackList::clearSelection() {
+void TrackRows::clearSelection() {
     selection_.clearSelection();
 }
 
-std::vector<int> TrackList::selectedRows() const {
+std::vector<int> TrackRows::selectedRows() const {
     std::vector<int> rows;
     for (const QItemSelectionRange& range : selection_.selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
@@ -138,7 +138,7 @@ std::vector<int> TrackList::selectedRows() const {
     return rows;
 }
 
-void TrackList::selectCurrentOnly() {
+void TrackRows::selectCurrentOnly() {
     const QModelIndex current = selection_.currentIndex();
     const QModelIndexList selected = selection_.selectedIndexes();
     if (!current.isValid()) {
@@ -150,7 +150,7 @@ void TrackList::selectCurrentOnly() {
         selection_.select(current, QItemSelectionModel::ClearAndSelect);
 }
 
-void TrackList::setTopRow(int row) {
+void TrackRows::setTopRow(int row) {
     topRow_ = row;
     emit topRowRequested(row);
 }

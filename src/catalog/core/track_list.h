@@ -18,14 +18,15 @@ enum class RowSelection {
 
 // The rows of a track list: each row is a track shown through one of its text forms, with a
 // current row, selected rows and the row the view should show at its top. Row texts are made
-// when they are shown, never stored.
-class TrackList : public QAbstractListModel {
+// when they are shown, never stored. Which tracks the rows hold is changed only by the list's
+// owner: the selection's TrackList, or the catalogue.
+class TrackRows : public QAbstractListModel {
     Q_OBJECT
 
 public:
     using RowTextFn = std::string (*)(const TSong&);
 
-    explicit TrackList(RowTextFn rowText, RowSelection selection = RowSelection::Several,
+    explicit TrackRows(RowTextFn rowText, RowSelection selection = RowSelection::Several,
                        QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -37,15 +38,7 @@ public:
     const std::vector<TSong*>& songs() const { return rows_; }
     std::string text(int row) const { return rowText_(*song(row)); }
     int find(const TSong* song) const; // -1 when absent
-
-    void append(TSong* song);
-    void append(const std::vector<TSong*>& songs); // one insertion for many rows
-    void insert(int row, TSong* song);
-    void remove(int row);
-    void removeRows(std::vector<int> rows); // any order; one reset for many rows
-    void assign(std::vector<TSong*> songs); // replaces every row; no current or selected row
-    void clear();
-    void refresh(int row); // the row's track changed
+    void refresh(int row);             // the row's track changed
 
     QItemSelectionModel* selection() { return &selection_; }
     int currentRow() const; // -1 when none
@@ -61,6 +54,15 @@ public:
 signals:
     void topRowRequested(int row);
 
+protected:
+    void append(TSong* song);
+    void append(const std::vector<TSong*>& songs); // one insertion for many rows
+    void insert(int row, TSong* song);
+    void remove(int row);
+    void removeRows(std::vector<int> rows); // any order; one reset for many rows
+    void assign(std::vector<TSong*> songs); // replaces every row; no current or selected row
+    void clear();
+
 private:
     QModelIndex at(int row) const { return index(row, 0); }
     void selectCurrentOnly();
@@ -69,6 +71,18 @@ private:
     std::vector<TSong*> rows_;
     QItemSelectionModel selection_;
     int topRow_ = 0;
+};
+
+// Rows whose tracks anyone holding the list may change.
+class TrackList : public TrackRows {
+public:
+    using TrackRows::append;
+    using TrackRows::assign;
+    using TrackRows::clear;
+    using TrackRows::insert;
+    using TrackRows::remove;
+    using TrackRows::removeRows;
+    using TrackRows::TrackRows;
 };
 
 } // namespace kavro

@@ -74,7 +74,45 @@ public:
                                                  const std::string& initial) = 0;
 };
 
+// A Yes/No question in the standard confirmation box; yes only for Yes.
+bool Confirmed(UserDialogs& dialogs, const std::string& question);
+
+// A notice with one OK button.
+void Tell(UserDialogs& dialogs, const std::string& text, MessageKind kind);
+
 // Shows an error that escaped a command or an event handler in the error box.
 void ShowEscapedError(const std::exception_ptr& error, UserDialogs& dialogs);
+
+// The progress of a long piece of work, with Cancel.
+class ProgressDialogs {
+public:
+    virtual ~ProgressDialogs() = default;
+
+    // Begins a piece of work under title. Its window shows only once the work has taken longer
+    // than about half a second.
+    virtual void startProgress(const std::string& title) = 0;
+    // done of total units, and a line telling what is being done; the program's windows
+    // repaint meanwhile. Answers false once the user has chosen Cancel.
+    virtual bool showProgress(std::int64_t done, std::int64_t total, const std::string& text) = 0;
+    virtual void endProgress() = 0;
+};
+
+// The progress of one piece of work, ended however the work ends.
+class ProgressScope {
+public:
+    ProgressScope(ProgressDialogs& dialogs, const std::string& title) : dialogs_(dialogs) {
+        dialogs_.startProgress(title);
+    }
+    ~ProgressScope() { dialogs_.endProgress(); }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+    bool show(std::int64_t done, std::int64_t total, const std::string& text) {
+        return dialogs_.showProgress(done, total, text);
+    }
+
+private:
+    ProgressDialogs& dialogs_;
+};
 
 } // namespace kavro

@@ -1,9 +1,14 @@
 #include "catalog/commands/catalogue_load.h"
 #include "ui/application.h"
+#include "ui/command_line.h"
 #include "ui/main/main_form.h"
 #include "ui/main/window_layout.h"
 
+#include <iostream>
+
 int main(int argc, char** argv) {
+    if (const auto answered = kavro::AnswerCommandLine({argv + 1, argv + argc}, std::cout))
+        return *answered;
     kavro::DropRuntimeFolderNotice();
     kavro::KavroApplication app(argc, argv);
     std::vector<std::string> arguments;

@@ -39,9 +39,8 @@ void SetupEditor::focusPathList() {
 
 void SetupEditor::AddPathClick() {
     if (rows_.size() >= std::size_t(Settings::MaxSourcePaths)) {
-        dialogs_.messageBox("The list holds at most 20 source paths. Delete one before adding "
-                            "another.",
-                            MessageKind::Information, ButtonBit(DialogButton::OK));
+        Tell(dialogs_, "The list holds at most 20 source paths. Delete one before adding another.",
+             MessageKind::Information);
         return;
     }
     const std::optional<std::string> folder = setupDialogs_.pickFolder("");
@@ -69,9 +68,7 @@ void SetupEditor::DelPathClick() {
     if (currentRow_ < 0)
         return;
     const int former = currentRow_;
-    if (dialogs_.messageBox(
-            "Remove " + rows_[std::size_t(former)] + " from the Path List ?", MessageKind::Confirm,
-            ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No)) == ResultYes)
+    if (Confirmed(dialogs_, "Remove " + rows_[std::size_t(former)] + " from the Path List ?"))
         rows_.erase(rows_.begin() + former);
     // Whatever the answer, the row above becomes current.
     setCurrentRow(former > 0 ? former - 1 : 0);

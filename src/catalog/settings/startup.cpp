@@ -15,8 +15,7 @@ std::string CompletedCatalogueName(const ConfigurationPlaces& places, const std:
 void ReadStartSettings(AppState& state, const std::vector<std::string>& arguments) {
     state.SelectionChanged = false;
     if (!ReadConfiguration(state.configuration, state.settings, state.CatalogueFileName))
-        state.dialogs.messageBox("KAVRO.INI Nisam nasao!", MessageKind::Error,
-                                 ButtonBit(DialogButton::OK));
+        Tell(state.dialogs, "KAVRO.INI Nisam nasao!", MessageKind::Error);
     if (!arguments.empty())
         state.CatalogueFileName = arguments.front();
     state.CatalogueFileName = CompletedCatalogueName(state.configuration, state.CatalogueFileName);

@@ -62,7 +62,7 @@ TTabListBox::TTabListBox(QWidget* parent) : QListView(parent) {
     setBatchSize(BatchRows);
 }
 
-void TTabListBox::setList(TrackList* list) {
+void TTabListBox::setList(TrackRows* list) {
     disconnect(topRowConnection_);
     list_ = list;
     setModel(list);
@@ -73,7 +73,7 @@ void TTabListBox::setList(TrackList* list) {
     setSelectionModel(list->selection());
     if (made && made != list->selection() && made->parent() == this)
         delete made;
-    topRowConnection_ = connect(list, &TrackList::topRowRequested, this, &TTabListBox::showTopRow);
+    topRowConnection_ = connect(list, &TrackRows::topRowRequested, this, &TTabListBox::showTopRow);
 }
 
 void TTabListBox::SetHeader(TTabHeader* header) {

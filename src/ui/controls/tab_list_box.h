@@ -43,8 +43,8 @@ public:
     explicit TTabListBox(QWidget* parent = nullptr);
 
     // Shows list's rows and uses its selection.
-    void setList(TrackList* list);
-    TrackList* list() const { return list_; }
+    void setList(TrackRows* list);
+    TrackRows* list() const { return list_; }
 
     TTabHeader* Header() const { return header_; }
     void SetHeader(TTabHeader* header); // nullptr leaves only the first column
@@ -113,7 +113,7 @@ private:
     void scrollWhenLaidOut();
     void layOutAll();
 
-    QPointer<TrackList> list_;
+    QPointer<TrackRows> list_;
     QMetaObject::Connection topRowConnection_;
     QPointer<TTabHeader> header_;
     QPointer<QWidget> topBar_;

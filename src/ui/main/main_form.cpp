@@ -3,7 +3,7 @@
 #include "catalog/commands/catalogue_commands.h"
 #include "catalog/commands/catalogue_editing.h"
 #include "catalog/commands/catalogue_tracks.h"
-#include "catalog/core/catalogue.h"
+#include "catalog/core/catalogue_file.h"
 #include "catalog/core/display_text.h"
 #include "catalog/core/ordering.h"
 #include "catalog/settings/startup.h"

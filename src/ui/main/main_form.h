@@ -100,7 +100,7 @@ private:
     void buildToolsMenu();
     void connectTools();
     void showFiltered(bool active);
-    TrackList& shownCatalogue(); // the catalogue's rows as the list shows them
+    TrackRows& shownCatalogue(); // the catalogue's rows as the list shows them
     bool holdsCatalogueTracks(const TTabListBox* list) const;
     void connectState();
     void FormCreate(const std::vector<std::string>& arguments);

@@ -81,7 +81,7 @@ void TMainForm::buildMenu() {
     connect(SetSize1, &QAction::triggered, this,
             [this] { SetSizesAndTimes(state_, playerRow_->mp3player(), dialogs_); });
     connect(ImportCDTracks1, &QAction::triggered, this, [this] {
-        ImportCDTracks1Click(state_, dialogs_, dialogs_, playerRow_->mp3player(), importMemory_);
+        ImportCDTracks1Click(state_, dialogs_, playerRow_->mp3player(), importMemory_);
     });
     connect(New2, &QAction::triggered, this, [this] { New1Click(state_); });
     connect(Open1, &QAction::triggered, this, [this] { Load1Click(state_); });

@@ -62,7 +62,7 @@ void TMainForm::connectTools() {
             [this](const QString& text) { filter_->setText(StoredText(text)); });
     connect(FilterBox, &TFilterBox::leaveToList, this, [this] {
         all->setFocus(Qt::TabFocusReason);
-        TrackList& list = shownCatalogue();
+        TrackRows& list = shownCatalogue();
         if (list.currentRow() < 0 && list.count() > 0) {
             list.setCurrentRow(0);
             list.setSelected(0, true);
@@ -82,7 +82,7 @@ void TMainForm::connectTools() {
             [this] { ExportCsv(dialogs_, "Export Selection as CSV", state_.sel.songs()); });
 }
 
-TrackList& TMainForm::shownCatalogue() {
+TrackRows& TMainForm::shownCatalogue() {
     return filter_->active() ? filter_->shown() : state_.all;
 }
 
@@ -117,7 +117,7 @@ void TMainForm::FindDuplicates1Click() {
 void TMainForm::showCatalogueTrack(const TSong* song) {
     if (filter_->active() && filter_->shown().find(song) < 0)
         FilterBox->clearFilter();
-    TrackList& list = shownCatalogue();
+    TrackRows& list = shownCatalogue();
     const int row = list.find(song);
     if (row < 0)
         return;

@@ -1,6 +1,7 @@
 #include "ui/main/player_row.h"
 
 #include "catalog/core/display_text.h"
+#include "mpris/mpris_service.h"
 #include "player/mpeg_player.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/tab_list_box.h"
@@ -14,7 +15,8 @@ namespace kavro {
 
 PlayerRow::PlayerRow(TMainForm& form)
     : QObject(&form), form_(form), player_(new TMPEGPlayer(this)),
-      controls_(form.state(), *player_, *this, systemVolume_) {
+      controls_(form.state(), *player_, *this, systemVolume_),
+      media_(form.state(), controls_, *player_, *this, *this), mpris_(MprisService::Start(media_)) {
     // A child of this row, so it outlives the controls that hold on to it.
     setObjectName("PlayerRow");
     player_->setObjectName("mp3player");
@@ -26,7 +28,11 @@ PlayerRow::PlayerRow(TMainForm& form)
     connect(form.Slider1, &TSlider::OnStopTracking, this,
             [this] { controls_.Slider1StopTracking(); });
     connect(form.Volume, &TSlider::OnChange, this, [this] { controls_.VolumeChange(); });
+    if (mpris_)
+        connect(form.Slider1, &TSlider::OnStopTracking, this, [this] { mpris_->ReportSeek(); });
 }
+
+PlayerRow::~PlayerRow() = default;
 
 std::optional<ListName> PlayerRow::focusedList() const {
     const QWidget* focused = form_.focusWidget();
@@ -82,6 +88,17 @@ int PlayerRow::volume() const {
 
 void PlayerRow::setVolume(int value) {
     form_.Volume->SetValue(value);
+}
+
+void PlayerRow::Raise() {
+    form_.setWindowState(form_.windowState() & ~Qt::WindowMinimized);
+    form_.show();
+    form_.raise();
+    form_.activateWindow();
+}
+
+void PlayerRow::Quit() {
+    form_.close();
 }
 
 } // namespace kavro

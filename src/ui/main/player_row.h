@@ -1,22 +1,29 @@
 #pragma once
 
+#include "mpris/media_player.h"
+#include "mpris/media_window.h"
 #include "platform/system_volume.h"
 #include "player/player_controls.h"
 
 #include <QObject>
 
+#include <memory>
+
 namespace kavro {
 
+class MprisService;
 class TMainForm;
 class TMPEGPlayer;
 
 // Connects the main window's player row (buttons, sliders, time labels, track name) and its
-// player component mp3player to the player controls. A child of the window.
-class PlayerRow : public QObject, private PlayerView {
+// player component mp3player to the player controls, and offers the row to the desktop's media
+// controls when there is a session bus. A child of the window.
+class PlayerRow : public QObject, private PlayerView, private MediaWindow {
     Q_OBJECT
 
 public:
     explicit PlayerRow(TMainForm& form);
+    ~PlayerRow() override;
 
     TMPEGPlayer& mp3player() { return *player_; }
     PlayerControls& controls() { return controls_; }
@@ -40,11 +47,15 @@ private:
     void setPlayingTrackName(const std::string& text) override;
     int volume() const override;
     void setVolume(int value) override;
+    void Raise() override;
+    void Quit() override;
 
     TMainForm& form_;
     TMPEGPlayer* player_;
     MixerVolume systemVolume_;
     PlayerControls controls_;
+    MediaPlayer media_;
+    std::unique_ptr<MprisService> mpris_; // none without a session bus
 };
 
 } // namespace kavro

@@ -4,16 +4,15 @@
 #include "catalog/core/user_dialogs.h"
 #include "catalog/settings/setup_dialogs.h"
 #include "import/import_dialogs.h"
-#include "output/output_dialogs.h"
 #include "tools/tools_dialogs.h"
 
 namespace kavro {
 
 // Every dialog the window's commands open, in one object: the generic questions and each
-// subsystem's own dialogs. QtUserDialogs shows them; tests script them.
+// subsystem's own dialogs, the progress window among the import's. QtUserDialogs shows them;
+// tests script them.
 class WindowDialogs : public UserDialogs,
                       public EditTrackDialogs,
-                      public OutputDialogs,
                       public SetupDialogs,
                       public ImportDialogs,
                       public ToolsDialogs {};

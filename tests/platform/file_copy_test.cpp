@@ -1,4 +1,4 @@
-#include "output/file_copy.h"
+#include "platform/file_copy.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "output/file_copy.h"
+#include "platform/file_copy.h"
 
 #include "platform/files.h"
 #include "platform/native_path.h"

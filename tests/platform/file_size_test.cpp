@@ -1,4 +1,4 @@
-#include "output/file_size.h"
+#include "platform/files.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
