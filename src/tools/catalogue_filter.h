@@ -32,6 +32,7 @@ public:
     bool active() const { return !words_.empty(); }
 
     TrackList& shown() { return shown_; }
+    const TrackList& shown() const { return shown_; }
     // "N of M tracks": the rows shown of all.
     std::string totalText() const;
 

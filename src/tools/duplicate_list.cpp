@@ -80,7 +80,8 @@ std::string DuplicateList::summary() const {
         tracks += group.songs.size();
     if (groups_.empty())
         return "No duplicates across CDs found";
-    return NumberText(static_cast<std::int32_t>(groups_.size())) + " groups of duplicates, " +
+    const std::string groups = NumberText(static_cast<std::int32_t>(groups_.size()));
+    return groups + (groups_.size() == 1 ? " group" : " groups") + " of duplicates, " +
            NumberText(static_cast<std::int32_t>(tracks)) + " tracks";
 }
 

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenuBar>
 
+#include <algorithm>
+
 namespace kavro {
 namespace {
 
@@ -60,13 +62,15 @@ void TMainForm::connectTools() {
 
     connect(FilterBox, &TFilterBox::filterChanged, this,
             [this](const QString& text) { filter_->setText(StoredText(text)); });
+    // From the box the keys go on in the rows, at the first one unless one is chosen.
     connect(FilterBox, &TFilterBox::leaveToList, this, [this] {
-        all->setFocus(Qt::TabFocusReason);
         TrackRows& list = shownCatalogue();
-        if (list.currentRow() < 0 && list.count() > 0) {
-            list.setCurrentRow(0);
-            list.setSelected(0, true);
+        if (list.count() > 0 && list.selection()->selection().isEmpty()) {
+            const int row = std::max(list.currentRow(), 0);
+            list.setCurrentRow(row);
+            list.setSelected(row, true);
         }
+        all->setFocus(Qt::TabFocusReason);
     });
     connect(filter_, &CatalogueFilter::activeChanged, this, &TMainForm::showFiltered);
     connect(filter_, &CatalogueFilter::totalChanged, this,
