@@ -1,6 +1,7 @@
 #include "tools/cd_insert.h"
 
 #include "catalog/core/app_state.h"
+#include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
 #include "platform/files.h"
 #include "tools/insert_layout.h"
@@ -21,7 +22,7 @@ std::optional<InsertContent> AskContent(AppState& state) {
         return std::nullopt;
     }
     const std::optional<std::string> title = state.dialogs.inputText(
-        "Print CD Insert", "Title", DefaultInsertTitle(state.SelectionFileName));
+        "Print CD Insert", "Title of the CD", DefaultInsertTitle(state.SelectionFileName));
     if (!title)
         return std::nullopt;
     InsertContent content{*title, {}};
@@ -45,6 +46,7 @@ void SaveInsertPdf(AppState& state) {
     std::replace(name.begin(), name.end(), '/', '-');
     std::replace(name.begin(), name.end(), '\\', '-');
     request.initialName = name + ".pdf";
+    request.initialFolder = FolderOfPath(state.SelectionFileName); // beside the selection file
     const std::optional<std::string> file = state.dialogs.saveFileName(request);
     if (!file || file->empty())
         return;

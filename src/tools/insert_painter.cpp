@@ -141,9 +141,12 @@ void DrawBack(QPainter& painter, const InsertContent& content, const InsertPage&
     const QString title = DisplayText(content.title);
     DrawSpine(painter, title, Spine / 2, -90);
     DrawSpine(painter, title, BackWidth - Spine / 2, 90);
+    // As few columns as the tracks need, so that a short list keeps long names whole.
+    const int columns =
+        std::clamp((page.count + BackLinesPerColumn - 1) / BackLinesPerColumn, 1, BackColumns);
     const double inner = BackWidth - 2 * Spine - 2 * Padding;
-    const double columnWidth = (inner - (BackColumns - 1) * 2 * Gap) / BackColumns;
-    for (int column = 0; column < BackColumns; ++column) {
+    const double columnWidth = (inner - (columns - 1) * 2 * Gap) / columns;
+    for (int column = 0; column < columns; ++column) {
         const int first = column * BackLinesPerColumn;
         const int count = std::min(BackLinesPerColumn, page.count - first);
         if (count <= 0)

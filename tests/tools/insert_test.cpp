@@ -182,9 +182,13 @@ TEST_F(InsertPdfTest, PagesTurnIntoPicturesWithTheirTextAndMarks) {
 TEST_F(InsertPdfTest, TheTitleOffersTheSelectionFilesName) {
     selectTracks(1);
     state.SelectionFileName = "/home/mira/Road Trip.m3c";
-    dialogs.names = {std::nullopt};
+    dialogs.names = {"Road/Trip", std::nullopt};
     SaveInsertPdf(state);
     EXPECT_THAT(dialogs.inputInitials, ElementsAre("Road Trip"));
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].initialFolder, "/home/mira");
+    EXPECT_EQ(dialogs.fileRequests[0].initialName, "Road-Trip.pdf");
+    EXPECT_TRUE(dialogs.fileRequests[0].askOverwrite);
     EXPECT_FALSE(std::filesystem::exists(folder.file("insert.pdf")));
 }
 

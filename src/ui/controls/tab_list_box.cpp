@@ -206,10 +206,8 @@ void TTabListBox::placeTopBar() {
     const bool shown = topBar_ && !topBar_->isHidden();
     const int height = shown ? topBar_->sizeHint().height() : 0;
     setViewportMargins(0, height, 0, 0);
-    if (shown) {
-        const QRect inside = contentsRect();
-        topBar_->setGeometry(inside.left(), inside.top(), inside.width(), height);
-    }
+    if (shown) // above the rows, beside the scroll bar's top
+        topBar_->setGeometry(viewport()->x(), contentsRect().top(), viewport()->width(), height);
 }
 
 bool TTabListBox::eventFilter(QObject* watched, QEvent* event) {

@@ -45,14 +45,17 @@ TDuplicatesWindow::TDuplicatesWindow(DuplicateList& list, QWidget* parent)
     tracksLayout->setSpacing(0);
     TracksHeader = new TTabHeader(tracksPane);
     TracksHeader->setObjectName("TracksHeader");
-    TracksHeader->setSections({{"CD", Scaled(140)},
-                               {"Album - Pejac - Pesna", Scaled(640)},
+    TracksHeader->setFixedHeight(Scaled(25));
+    TracksHeader->setSections({{"CD", Scaled(130)},
+                               {"Album - Pejac - Pesna", Scaled(760)},
                                {"Time", Scaled(90)},
-                               {"Size", Scaled(130)},
+                               {"Size", Scaled(140)},
                                {"File", 0}});
     Tracks = new TTabListBox(tracksPane);
     Tracks->setObjectName("Tracks");
     Tracks->SetMultiSelect(true);
+    // The columns keep their widths; the window's layout sizes the list only later.
+    Tracks->SetTabFixedSize(true);
     Tracks->setList(&list.tracks());
     Tracks->SetHeader(TracksHeader);
     Tracks->setToolTip("Drag tracks into the selection; a double click shows one in the catalogue");
@@ -80,7 +83,8 @@ TDuplicatesWindow::TDuplicatesWindow(DuplicateList& list, QWidget* parent)
         if (index.isValid())
             emit showInCatalogue(list_.tracks().song(index.row()));
     });
-    resize(Scaled(1100), Scaled(700));
+    Tracks->FitRowsToFont();
+    resize(Scaled(1400), Scaled(900));
 }
 
 void TDuplicatesWindow::findAgain() {
