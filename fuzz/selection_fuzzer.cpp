@@ -43,12 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MakeCatalogue(state);
     ReadSelectionText(state, std::string_view(reinterpret_cast<const char*>(data), size));
     FUZZ_CHECK(!state.SelectionChanged);
-    // Rows are numbered from 1 without gaps; a track twice has the number of its later row.
-    for (int row = 0; row < state.sel.count(); ++row) {
-        const TSong* song = state.sel.song(row);
-        FUZZ_CHECK(song->Number > row && song->Number <= state.sel.count());
-        FUZZ_CHECK(state.sel.song(song->Number - 1) == song);
-    }
+    // Rows are numbered from 1 without gaps, each track in one row.
+    for (int row = 0; row < state.sel.count(); ++row)
+        FUZZ_CHECK(state.sel.song(row)->Number == row + 1);
     // What is written reads back as the same selection.
     const std::string written = SelectionFileText(state);
     ReadSelectionText(state, written);

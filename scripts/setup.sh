@@ -20,7 +20,7 @@ packages=(
     qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
     libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio libtag1-dev libsoxr-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    lame mediainfo beets cdrdao xvfb xdotool imagemagick x11-utils
+    lame mediainfo beets cdrdao xvfb xdotool imagemagick x11-utils openbox
     dpkg-dev lintian appstream desktop-file-utils man-db
     dbus-daemon playerctl
     poppler-utils python3
@@ -69,7 +69,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display is available (neither DISPLAY nor WAYLAND_DISPLAY is set), so the program"
     echo "cannot open its window here. The demo is ready; on a desktop run:"
     echo "  $build/bin/kavro DEMO.LST"
-    exit 1
+    exit 0 # all went well: only the window waits for a desktop
 fi
 cd "$build/bin"
 exec ./kavro DEMO.LST

@@ -7,6 +7,7 @@
 #include "catalog/core/app_state.h"
 #include "catalog/core/song.h"
 #include "output/copy_to_disk.h"
+#include "output/target_names.h"
 #include "scripted_dialogs.h"
 
 #include <QCoreApplication>
@@ -107,7 +108,10 @@ int Bench(const fs::path& sourceRoot, const fs::path& targetRoot) {
             fs::remove_all(target);
             fs::create_directories(target);
             const Clock::time_point start = Clock::now();
-            const bool copied = ours ? CopySelectionToFolder(state, dialogs, target.string() + "/")
+            TargetNames copyNames(state.sel.songs());
+            std::string error;
+            const bool copied = ours ? CopySelectionToFolder(state, dialogs, target.string() + "/",
+                                                             copyNames, error)
                                      : RunCp(source, names, target);
             const double seconds = SecondsSince(start);
             if (!copied) {

@@ -6,19 +6,24 @@
 namespace kavro {
 namespace {
 
-constexpr std::size_t CdIdWidth = 20;
+// The form in which two stored IDs are the same CD.
+std::string ComparedCDID(std::string_view stored) {
+    std::string id = UpperText(TrimView(stored).substr(0, CdText::MaxLength));
+    id.erase(0, id.find_first_not_of('0'));
+    return id;
+}
 
 } // namespace
 
-bool CatalogueHasCDID(const AppState& state, std::string_view cdid) {
-    const std::string wanted = UpperText(cdid.substr(0, CdIdWidth));
-    for (const TSong* song : state.all.songs()) {
-        std::string stored = TrimText(song->CDID.view());
-        stored.resize(std::min(stored.size(), CdIdWidth));
-        stored.erase(0, stored.find_first_not_of('0'));
-        if (UpperText(stored) == wanted)
+std::string StoredCDID(std::string_view typed) {
+    return StorableName(TrimView(typed).substr(0, CdText::MaxLength));
+}
+
+bool CatalogueHasCDID(const AppState& state, std::string_view typed) {
+    const std::string wanted = ComparedCDID(StoredCDID(typed));
+    for (const TSong* song : state.all.songs())
+        if (ComparedCDID(song->CDID.view()) == wanted)
             return true;
-    }
     return false;
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kavro {
 
 class AppState;
 
-// Whether some catalogue track is stored under this CD ID. The stored IDs are compared trimmed,
-// without their leading zeros and without regard to the case of a to z; the given one as it is,
-// so a typed 7 finds a stored 007 but a typed 007 does not.
-bool CatalogueHasCDID(const AppState& state, std::string_view cdid);
+// A typed CD ID as the imported tracks store it: trimmed, a ";" as ",", at most 20 characters.
+std::string StoredCDID(std::string_view typed);
+
+// Whether some catalogue track is filed under the CD ID a typed one is stored as. IDs are
+// compared without their leading zeros and without regard to the case of a to z, so 7, 007
+// and " 007" all find a stored 007.
+bool CatalogueHasCDID(const AppState& state, std::string_view typed);
 
 } // namespace kavro

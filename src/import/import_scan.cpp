@@ -14,6 +14,8 @@
 #include "output/track_size_time.h"
 #include "platform/folders.h"
 #include "platform/native_path.h"
+#include "player/mpeg_error.h"
+#include "player/mpeg_player.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -60,13 +62,16 @@ private:
     std::string& entry_;
 };
 
-// A folder's MP3 files and its sub-folders not beginning with ".", in name order without regard
-// to letter case, as the file systems the catalogues come from list them, rather than in the
-// order of the directory's blocks.
+// A folder's MP3 files and its sub-folders, in name order without regard to letter case, as the
+// file systems the catalogues come from list them, rather than in the order of the directory's
+// blocks. Hidden entries are no part of the disc's music: folders, and files such as the "._"
+// companions another system leaves beside each track.
 FolderEntries ImportEntries(const std::string& folder) {
     FolderEntries entries = ListFolder(folder);
-    std::erase_if(entries.files, [](const std::string& name) { return !IsMp3(name); });
-    std::erase_if(entries.folders, [](const std::string& name) { return name.front() == '.'; });
+    const auto hidden = [](const std::string& name) { return name.front() == '.'; };
+    std::erase_if(entries.files,
+                  [&](const std::string& name) { return hidden(name) || !IsMp3(name); });
+    std::erase_if(entries.folders, hidden);
     const auto byName = [](const std::string& a, const std::string& b) {
         const int order = CompareText(a, b);
         return order != 0 ? order < 0 : a < b;
@@ -98,6 +103,7 @@ void ImportScan::ScanImportFolder(const std::string& folder, const std::string& 
     if (!identity || !scanned_.insert(*identity).second)
         return;
     const FolderEntries entries = ImportEntries(folder);
+    foundCount_ += static_cast<int>(entries.files.size());
     std::vector<std::string> files;
     for (const std::string& name : entries.files) {
         if (storable && StorableComponent(name) && StorablePath(relativePath + name))
@@ -119,9 +125,13 @@ void ImportScan::ScanImportFolder(const std::string& folder, const std::string& 
 
 void ImportScan::ImportFolderBatch(const std::string& folder, const std::string& relativePath,
                                    const std::vector<std::string>& fileNames) {
-    TImportTracks dialog(memory_, relativePath, fileNames, [folder](const std::string& name) {
-        return ReadTagNames((std::filesystem::path(folder) / name).string());
-    });
+    TImportTracks dialog(memory_, relativePath, fileNames,
+                         [this, &folder](const std::vector<std::string>& names) {
+                             std::vector<std::string> paths;
+                             for (const std::string& name : names)
+                                 paths.push_back((std::filesystem::path(folder) / name).string());
+                             return ReadTagNames(paths, dialogs_);
+                         });
     dialog.Caption = "Import from " + relativePath;
     dialogs_.importTracks(dialog);
     if (dialog.Result == ImportAdd)
@@ -132,10 +142,10 @@ void ImportScan::ImportFolderBatch(const std::string& folder, const std::string&
 
 // Every accepted row becomes a track at once; then they are measured one by one. Cancel in the
 // progress window stops the import, leaving the tracks not yet measured with size 0 and play
-// time 00:00.
+// time 00:00. A CD the user gave up on is not asked for again in this import.
 void ImportScan::addTracks(const std::string& relativePath, const std::vector<std::string>& rows) {
     std::size_t next = 0;
-    const std::string cdid = StoredName(cdid_);
+    const std::string cdid = StoredCDID(cdid_);
     const TSong* previous = nullptr; // of the same folder, which the new track's path shares
     const std::vector<TSong*> songs = AddTracks(state_, [&](TSong& song) {
         if (next == rows.size())
@@ -157,10 +167,19 @@ void ImportScan::addTracks(const std::string& relativePath, const std::vector<st
         TSong& song = *songs[static_cast<std::size_t>(done)];
         if (!progress.show(done, total, song.FileName.str())) {
             aborted_ = true;
+            unmeasuredCount_ += static_cast<int>(total - done);
             break;
         }
-        SetTrackSizeAndTime(state_, player_, song);
+        if (!SetTrackSizeAndTime(state_, player_, song, &givenUp_))
+            ++unmeasuredCount_;
         state_.all.refresh(state_.all.count() - static_cast<int>(total - done));
+    }
+    // The file measured last is let go, so that its disc can be taken out.
+    if (player_.Opened()) {
+        try {
+            player_.Close();
+        } catch (const TMPEGError&) {
+        }
     }
 }
 
@@ -168,6 +187,14 @@ void ImportScan::leaveOut(std::string path) {
     if (firstLeftOut_.size() < LeftOutNamed)
         firstLeftOut_.push_back(std::move(path));
     ++leftOutCount_;
+}
+
+std::string UnmeasuredText(int count) {
+    return NumberText(count) +
+           (count == 1 ? " track was not measured (play time 00:00); F11 (Set Tracks Sizes & Play "
+                         "Time) measures it when its CD is in a drive."
+                       : " tracks were not measured (play time 00:00); F11 (Set Tracks Sizes & "
+                         "Play Time) measures them when their CD is in a drive.");
 }
 
 std::string ImportScan::LeftOutText() const {
@@ -215,8 +242,13 @@ void ImportCDTracks1Click(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& 
     scan.Run();
     if (scan.LeftOutCount() > 0)
         Tell(state.dialogs, scan.LeftOutText(), MessageKind::Information);
-    Tell(state.dialogs, scan.Aborted() ? "Import Aborted!" : "Import Done.",
-         MessageKind::Information);
+    std::string done = scan.Aborted()           ? "Import Aborted!"
+                       : scan.FoundCount() == 0 ? "No MP3 file was found in " + root +
+                                                      (info.SubDirs ? " or its sub-folders." : ".")
+                                                : "Import Done.";
+    if (const int unmeasured = scan.UnmeasuredCount(); unmeasured > 0)
+        done += "\r" + UnmeasuredText(unmeasured);
+    Tell(state.dialogs, done, MessageKind::Information);
     ResortCatalogue(state);
 }
 

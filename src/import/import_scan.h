@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/core/locator.h"
 #include "platform/folders.h"
 
 #include <set>
@@ -31,6 +32,11 @@ public:
     int LeftOutCount() const { return leftOutCount_; }
     const std::vector<std::string>& FirstLeftOut() const { return firstLeftOut_; }
     std::string LeftOutText() const; // the notice naming them
+    // MP3 files met, imported or left out.
+    int FoundCount() const { return foundCount_; }
+    // Tracks added without their size or play time: their CD was not found, their file could
+    // not be opened, or the user cancelled before they were measured.
+    int UnmeasuredCount() const { return unmeasuredCount_; }
 
     // One folder (a native path) at a path below the root ("" or ending in a backslash):
     // its MP3 files are offered, then, if asked, its sub-folders are scanned.
@@ -55,7 +61,13 @@ private:
     std::set<FileIdentity> scanned_; // folders met
     int leftOutCount_ = 0;
     std::vector<std::string> firstLeftOut_;
+    int foundCount_ = 0;
+    int unmeasuredCount_ = 0;
+    GivenUpCDs givenUp_;
 };
+
+// The final message's line on the tracks an import could not measure.
+std::string UnmeasuredText(int count);
 
 // The command "Import new Tracks" (F12); the files of each folder are measured under a
 // progress window.

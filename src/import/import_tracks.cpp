@@ -45,11 +45,7 @@ std::string_view WithoutExtension(std::string_view fileName) {
 
 TImportTracks::TImportTracks(ImportMemory& memory, std::string folderPath,
                              const std::vector<std::string>& fileNames, TagReader tags)
-    : FormatItems{"Artist-Album-Track", "Artist-Track", "Album-Track", "Track",
-                  "Artist_Album_Track", "Artist_Track", "Album_Track", "Track-Album-Track",
-                  "Track-Artist-Track"},
-      PathFormatItems{"Artist", "Album", "Artist-Album", "Artist_Album"}, memory_(memory),
-      folderPath_(std::move(folderPath)), tags_(std::move(tags)) {
+    : memory_(memory), folderPath_(std::move(folderPath)), tags_(std::move(tags)) {
     rows_.reserve(fileNames.size());
     for (const std::string& name : fileNames)
         rows_.push_back(name);
@@ -82,12 +78,13 @@ std::vector<std::string> TImportTracks::RowFields(std::string_view row) {
     return fields;
 }
 
-// A name field never holds a tab, and an empty one holds one blank, so that no field vanishes
-// when the row is split again.
+// A name field never holds a tab or a line break, and an empty one holds one blank, so that no
+// field vanishes when the row is split again.
 std::string TImportTracks::JoinRow(std::vector<std::string> fields) {
     std::string row;
     for (std::size_t n = 0; n < fields.size(); ++n) {
         std::string& field = fields[n];
+        field = OneLine(field);
         std::replace(field.begin(), field.end(), Tab, ' ');
         if (field.empty())
             field.assign(1, ' ');
@@ -114,6 +111,11 @@ void TImportTracks::FormatSelBtnClick() {
     translate(true);
 }
 
+void TImportTracks::FillFromTagsClick(bool fill) {
+    memory_.FillFromTags = fill;
+    translate(false);
+}
+
 void TImportTracks::translate(bool selectedOnly) {
     memory_.FormatText = CutText(Format);
     memory_.PathFormatText = CutText(PathFormat);
@@ -123,19 +125,27 @@ void TImportTracks::translate(bool selectedOnly) {
     if (!folderPath_.empty())
         ApplyNamePattern(NamePattern(memory_.PathFormatText), InnermostFolder(folderPath_),
                          pathNames);
-    Remember(FormatItems, memory_.FormatText);
-    Remember(PathFormatItems, memory_.PathFormatText);
+    Remember(memory_.FormatItems, memory_.FormatText);
+    Remember(memory_.PathFormatItems, memory_.PathFormatText);
 
-    for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
-        if (selectedOnly && !selected_.contains(row))
+    std::vector<std::size_t> rows;
+    std::vector<PatternNames> names;
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        if (selectedOnly && !selected_.contains(static_cast<int>(row)))
             continue;
-        std::string& text = rows_[static_cast<std::size_t>(row)];
-        text = translateRow(RowFields(text)[0], pathNames, namePattern);
+        rows.push_back(row);
+        names.push_back(translateRow(RowFields(rows_[row])[0], pathNames, namePattern));
+    }
+    if (memory_.FillFromTags && tags_)
+        fillFromTags(rows, names);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string& row = rows_[rows[i]];
+        row = JoinRow({RowFields(row)[0], names[i].artist, names[i].album, names[i].track});
     }
 }
 
-std::string TImportTracks::translateRow(const std::string& fileName, const PatternNames& pathNames,
-                                        const std::string& namePattern) {
+PatternNames TImportTracks::translateRow(const std::string& fileName, const PatternNames& pathNames,
+                                         const std::string& namePattern) const {
     PatternNames names{" ", " ", " "};
     ApplyNamePattern(namePattern, WithoutExtension(fileName), names);
     if (!ForceAlbum.empty())
@@ -146,16 +156,38 @@ std::string TImportTracks::translateRow(const std::string& fileName, const Patte
         names.album = pathNames.album;
     if (Unfilled(names.artist) && !Unfilled(pathNames.artist))
         names.artist = pathNames.artist;
-    if (memory_.FillFromTags && tags_ &&
-        (Unfilled(names.artist) || Unfilled(names.album) || Unfilled(names.track))) {
-        const PatternNames tagged = tags_(fileName);
-        for (auto [name, tag] :
-             {std::pair{&names.artist, &tagged.artist}, std::pair{&names.album, &tagged.album},
-              std::pair{&names.track, &tagged.track}})
+    return names;
+}
+
+// The tags of the files whose names are not all filled are read in one go, each file once for
+// the dialog's life; names still blank take what the tags hold.
+void TImportTracks::fillFromTags(const std::vector<std::size_t>& rows,
+                                 std::vector<PatternNames>& names) {
+    const auto blank = [](const PatternNames& found) {
+        return Unfilled(found.artist) || Unfilled(found.album) || Unfilled(found.track);
+    };
+    std::vector<std::string> unread;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string file = RowFields(rows_[rows[i]])[0];
+        if (blank(names[i]) && !tagsRead_.contains(file) &&
+            std::find(unread.begin(), unread.end(), file) == unread.end())
+            unread.push_back(std::move(file));
+    }
+    if (!unread.empty()) {
+        std::vector<PatternNames> read = tags_(unread);
+        for (std::size_t i = 0; i < unread.size() && i < read.size(); ++i)
+            tagsRead_[unread[i]] = std::move(read[i]);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto tagged = tagsRead_.find(RowFields(rows_[rows[i]])[0]);
+        if (tagged == tagsRead_.end())
+            continue;
+        for (auto [name, tag] : {std::pair{&names[i].artist, &tagged->second.artist},
+                                 std::pair{&names[i].album, &tagged->second.album},
+                                 std::pair{&names[i].track, &tagged->second.track}})
             if (Unfilled(*name) && !Unfilled(*tag))
                 *name = *tag;
     }
-    return JoinRow({fileName, names.artist, names.album, names.track});
 }
 
 void TImportTracks::ReplaceBtnClick(UserDialogs& dialogs) {

@@ -3,6 +3,7 @@
 #include "import/name_pattern.h"
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,10 +22,17 @@ struct ImportMemory {
     std::string FormatText = "Artist-Album-Track";
     std::string PathFormatText;
     bool FillFromTags = false;
+    // The formats' lists, the ones typed and translated with added at their ends.
+    std::vector<std::string> FormatItems{
+        "Artist-Album-Track", "Artist-Track", "Album-Track", "Track",
+        "Artist_Album_Track", "Artist_Track", "Album_Track", "Track-Album-Track",
+        "Track-Artist-Track"};
+    std::vector<std::string> PathFormatItems{"Artist", "Album", "Artist-Album", "Artist_Album"};
 };
 
-// Reads a file's artist, album and title tags; names it cannot find stay empty.
-using TagReader = std::function<PatternNames(const std::string& fileName)>;
+// Reads the artist, album and title tags of files of the folder, in order, one entry for each
+// file read: fewer when the user cancelled. Names a file's tags do not hold stay empty.
+using TagReader = std::function<std::vector<PatternNames>(const std::vector<std::string>& files)>;
 
 // The import tracks dialog without its window: one row per MP3 file of a folder, four fields
 // joined by tabs (file name, artist, album, track), names derived from the file and folder
@@ -38,8 +46,8 @@ public:
 
     // The controls' contents; the window shows them and writes the user's typing back.
     std::string Caption = "Import Tracks";
-    std::vector<std::string> FormatItems;
-    std::vector<std::string> PathFormatItems;
+    const std::vector<std::string>& FormatItems() const { return memory_.FormatItems; }
+    const std::vector<std::string>& PathFormatItems() const { return memory_.PathFormatItems; }
     std::string Format;
     std::string PathFormat;
     std::string ForceArtist;
@@ -59,7 +67,8 @@ public:
     void setCurrentRow(int row) { current_ = row; }
 
     bool FillFromTags() const { return memory_.FillFromTags; }
-    void SetFillFromTags(bool fill) { memory_.FillFromTags = fill; }
+    // Ticking or clearing the tags box translates all rows with it.
+    void FillFromTagsClick(bool fill);
 
     // The first activation, when the dialog opens: the remembered formats, then all rows
     // translated. Later activations (after its own message or input windows) change nothing.
@@ -75,12 +84,14 @@ public:
 
 private:
     void translate(bool selectedOnly);
-    std::string translateRow(const std::string& fileName, const PatternNames& pathNames,
-                             const std::string& namePattern);
+    PatternNames translateRow(const std::string& fileName, const PatternNames& pathNames,
+                              const std::string& namePattern) const;
+    void fillFromTags(const std::vector<std::size_t>& rows, std::vector<PatternNames>& names);
 
     ImportMemory& memory_;
     std::string folderPath_;
     TagReader tags_;
+    std::map<std::string, PatternNames> tagsRead_; // by file name
     std::vector<std::string> rows_;
     std::set<int> selected_;
     int current_ = -1;

@@ -27,10 +27,18 @@ std::string Megabytes(std::int64_t bytes) {
 
 // One file to copy.
 struct CopyJob {
+    int row; // the first in the copy order of the file's rows
     const TSong* song;
-    std::string name;   // in the folder
     std::int64_t bytes; // the catalogue's size until the file is found
 };
+
+// The conversion batch and, beside it, the files that make the audio CD on this platform.
+void WriteConversionFiles(const std::string& batchName, const std::vector<TSong*>& selection,
+                          const std::vector<std::string>& names) {
+    std::string error;
+    ReplaceFile(batchName, BatchText(names), error);
+    WriteAudioCdFiles(batchName, selection, names);
+}
 
 } // namespace
 
@@ -69,20 +77,20 @@ std::vector<int> CopyOrder(const std::vector<TSong*>& selection) {
     return rows;
 }
 
-bool CopySelectionToFolder(AppState& state, ProgressDialogs& dialogs, std::string_view folder) {
+bool CopySelectionToFolder(AppState& state, ProgressDialogs& dialogs, const std::string& folder,
+                           TargetNames& names, std::string& error) {
+    error.clear();
     const std::vector<TSong*>& selection = state.sel.songs();
-    const std::vector<std::string> names = TargetNames(selection);
-    // Rows of one file share a name, so the first copy makes the others present.
+    // Rows of one file share a name, so one job copies it for them all.
     std::vector<CopyJob> jobs;
     std::unordered_set<std::string> planned;
     std::int64_t total = 0;
     for (const int row : CopyOrder(selection)) {
-        const auto& name = names[static_cast<std::size_t>(row)];
         const TSong* song = selection[static_cast<std::size_t>(row)];
-        if (planned.contains(name) || FilePresent(std::string(folder) + name))
+        if (!planned.insert(names.rows()[static_cast<std::size_t>(row)]).second ||
+            (song->Size > 0 && names.place(row, folder, song->Size)))
             continue;
-        planned.insert(name);
-        jobs.push_back({song, name, std::max<std::int64_t>(song->Size, 0)});
+        jobs.push_back({row, song, std::max<std::int64_t>(song->Size, 0)});
         total += jobs.back().bytes;
     }
 
@@ -90,26 +98,36 @@ bool CopySelectionToFolder(AppState& state, ProgressDialogs& dialogs, std::strin
     std::int64_t done = 0;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         CopyJob& job = jobs[i];
+        const std::string& name = names.rows()[static_cast<std::size_t>(job.row)];
+        bool cancelled = false;
         const auto show = [&](std::int64_t copied) {
-            return progress.show(done + copied, total,
-                                 "File " + std::to_string(i + 1) + " of " +
-                                     std::to_string(jobs.size()) + ": " + job.name + "\n" +
-                                     Megabytes(done + copied) + " of " + Megabytes(total) + " MB");
+            cancelled = !progress.show(
+                done + copied, total,
+                "File " + std::to_string(i + 1) + " of " + std::to_string(jobs.size()) + ": " +
+                    name + "\n" + Megabytes(done + copied) + " of " + Megabytes(total) + " MB");
+            return !cancelled;
         };
         if (!show(0))
             return false;
-        const std::string target = std::string(folder) + job.name;
-        if (FilePresent(target))
-            continue;
-        std::string source = job.song->FileName.str();
-        if (!LocateTrack(state.settings, state.dialogs, source, job.song->CDID.view()))
+        std::string source;
+        if (!LocateTrack(state.settings, state.dialogs, *job.song, source))
             return false;
-        if (const std::int64_t bytes = FileSizeOf(source); bytes >= 0) {
+        // Present is the file of the source's own size; any other file keeps its name.
+        const std::int64_t bytes = FileSizeOf(source);
+        if (bytes >= 0) {
             total += bytes - job.bytes;
             job.bytes = bytes;
+            if (names.place(job.row, folder, bytes)) {
+                total -= bytes;
+                continue;
+            }
         }
-        if (!CopyFileContents(source, target, show))
+        std::string reason;
+        if (!CopyFileContents(source, folder + name, reason, show)) {
+            if (!cancelled)
+                error = name + ": " + reason;
             return false;
+        }
         done += job.bytes;
     }
     return true;
@@ -128,17 +146,24 @@ void CopytoDisk1Click(AppState& state, ProgressDialogs& dialogs) {
     if (!DiscLengthAccepted(state.dialogs, state.sel.songs()))
         return;
     const std::string folder = FolderWithSlash(*name);
-    const std::vector<std::string> names = TargetNames(state.sel.songs());
-    std::string error;
-    // The batch is written before any copy, whatever becomes of them; its errors go untold.
-    ReplaceFile(*name, BatchText(names), error);
-    WriteAudioCdFiles(*name, state.sel.songs(), names);
+    TargetNames names(state.sel.songs());
+    names.placeAll(folder);
+    // The batches are written before any copy, whatever becomes of them; their errors go untold.
+    WriteConversionFiles(*name, state.sel.songs(), names.rows());
     if (folder.empty())
         return;
-    if (CopySelectionToFolder(state, dialogs, folder))
+    const std::vector<std::string> planned = names.rows();
+    std::string error;
+    const bool copied = CopySelectionToFolder(state, dialogs, folder, names, error);
+    // A file met under its name only while copying took another: the batches name that.
+    if (names.rows() != planned)
+        WriteConversionFiles(*name, state.sel.songs(), names.rows());
+    if (copied)
         Tell(state.dialogs, "Files copied to " + folder, MessageKind::Information);
     else
-        Tell(state.dialogs, "Error copying files to " + folder + " !", MessageKind::Error);
+        Tell(state.dialogs,
+             "Error copying files to " + folder + " !" + (error.empty() ? "" : "\n" + error),
+             MessageKind::Error);
 }
 
 } // namespace kavro

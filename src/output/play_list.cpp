@@ -22,8 +22,10 @@ void SavePlayList(AppState& state, bool cdPaths) {
     const std::optional<std::string> name = state.dialogs.saveFileName(request);
     if (!name || name->empty())
         return;
-    if (!WritePlayList(state, *name, cdPaths))
-        Tell(state.dialogs, "Error creating playlist " + *name + " !", MessageKind::Information);
+    std::string error;
+    if (!WritePlayList(state, *name, cdPaths, error))
+        Tell(state.dialogs, "Error creating playlist " + *name + " !\n" + error,
+             MessageKind::Information);
 }
 
 } // namespace
@@ -32,19 +34,20 @@ std::string PlayListText(const std::vector<TSong*>& selection, const Settings& s
                          std::string_view fileName, bool cdPaths) {
     std::string text;
     const std::string folder = FolderWithSlash(fileName);
-    const std::vector<std::string> names =
-        cdPaths ? std::vector<std::string>{} : TargetNames(selection);
+    // The names copies have in the play list's folder, where the files there say so.
+    TargetNames names(cdPaths ? std::vector<TSong*>{} : selection);
+    names.placeAll(folder);
     for (std::size_t row = 0; row < selection.size(); ++row) {
         const std::string path = cdPaths ? settings.SourcePaths[1] + selection[row]->FileName.str()
-                                         : folder + names[row];
+                                         : folder + names.rows()[row];
         text += NativePath(path);
         text += LineEnd;
     }
     return text;
 }
 
-bool WritePlayList(const AppState& state, std::string_view fileName, bool cdPaths) {
-    std::string error;
+bool WritePlayList(const AppState& state, std::string_view fileName, bool cdPaths,
+                   std::string& error) {
     return ReplaceFile(fileName, PlayListText(state.sel.songs(), state.settings, fileName, cdPaths),
                        error);
 }
@@ -78,7 +81,8 @@ void PlayExternal1Click(AppState& state) {
         !Confirmed(state.dialogs, "More then one CD used ! Play from CD ?"))
         return;
     const std::string path = state.settings.PlayPath + "playlist.m3u";
-    WritePlayList(state, path, true); // the player is started whatever became of the list
+    std::string error;
+    WritePlayList(state, path, true, error); // the player is started whatever became of it
     RunExternalPlayer(state.settings.Player, path);
 }
 

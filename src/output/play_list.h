@@ -12,13 +12,16 @@ class TSong;
 
 // The play list of a selection, one line per row ending in CR LF. In CD paths a line is source
 // path 1 joined with the track's path; in HD paths it is the play list's own folder joined with
-// the row's name there (TargetNames). Lines are native paths, as every file access makes them,
-// so that players on this system open them; no line is cut.
+// the name the row's copy has there (TargetNames, placed by the catalogue's sizes). Lines are
+// native paths, as every file access makes them, so that players on this system open them; no line
+// is cut.
 std::string PlayListText(const std::vector<TSong*>& selection, const Settings& settings,
                          std::string_view fileName, bool cdPaths);
 
-// Writes the selection's play list into fileName; false when it could not be written.
-bool WritePlayList(const AppState& state, std::string_view fileName, bool cdPaths);
+// Writes the selection's play list into fileName; false with the reason in error when it could
+// not be written.
+bool WritePlayList(const AppState& state, std::string_view fileName, bool cdPaths,
+                   std::string& error);
 
 // Whether a later track's CD ID differs from the first non-empty one.
 bool SpansMoreThanOneCD(const std::vector<TSong*>& selection);

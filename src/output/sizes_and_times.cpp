@@ -10,6 +10,17 @@
 #include <string>
 
 namespace kavro {
+namespace {
+
+// The list draws selected rows only, so the track the walk stopped at becomes the one selected
+// row as well as the current one: the user sees what Space or Delete would act on.
+void ShowStop(TrackRows& list, int row) {
+    list.clearSelection();
+    list.setSelected(row, true);
+    list.setCurrentRow(row);
+}
+
+} // namespace
 
 void SetSizesAndTimes(AppState& state, TMPEGPlayer& player, ProgressDialogs& dialogs) {
     if (state.CurrentOrder != ByCD) {
@@ -35,7 +46,7 @@ void SetSizesAndTimes(AppState& state, TMPEGPlayer& player, ProgressDialogs& dia
                               "Track " + std::to_string(done + 1) + " of " + std::to_string(count) +
                                   ": " + song.FileName.str());
             if (!going || !SetTrackSizeAndTime(state, player, song)) {
-                list.setCurrentRow(row);
+                ShowStop(list, row);
                 return;
             }
             list.refresh(row);

@@ -11,9 +11,9 @@
 
 namespace kavro {
 
-bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song) {
-    std::string path = song.FileName.str();
-    if (!LocateTrack(state.settings, state.dialogs, path, song.CDID.view()))
+bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song, GivenUpCDs* givenUp) {
+    std::string path;
+    if (!LocateTrack(state.settings, state.dialogs, song, path, givenUp))
         return false;
     const std::int64_t size = FileSizeOf(path);
     if (size <= 0)

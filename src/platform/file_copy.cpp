@@ -4,6 +4,8 @@
 #include "platform/native_path.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -39,6 +41,11 @@ bool KernelCopyUnsupported(int error) {
            error == EPERM;
 }
 
+bool Stopped() {
+    errno = ECANCELED;
+    return false;
+}
+
 // Copies from the two files' current offsets to the source's end: the kernel's own copy
 // first, then reading and writing for what it could not do (other file systems, or files
 // whose length the kernel does not know).
@@ -54,7 +61,7 @@ bool CopyData(int in, int out, const CopyProgress& progress) {
             break;
         copied += done;
         if (progress && !progress(copied))
-            return false;
+            return Stopped();
     }
     std::unique_ptr<char[]> buffer;
     for (;;) {
@@ -71,19 +78,49 @@ bool CopyData(int in, int out, const CopyProgress& progress) {
             return false;
         copied += got;
         if (progress && !progress(copied))
-            return false;
+            return Stopped();
     }
+}
+
+// Gives the finished copy its name, never in place of anything already there.
+bool PutInPlace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    // A file system that cannot rename so: a second name for the copy, then the first dropped.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    // Nor make a second name (FAT): look, then rename.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 } // namespace
 
-bool CopyFileContents(std::string_view source, std::string_view target,
+bool CopyFileContents(std::string_view source, std::string_view target, std::string& error,
                       const CopyProgress& progress) {
+    const auto failed = [&error] {
+        error = std::strerror(errno);
+        return false;
+    };
     // Without O_NONBLOCK, opening a pipe would wait for a writer.
     Descriptor in(::open(NativePath(source).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
-    if (in.get() < 0 || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (in.get() < 0 || ::fstat(in.get(), &info) != 0)
+        return failed();
+    if (!S_ISREG(info.st_mode)) {
+        error = "not a regular file";
         return false;
+    }
 
     const std::string targetPath = NativeTargetPath(target);
     std::string folder = std::filesystem::path(targetPath).parent_path().string();
@@ -92,7 +129,7 @@ bool CopyFileContents(std::string_view source, std::string_view target,
     std::string temporary;
     Descriptor out(CreateTemporaryFile(folder, temporary));
     if (out.get() < 0)
-        return false;
+        return failed();
     const mode_t mask = ::umask(0);
     ::umask(mask);
     // The file stays locked until it has its name: no other writer takes it for a stale one.
@@ -100,10 +137,15 @@ bool CopyFileContents(std::string_view source, std::string_view target,
     // make copying several times slower than the disk's cached speed.
     const bool copied = ::fchmod(out.get(), 0666 & ~mask) == 0 &&
                         CopyData(in.get(), out.get(), progress) &&
-                        ::rename(temporary.c_str(), targetPath.c_str()) == 0;
-    if (!copied)
+                        PutInPlace(temporary, targetPath);
+    if (!copied) {
+        failed();
         ::unlink(temporary.c_str());
-    return out.close() && copied;
+        return false;
+    }
+    if (!out.close())
+        return failed();
+    return true;
 }
 
 } // namespace kavro

@@ -3,6 +3,7 @@
 #include "platform/native_path.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -31,12 +32,28 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The file that path names once symbolic links are followed; a dangling link names the file
-// it would point to.
+std::string FolderOf(const std::string& path) {
+    const std::string folder = fs::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// Whether the link at path (whose own status is link) may be followed, by the rule of the
+// kernel's fs.protected_symlinks: in a sticky folder that everyone may write, only a link that
+// belongs to the user or to the folder's owner.
+bool MayFollow(const std::string& path, const struct stat& link) {
+    struct stat folder {};
+    if (::stat(FolderOf(path).c_str(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+// The file that path names once symbolic links are followed where they may be; a dangling link
+// names the file it would point to, a link that may not be followed names itself.
 bool FollowLinks(std::string& path, std::string& error) {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode) || !MayFollow(path, info))
             return true;
         std::error_code ec;
         fs::path target = fs::read_symlink(path, ec);
@@ -139,29 +156,55 @@ std::int64_t FileSizeOf(std::string_view name) {
     return status.st_size;
 }
 
+std::size_t MaxPathLength() {
+    return PATH_MAX - 1; // the limit counts the closing NUL
+}
+
+TargetFile InspectTarget(std::string_view name) {
+    if (!NamesAFile(name))
+        return {TargetFile::Other};
+    const std::string path = NativeTargetPath(name);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return {errno == ENOENT ? TargetFile::None : TargetFile::Other};
+    if (S_ISLNK(info.st_mode) && (!MayFollow(path, info) || ::stat(path.c_str(), &info) != 0))
+        return {TargetFile::Other};
+    if (!S_ISREG(info.st_mode))
+        return {TargetFile::Other};
+    return {TargetFile::File, static_cast<std::int64_t>(info.st_size)};
+}
+
 FileBlocks::~FileBlocks() {
     if (fd_ >= 0)
         ::close(fd_);
 }
 
+int OpenRegularFile(std::string_view name) {
+    if (!NamesAFile(name))
+        return -1;
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    const int fd = ::open(NativePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void CloseDescriptor(int fd) {
+    ::close(fd);
+}
+
 bool FileBlocks::open(std::string_view name) {
     if (fd_ >= 0)
         ::close(fd_);
-    fd_ = -1;
     error_ = 0;
     size_ = 0;
-    if (!NamesAFile(name))
-        return false;
-    // Without O_NONBLOCK, opening a pipe would wait for a writer.
-    fd_ = ::open(NativePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0)
-        return false;
+    fd_ = OpenRegularFile(name);
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0)
         return false;
-    }
     size_ = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
     return true;
 }
@@ -224,11 +267,13 @@ bool ReplaceFileWithHeader(std::string_view name, std::size_t headerSize,
         error = std::strerror(errno);
         return false;
     }
-    // Keep the permissions an existing file had; a new one gets the usual ones.
+    // Keep the permissions an existing file had; a new one, or one in place of a link that is
+    // not followed, gets the usual ones.
     struct stat info {};
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : (0666 & ~mask));
+    const bool existing = ::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    ::fchmod(fd, existing ? (info.st_mode & 07777) : (0666 & ~mask));
 
     const auto putHeader = [&] {
         if (headerSize == 0)

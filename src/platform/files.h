@@ -17,6 +17,15 @@ bool FilePresent(std::string_view name);
 // devices and pipes count as none). 64 bits: files of 2 GiB and more stay right.
 std::int64_t FileSizeOf(std::string_view name);
 
+// The longest path, in bytes, that the system takes for a file.
+std::size_t MaxPathLength();
+
+// A descriptor of the regular file of that name, open for reading only, for a library that
+// reads through descriptors; -1 when there is no regular file of that name. Opening never waits
+// on a pipe or a device. Close it with CloseDescriptor unless the library took it over.
+int OpenRegularFile(std::string_view name);
+void CloseDescriptor(int fd);
+
 // A regular file read from its start in blocks, so that a large file is never held whole.
 // Devices, pipes and folders are never opened for reading, so none can block or flood us.
 class FileBlocks {
@@ -47,10 +56,25 @@ private:
 // cannot be read.
 bool ReadWholeFile(std::string_view name, std::string& contents);
 
+// What a name holds for a file about to be written there: nothing, a regular file of some
+// size, or something else (a folder, a device, a pipe, a dangling link, or a link that a save
+// would not follow).
+struct TargetFile {
+    enum Kind { None, File, Other };
+    Kind kind = None;
+    std::int64_t size = 0;
+};
+
+// name's folder is found as NativeTargetPath finds it; its own name is taken exactly as given.
+TargetFile InspectTarget(std::string_view name);
+
 // Writes contents into a temporary file beside name and puts it in place of name only when
 // every byte is on disk, so a failed write never leaves a damaged file. A symbolic link is
-// followed: the file it names is replaced and the link stays. Temporary files left by a save
-// that never finished are removed first. On failure answers false with the reason in error.
+// followed (the file it names is replaced and the link stays) where the system would follow
+// it: in a sticky folder that everyone may write, such as /tmp, only a link of the user's own
+// or of the folder's owner is, and any other link is replaced itself, so a link planted there
+// never redirects the save. Temporary files left by a save that never finished are removed
+// first. On failure answers false with the reason in error.
 bool ReplaceFile(std::string_view name, std::string_view contents, std::string& error);
 
 // Creates a new temporary file in a native folder, open for writing and locked, after

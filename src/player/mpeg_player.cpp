@@ -1,5 +1,6 @@
 #include "player/mpeg_player.h"
 
+#include "platform/files.h"
 #include "player/stream_callbacks.h"
 
 #include <QTimer>
@@ -283,7 +284,8 @@ void TMPEGPlayer::SetTimerFreq(std::int32_t value) {
 }
 
 void TMPEGPlayer::SetStreamName(std::string_view value) {
-    streamName_ = Cut(value);
+    // A file's full path, which may be as long as the system allows.
+    streamName_ = std::string(value.substr(0, MaxPathLength()));
     if (opened_)
         Close();
 }

@@ -62,6 +62,8 @@ public:
 
     bool Opened() const { return opened_; }
     bool Playing() const { return playing_; } // also while paused, until the end or Stop
+    // The library has marked the stream as played to its end; the next poll reports it.
+    bool PlayEnded();
     bool Paused() const { return paused_; }
     void SetPaused(bool value);
     std::int32_t StreamLength() const { return streamLength_; }
@@ -107,7 +109,6 @@ private:
     void CheckError();
     void StartPolling();
     void StopPolling();
-    bool PlayEnded();
     void ClearPlayEnded();
 
     LibraryHandle library_ = nullptr;

@@ -76,8 +76,8 @@ void PlayerControls::MarkPlayingSongGone() {
 }
 
 bool PlayerControls::StartTrack(const TSong& song) {
-    std::string name = song.FileName.str();
-    if (!LocateTrack(state_.settings, state_.dialogs, name, song.CDID.view()))
+    std::string name;
+    if (!LocateTrack(state_.settings, state_.dialogs, song, name))
         return false;
     // The library opens the name as given: a catalogue's backslashes and letter case are
     // resolved here, as for every other file-system call.
@@ -118,9 +118,13 @@ void PlayerControls::BtnPauseClick() {
     player_.SetPaused(!player_.Paused());
 }
 
+// With nothing playing there is nothing to stop; a stream still open (the last one measured)
+// is let go, so that its disc can be taken out.
 void PlayerControls::btnStopClick() {
-    player_.Stop();
-    player_.Close();
+    if (player_.Playing() && !player_.PlayEnded())
+        player_.Stop();
+    if (player_.Opened())
+        player_.Close();
 }
 
 void PlayerControls::Slider1StopTracking() {

@@ -7,6 +7,8 @@
 #include "platform/files.h"
 #include "selection/selection_list.h"
 
+#include <unordered_set>
+
 namespace kavro {
 namespace {
 
@@ -52,10 +54,13 @@ bool ReadSelectionFile(AppState& state, std::string_view name) {
 void ReadSelectionText(AppState& state, std::string_view contents) {
     ClearSelection(state);
     std::vector<TSong*> rows;
+    std::unordered_set<const TSong*> taken;
     LineReader lines(contents);
     std::string_view line, ending;
     while (lines.next(line, ending)) {
-        if (TSong* song = state.catalogue.keys().find(line.substr(0, MaxText))) {
+        TSong* song = state.catalogue.keys().find(line.substr(0, MaxText));
+        // A track is in the selection once; named again, it keeps its first place.
+        if (song && taken.insert(song).second) {
             rows.push_back(song);
             song->Number = static_cast<int>(rows.size());
         }
@@ -86,8 +91,9 @@ bool Save1Click(AppState& state) {
 }
 
 void Load1Click(AppState& state) {
-    // Yes means: save it first; the old selection is only given up once it is saved.
-    if (state.SelectionChanged &&
+    // Yes means: save it first; the old selection is only given up once it is saved. An empty
+    // selection has nothing to save.
+    if (state.SelectionChanged && state.sel.count() > 0 &&
         (!Confirmed(state.dialogs, "Izborot ne e snimen.Da go snimam") || !Save1Click(state)))
         return;
     const std::optional<std::string> name =

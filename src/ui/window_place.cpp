@@ -1,5 +1,7 @@
 #include "ui/window_place.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QWidget>
 
@@ -17,6 +19,13 @@ void CentreOnScreen(QWidget& window) {
     // A window larger than the area keeps its title on it.
     window.move(std::max(area.x(), area.x() + area.width() / 2 - outer.width() / 2),
                 std::max(area.y(), area.y() + area.height() / 2 - outer.height() / 2));
+}
+
+int TitleRoom(const QString& title) {
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    // An icon and three buttons, each about as wide as the bar is high.
+    const int bar = metrics.height() + 10;
+    return metrics.horizontalAdvance(title) + 4 * bar + 2 * metrics.averageCharWidth();
 }
 
 } // namespace kavro

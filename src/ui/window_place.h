@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 namespace kavro {
@@ -8,5 +9,9 @@ namespace kavro {
 // without the desktop's panels), its top left corner never off that area. Done before the window
 // is shown, it opens there.
 void CentreOnScreen(QWidget& window);
+
+// The width a window needs for a window manager's title bar to show its whole title beside the
+// bar's icon and buttons, so that a narrow box's title is not cut short.
+int TitleRoom(const QString& title);
 
 } // namespace kavro

@@ -134,16 +134,27 @@ INSTANTIATE_TEST_SUITE_P(
                 {"cat", "save lst"},
                 false,
                 false},
-        AskCase{"catalogue, Yes, write failed",
+        AskCase{"catalogue, Yes, write failed, saving elsewhere cancelled",
                 true,
                 "bad",
                 true,
                 2,
                 {ResultYes},
-                {},
+                {std::nullopt},
                 false,
-                {"cat", "messageBox"},
+                {"cat", "messageBox", "save lst"},
                 false,
+                false},
+        AskCase{"catalogue, Yes, write failed, saved elsewhere",
+                true,
+                "bad",
+                false,
+                0,
+                {ResultYes},
+                {"lst"},
+                true,
+                {"cat", "messageBox", "save lst"},
+                true,
                 false},
         AskCase{"both, Cancel first",
                 true,
@@ -246,6 +257,25 @@ TEST_F(CatalogueCommandsTest, SavingANewCatalogueCancelledWritesNothing) {
     EXPECT_EQ(state.CatalogueFileName, NewCatalogueName);
     EXPECT_TRUE(state.CatalogueChanged);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// The save dialog offers the file's own name for a new place, which the catalogue then keeps.
+TEST_F(CatalogueCommandsTest, ACatalogueThatCannotBeWrittenIsSavedWhereTheUserSays) {
+    addTracks(1);
+    folder.write("plain", "a file, not a folder");
+    state.CatalogueFileName = folder.file("plain/music.lst");
+    state.CatalogueChanged = true;
+    const std::string elsewhere = folder.file("music.lst");
+    dialogs.names = {elsewhere};
+    EXPECT_TRUE(SaveAllList1Click(state));
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[0].text.rfind(
+                  "Could not write the catalogue " + folder.file("plain/music.lst") + ": ", 0),
+              0u);
+    EXPECT_EQ(dialogs.fileRequests.at(0).initialName, "music.lst");
+    EXPECT_EQ(state.CatalogueFileName, elsewhere);
+    EXPECT_TRUE(std::filesystem::exists(elsewhere));
+    EXPECT_FALSE(state.CatalogueChanged);
 }
 
 TEST_F(CatalogueCommandsTest, SavingANamedCatalogueAsksNothing) {

@@ -212,6 +212,21 @@ TEST_F(StateTest, ASemicolonInAnEditedNameIsStoredAsAComma) {
     EXPECT_EQ(again.FileName.str(), song.FileName.str());
 }
 
+TEST_F(StateTest, EditedNamesAreStoredAsALineCanHoldThem) {
+    addTracks(1);
+    state.all.setCurrentRow(0);
+    dialogs.edits = {ScriptedDialogs::Edit{"\"Heroes\"", "Live\r\nat Wembley", "one\ttwo\nthree"}};
+    allDblClick(state, state.all, dialogs);
+    const TSong& song = *state.all.song(0);
+    EXPECT_EQ(song.Artist.str(), "'Heroes\"");
+    EXPECT_EQ(song.Album.str(), "Live at Wembley");
+    EXPECT_EQ(song.Track.str(), "one two three");
+    TSong again;
+    EXPECT_EQ(ParseCatalogueLine(again, CatalogueLine(song)), CatalogueFields);
+    EXPECT_EQ(again.Track.str(), song.Track.str());
+    EXPECT_EQ(again.FileName.str(), song.FileName.str());
+}
+
 TEST_F(StateTest, CancelledEditChangesNothing) {
     addTracks(1);
     state.all.setCurrentRow(0);

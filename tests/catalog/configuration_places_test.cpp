@@ -145,10 +145,10 @@ TEST_F(PlacesTest, ChangesToAReadOnlyFileAreKeptInTheUsersCopy) {
         ReadConfiguration(places, again, list);
         return Answers{ok ? "written" : "failed", written, again.SourcePaths[2], list};
     });
-    EXPECT_EQ(got, (Answers{"written", users("KAVRO.INI"), "/SRV/MUSIC/", "MUSIC.LST"}));
+    EXPECT_EQ(got, (Answers{"written", users("KAVRO.INI"), "/srv/music/", "MUSIC.LST"}));
     EXPECT_EQ(TempFolder::read(program("KAVRO.INI")), shipped);
     EXPECT_EQ(TempFolder::read(users("KAVRO.INI")),
-              "[KAVRO]\r\nList=MUSIC.LST\r\nCD=/MEDIA/CDROM/\r\nCD2=/srv/music/\r\nCopyPath=\r\n"
+              "[KAVRO]\r\nList=MUSIC.LST\r\nCD=/media/cdrom/\r\nCD2=/srv/music/\r\nCopyPath=\r\n"
               "PlayPath=\r\nPlayer=\r\n");
     EXPECT_EQ(fs::status(places.userFolder).permissions() & fs::perms::mask, fs::perms::owner_all);
 }

@@ -1,12 +1,16 @@
 #include "catalog/core/locator.h"
 
 #include "catalog/core/settings.h"
+#include "catalog/core/song.h"
+#include "platform/files.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <limits>
 
 namespace kavro {
 namespace {
@@ -98,16 +102,88 @@ TEST_P(LocatorMissTest, IsNotFoundAndNameStays) {
 INSTANTIATE_TEST_SUITE_P(
     Misses, LocatorMissTest,
     ::testing::Values(MissCase{"absent", "NOPE.MP3"}, MissCase{"a folder", "FOLDER"},
-                      // The file exists, but source path and name together pass 255.
-                      MissCase{"too long", std::string(230, 'N') + ".MP3"}));
+                      // Source path and name together pass what the system takes.
+                      MissCase{"too long", std::string(MaxPathLength(), 'N') + ".MP3"}));
 
-TEST_F(LocatorTest, TooLongANameIsNotTakenForTheFileItsFirst255CharactersName) {
+// A name that fits a record may make a full path longer than 255 characters.
+TEST_F(LocatorTest, AFullPathPast255CharactersIsFound) {
     const std::string cd = source("CD");
     configure({cd});
-    const std::string name = std::string(230, 'N') + ".MP3";
-    folder.write("CD/" + (cd + name).substr(cd.size(), 255 - cd.size()), "another file");
+    const std::string name = std::string(200, 'F') + "\\" + std::string(50, 'N') + ".MP3";
+    folder.write("CD/" + std::string(200, 'F') + "/" + std::string(50, 'N') + ".MP3", "x");
     std::string found = name;
-    EXPECT_FALSE(FindOnSourcePaths(settings, found));
+    ASSERT_GT((cd + name).size(), 255u);
+    EXPECT_TRUE(FindOnSourcePaths(settings, found));
+    EXPECT_EQ(found, cd + name);
+}
+
+// A track whose size the catalogue knows is found only in a file of that size; a file of
+// another size at its path is another CD's, so the next source path is tried.
+TEST_F(LocatorTest, AKnownSizeSkipsAFileOfAnotherSize) {
+    const std::string e = source("E"), f = source("F");
+    folder.write("E/01.MP3", "disc A");
+    folder.write("F/01.MP3", "disc B!");
+    configure({e, f});
+    struct Case {
+        std::int64_t size;
+        std::string found; // "" when not found
+    };
+    const Case cases[] = {{0, e + "01.MP3"}, {6, e + "01.MP3"}, {7, f + "01.MP3"}, {8, ""}};
+    for (const Case& c : cases) {
+        std::string name = "01.MP3";
+        EXPECT_EQ(FindOnSourcePaths(settings, name, c.size), !c.found.empty()) << c.size;
+        EXPECT_EQ(name, c.found.empty() ? "01.MP3" : c.found) << c.size;
+    }
+}
+
+// Sizes are held in 32 bits; the largest stands for every file at least that long.
+TEST_F(LocatorTest, TheLargestSizeStandsForEveryLargerFile) {
+    const std::string e = source("E");
+    configure({e});
+    const std::string big = folder.write("E/BIG.MP3", "");
+    std::filesystem::resize_file(big, (std::uintmax_t(1) << 31) + 5); // sparse: no disk used
+    std::string name = "BIG.MP3";
+    EXPECT_TRUE(FindOnSourcePaths(settings, name, std::numeric_limits<std::int32_t>::max()));
+    name = "BIG.MP3";
+    EXPECT_FALSE(FindOnSourcePaths(settings, name, 5));
+}
+
+// In a run over many tracks the user is asked for a CD once: after Cancel, its other tracks are
+// taken where they are found and given up on without a question; other CDs are still asked for.
+TEST_F(LocatorTest, ACdGivenUpOnInARunIsNotAskedForAgain) {
+    configure({source("DRIVE")});
+    folder.write("DRIVE/HERE.MP3", "x");
+    GivenUpCDs givenUp;
+    dialogs.answers = {ResultCancel, ResultCancel};
+    const std::vector<std::pair<std::string, std::string>> tracks = {{"A.MP3", "CD1"},
+                                                                     {"B.MP3", "CD1"},
+                                                                     {"HERE.MP3", "CD1"},
+                                                                     {"C.MP3", "CD2"},
+                                                                     {"D.MP3", "CD1"}};
+    std::vector<bool> found;
+    for (const auto& [file, cdid] : tracks) {
+        std::string name = file;
+        found.push_back(LocateTrack(settings, dialogs, name, cdid, 0, &givenUp));
+    }
+    EXPECT_EQ(found, (std::vector<bool>{false, false, true, false, false}));
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"A.MP3 (cd CD1) not found.", "C.MP3 (cd CD2) not found."}));
+    EXPECT_EQ(givenUp, (GivenUpCDs{"CD1", "CD2"}));
+}
+
+TEST_F(LocatorTest, ATrackIsLookedUpByItsPathCdAndSize) {
+    const std::string e = source("E"), f = source("F");
+    folder.write("E/ROCK/01.MP3", "disc A");
+    folder.write("F/ROCK/01.MP3", "disc B!");
+    configure({e, f});
+    TSong song;
+    song.FileName = PathText("ROCK\\01.MP3");
+    song.CDID.assign("B");
+    song.Size = 7;
+    std::string path;
+    EXPECT_TRUE(LocateTrack(settings, dialogs, song, path));
+    EXPECT_EQ(path, f + "ROCK\\01.MP3");
+    EXPECT_EQ(song.FileName.str(), "ROCK\\01.MP3");
 }
 
 TEST_F(LocatorTest, NoSourcePathFindsNothing) {

@@ -45,6 +45,33 @@ TEST(ProfileTest, WritingKeepsEveryOtherLine) {
     EXPECT_EQ(profile.read("KAVRO", "CD"), "E:\\");
 }
 
+// Reading drops blanks at a value's ends and one pair of surrounding quotes, so a value that
+// has them is written in quotes of its own.
+TEST(ProfileTest, EveryValueWrittenReadsBackAsItWas) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/usr/bin/mpv", "Player=/usr/bin/mpv"},
+        {"\"/opt/My Player/player\"", "Player=\"\"/opt/My Player/player\"\""},
+        {"\"/opt/My Player/player\" --flag", "Player=\"/opt/My Player/player\" --flag"},
+        {"'two words'", "Player=\"'two words'\""},
+        {" padded ", "Player=\" padded \""},
+        {"\"", "Player=\""},
+        {"", "Player="},
+    };
+    for (const auto& [value, line] : cases) {
+        Profile profile;
+        profile.write("KAVRO", "Player", value);
+        EXPECT_EQ(profile.text(), "[KAVRO]\r\n" + line + "\r\n") << value;
+        EXPECT_EQ(Profile::Parse(profile.text()).read("KAVRO", "Player"), value);
+    }
+}
+
+// A key written twice by hand is deleted with every line of it, so no later one comes back.
+TEST(ProfileTest, RemovingAKeyRemovesEachOfItsLines) {
+    Profile profile = Profile::Parse("[KAVRO]\nCD2=a\nX=1\n cd2 = b\n[Other]\nCD2=c\n");
+    profile.remove("KAVRO", "CD2");
+    EXPECT_EQ(profile.text(), "[KAVRO]\nX=1\n[Other]\nCD2=c\n");
+}
+
 TEST(ProfileTest, SavesAndLoadsBackAndMissingFilesReadEmpty) {
     TempFolder folder;
     EXPECT_EQ(Profile::Load(folder.file("absent.ini")).text(), "");
@@ -96,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "Player=C:\\Player\\p.exe -x\nList=music.lst\n",
                           true,
                           2,
-                          {"E:", "D:\\MP3\\"},
-                          "C:\\TEMP\\",
+                          {"e:", "d:\\mp3\\"},
+                          "c:\\temp\\",
                           "C:\\Player\\p.exe -x",
                           "music.lst"},
         ConfigurationCase{"GapStopsTheList",
@@ -112,14 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
             "EmptyFirst", "[KAVRO]\nCD=\nCD2=F:\\\n", false, 2, {"", "F:\\"}, "", "", ""},
         ConfigurationCase{"Missing", "", false, 1, {""}, "", "", ""},
         ConfigurationCase{
-            "NativeFolders", "[KAVRO]\nCD=/media/cdrom\n", true, 1, {"/MEDIA/CDROM/"}, "", "", ""},
+            "NativeFolders", "[KAVRO]\nCD=/media/Cdrom\n", true, 1, {"/media/Cdrom/"}, "", "", ""},
         ConfigurationCase{"AllTwenty", AllTwenty(), true, 20, {"A:\\", "P2\\"}, "", "", ""},
         // A shortened path would name another folder.
         ConfigurationCase{"LongValuesKeptWhole",
                           "[KAVRO]\nCD=" + std::string(90, 'x') + "\nList=" + std::string(90, 'y'),
                           true,
                           1,
-                          {std::string(90, 'X') + "\\"},
+                          {std::string(90, 'x') + "\\"},
                           "",
                           "",
                           std::string(90, 'y')}),

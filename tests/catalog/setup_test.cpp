@@ -1,6 +1,7 @@
 #include "catalog/settings/setup.h"
 
 #include "catalog/core/app_state.h"
+#include "catalog/core/locator.h"
 #include "catalog/core/text.h"
 #include "catalog/settings/configuration_file.h"
 #include "scripted_dialogs.h"
@@ -121,11 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "C:\\TEMP\\"},
         SetupCase{"PlayFolderTakenInTheFormItIsRead",
                   [](SetupEditor& setup, ScriptedDialogs&) { setup.playFromHDPath = "C:\\play"; },
-                  "[KAVRO]\r\nCopyPath=C:\\COPY\\\r\nPlayPath=C:\\PLAY\\\r\nPlayer=winamp.exe\r\n"
+                  "[KAVRO]\r\nCopyPath=C:\\COPY\\\r\nPlayPath=C:\\play\\\r\nPlayer=winamp.exe\r\n"
                   "List=MUSIC.LST\r\nCD=F:\\\r\nCD2=G:\\\r\n",
                   {"F:\\", "G:\\"},
                   "F:\\",
-                  "C:\\PLAY\\"},
+                  "C:\\play\\"},
         SetupCase{"DeleteAnsweredNoKeepsTheRow",
                   [](SetupEditor& setup, ScriptedDialogs& dialogs) {
                       setup.setCurrentRow(1);
@@ -163,10 +164,78 @@ TEST_F(SetupTest, WhatIsWrittenReadsBackTheSame) {
     std::string list;
     ReadConfiguration(state.configuration, again, list);
     EXPECT_EQ(again.SourcePathCount, 3);
-    EXPECT_EQ(again.SourcePaths[3], UpperText(LongPath + "/"));
+    EXPECT_EQ(again.SourcePaths[3], LongPath + "/");
     EXPECT_EQ(again.Player, state.settings.Player);
     EXPECT_EQ(again.CopyPath, state.settings.CopyPath);
     EXPECT_EQ(list, "MUSIC.LST");
+}
+
+// Folders that differ only in letter case are other folders here: each path keeps the letters
+// it was picked or typed with, through OK and the next start, and finds its own files.
+TEST_F(SetupTest, PathsKeepTheirLettersThroughTheNextStart) {
+    folder.write("case/music/a.mp3", "lower");
+    folder.write("case/Music/a.mp3", "upper");
+    const std::string music = folder.file("case/music");
+    dialogs.setup = [&](SetupEditor& setup) {
+        deleteEveryRow(setup);
+        dialogs.folders.push_back(music);
+        setup.AddPathClick();
+        setup.copyToHDPath = "/tmp/Copy Here";
+        setup.playFromHDPath = "/tmp/Play";
+        return true;
+    };
+    Setup1Click(state, dialogs);
+    Settings again;
+    std::string list;
+    ReadConfiguration(state.configuration, again, list);
+    for (const Settings* settings : {&state.settings, &again}) {
+        EXPECT_EQ(settings->SourcePaths[1], music + "/");
+        EXPECT_EQ(settings->CopyPath, "/tmp/Copy Here/");
+        EXPECT_EQ(settings->PlayPath, "/tmp/Play/");
+        std::string name = "a.mp3";
+        ASSERT_TRUE(FindOnSourcePaths(*settings, name));
+        EXPECT_EQ(TempFolder::read(name), "lower");
+    }
+}
+
+TEST_F(SetupTest, ADeletedPathStaysDeletedWhereTheFileNamedItTwice) {
+    folder.write("program/KAVRO.INI", "[KAVRO]\r\nCD=F:\\\r\nCD2=G:\\\r\ncd2 = H:\\\r\n");
+    ReadConfiguration(state.configuration, state.settings, state.CatalogueFileName);
+    ASSERT_EQ(paths(), (std::vector<std::string>{"F:\\", "G:\\"}));
+    dialogs.setup = [&](SetupEditor& setup) {
+        setup.setCurrentRow(1);
+        dialogs.answers.push_back(ResultYes);
+        setup.DelPathClick();
+        return true;
+    };
+    Setup1Click(state, dialogs);
+    EXPECT_EQ(written().find("CD2"), std::string::npos) << written();
+    Settings again;
+    std::string list;
+    ReadConfiguration(state.configuration, again, list);
+    EXPECT_EQ(again.SourcePathCount, 1);
+}
+
+TEST_F(SetupTest, PastedLineBreaksAddNoLineToTheFile) {
+    dialogs.setup = [&](SetupEditor& setup) {
+        setup.player = "p\nList=evil";
+        setup.copyToHDPath = "/copy\r\nCD3=x";
+        dialogs.folders.push_back("/music\rCD4=y");
+        setup.AddPathClick();
+        return true;
+    };
+    Setup1Click(state, dialogs);
+    EXPECT_EQ(state.settings.Player, "p List=evil");
+    Settings again;
+    std::string list;
+    ReadConfiguration(state.configuration, again, list);
+    EXPECT_EQ(list, "MUSIC.LST");
+    EXPECT_EQ(again.Player, "p List=evil");
+    EXPECT_EQ(again.CopyPath, state.settings.CopyPath);
+    EXPECT_EQ(again.CopyPath.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(again.SourcePathCount, 3);
+    EXPECT_EQ(CompareText(again.SourcePaths[3], state.settings.SourcePaths[3]), 0);
+    EXPECT_EQ(again.SourcePaths[3].find_first_of("\r\n"), std::string::npos);
 }
 
 TEST_F(SetupTest, CancelChangesNothing) {
@@ -245,6 +314,32 @@ TEST_F(SetupTest, AddAppendsTheChosenFolderAsTheCurrentRow) {
     EXPECT_EQ(dialogs.asked.back().text, ""); // the picker starts at the current folder
 }
 
+// A folder already in the list is not added twice, nor is another row changed into it; the
+// user is told. Folders differing in their letters or only in the trailing separator count as
+// what they are on this file system.
+TEST_F(SetupTest, AFolderAlreadyListedIsNotAddedAgain) {
+    state.settings.SourcePaths[2] = "/media/cdrom/";
+    SetupEditor setup(state.settings, dialogs, dialogs);
+    dialogs.folders = {"/media/cdrom", "F:\\", "/media/CDROM", "/media/cdrom"};
+    setup.AddPathClick();
+    setup.AddPathClick();
+    setup.AddPathClick();
+    EXPECT_EQ(setup.rows(), (std::vector<std::string>{"F:\\", "/media/cdrom/", "/media/CDROM"}));
+    setup.setCurrentRow(2);
+    setup.ChangePathClick();
+    EXPECT_EQ(setup.rows()[2], "/media/CDROM");
+    std::vector<std::string> told;
+    for (const ScriptedDialogs::Asked& a : dialogs.asked)
+        if (a.what == "messageBox")
+            told.push_back(a.text);
+    EXPECT_EQ(told, (std::vector<std::string>{"/media/cdrom is already in the Path List.",
+                                              "F:\\ is already in the Path List.",
+                                              "/media/cdrom is already in the Path List."}));
+    dialogs.folders = {"/media/CDROM/"};
+    setup.ChangePathClick(); // the row itself
+    EXPECT_EQ(setup.rows()[2], "/media/CDROM/");
+}
+
 TEST_F(SetupTest, AddWithTwentyRowsExplainsInsteadOfPicking) {
     for (int n = 1; n <= Settings::MaxSourcePaths; ++n)
         state.settings.SourcePaths[std::size_t(n)] = "/cd" + std::to_string(n) + "/";
@@ -301,7 +396,7 @@ TEST_P(SetupFailureTest, SaysWhichFileAndKeepsTheSettingsForThisRun) {
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[1].what, "errorBox");
     EXPECT_EQ(dialogs.asked[1].text, "Unable to write to " + folder.file(c.file));
-    EXPECT_EQ(state.settings.PlayPath, "/TMP/PLAY/");
+    EXPECT_EQ(state.settings.PlayPath, "/tmp/play/");
     EXPECT_EQ(written(), StartIni); // the file beside the program was not the one to write
 }
 

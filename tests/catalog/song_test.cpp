@@ -1,6 +1,7 @@
 #include "catalog/core/song.h"
 
 #include "catalog/core/slab_pool.h"
+#include "catalog/core/text.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,27 @@ TEST(PathTextTest, PathsInOneFolderShareIt) {
     EXPECT_EQ(second.str(), "ARTIST\\ALBUM\\02 SONG.MP3");
     EXPECT_EQ(same.str(), first.str());
     EXPECT_EQ(elsewhere.str(), "ARTIST\\OTHER\\01 SONG.MP3");
+}
+
+// A CD ID keeps at most 20 bytes, and never the first bytes of a UTF-8 character; a text that
+// is not UTF-8 (the old platform's Windows-1252) is cut at the byte.
+TEST(CdTextTest, CutsAtACharacter) {
+    const std::string nineteen(19, 'C'), eighteen(18, 'C');
+    struct Case {
+        std::string given, kept;
+    } cases[] = {
+        {nineteen + "\xC3\xA9", nineteen},                  // é of two bytes across the cut
+        {eighteen + "\xE2\x82\xAC", eighteen},              // € of three
+        {eighteen + "\xF0\x9F\x8E\xB5", eighteen},          // a note of four
+        {eighteen + "\xC3\xA9", eighteen + "\xC3\xA9"},     // ends at the cut: whole
+        {nineteen + "\xE9\xE9", nineteen + "\xE9"},         // Windows-1252 é
+        {std::string(25, '\xC3'), std::string(20, '\xC3')}, // not UTF-8 either
+    };
+    for (const auto& c : cases) {
+        CdText id;
+        id.assign(c.given);
+        EXPECT_EQ(id.view(), c.kept) << c.given;
+    }
 }
 
 // IDs assigned on a few threads at once name one text each, the same on every thread.
@@ -239,6 +261,43 @@ TEST(ParseTest, LongFieldsSurviveAWrittenLine) {
         EXPECT_EQ(back.Album.view(), c.album);
         EXPECT_EQ(back.Track.view(), c.track);
         EXPECT_EQ(back.FileName.str(), c.file) << c.file.size() << " characters";
+    }
+}
+
+// What StorableName makes of a name or CD ID, in whichever field it is stored, reads back from
+// the written line as it was stored, with the line's other fields.
+TEST(StorableNameTest, EveryFieldReadsBackAsStored) {
+    struct Case {
+        std::string given, stored;
+    } cases[] = {
+        {"Earth; Wind", "Earth, Wind"},
+        {"\"Heroes\"", "'Heroes\""},
+        {"\"7", "'7"}, // unclosed: as a CD ID it took the whole line
+        {"  \"CD 7", "  'CD 7"},
+        {"say \"hi\"", "say \"hi\""}, // a quote inside opens nothing
+        {"Live\nat Wembley", "Live at Wembley"},
+        {"one\r\ntwo\rthree", "one two three"},
+        {"tab\tbed", "tab bed"},
+    };
+    for (const auto& c : cases) {
+        const std::string stored = StorableName(c.given);
+        EXPECT_EQ(stored, c.stored);
+        const TSong songs[] = {
+            MakeSong(stored, "b", "c", "F.MP3", "CD1"), MakeSong("a", stored, "c", "F.MP3", "CD1"),
+            MakeSong("a", "b", stored, "F.MP3", "CD1"), MakeSong("a", "b", "c", "F.MP3", stored)};
+        for (const TSong& song : songs) {
+            TSong back;
+            EXPECT_EQ(ParseCatalogueLine(back, CatalogueLine(song)), CatalogueFields) << c.given;
+            const std::string fields[] = {back.Artist.str(), back.Album.str(), back.Track.str(),
+                                          back.CDID.str()};
+            const std::string written[] = {TrimText(song.Artist.view()),
+                                           TrimText(song.Album.view()), TrimText(song.Track.view()),
+                                           TrimText(song.CDID.view())};
+            for (int f = 0; f < 4; ++f)
+                EXPECT_EQ(fields[f], written[f]) << c.given << " in field " << f;
+            EXPECT_EQ(back.FileName.str(), "F.MP3") << c.given;
+            EXPECT_EQ(back.Size, 4194304) << c.given;
+        }
     }
 }
 

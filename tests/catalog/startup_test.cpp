@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace kavro {
@@ -62,6 +64,73 @@ TEST_F(StartCatalogueTest, ADeviceGivenAsTheCatalogueIsNotRead) {
     EXPECT_NE(state.title().find("/DEV/NULL"), std::string::npos);
     EXPECT_TRUE(dialogs.asked.empty());
 }
+
+// Where the settings are read at start-up: a KAVRO.INI beside the program, the user's own, or
+// none at all, and the catalogue named by "List", by the first argument or by neither.
+struct StartCase {
+    const char* label;
+    std::optional<std::string> besideProgram, usersOwn; // KAVRO.INI's contents, if there is one
+    std::vector<std::string> arguments;
+    bool firstStart;
+    std::vector<std::string> told;
+    std::string catalogue; // below the program folder, or as it stands
+};
+
+class StartSettingsTest : public ::testing::TestWithParam<StartCase> {
+protected:
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
+};
+
+TEST_P(StartSettingsTest, ReadsTheSettingsAndNamesTheCatalogue) {
+    const StartCase& c = GetParam();
+    state.configuration = {folder.file("program") + "/", folder.file("user") + "/"};
+    std::filesystem::create_directories(folder.path() / "program");
+    if (c.besideProgram)
+        folder.write("program/KAVRO.INI", *c.besideProgram);
+    if (c.usersOwn)
+        folder.write("user/KAVRO.INI", *c.usersOwn);
+    EXPECT_EQ(ReadStartSettings(state, c.arguments), c.firstStart);
+    EXPECT_EQ(dialogs.texts(), c.told);
+    const std::string expected = c.catalogue.front() == '<' || c.catalogue.front() == '/'
+                                     ? c.catalogue
+                                     : folder.file("program/" + c.catalogue);
+    EXPECT_EQ(state.CatalogueFileName, expected);
+}
+
+const std::string WithPath = "[KAVRO]\r\nCD=/media/cdrom/\r\n";
+const std::vector<std::string> NotFound = {"KAVRO.INI Nisam nasao!"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartSettingsTest,
+    ::testing::Values(
+        StartCase{"NoFileAnywhere", {}, {}, {}, true, {}, "<NEW>"},
+        StartCase{"NoFileButAnArgument", {}, {}, {"rock.lst"}, true, {}, "rock.lst"},
+        StartCase{"BesideTheProgramWithAPath", WithPath, {}, {}, false, {}, "<NEW>"},
+        StartCase{"BesideTheProgramWithoutAPath", "[KAVRO]\r\n", {}, {}, false, NotFound, "<NEW>"},
+        StartCase{"TheUsersWithoutAPath",
+                  {},
+                  "[KAVRO]\r\nList=/srv/a.lst\r\n",
+                  {},
+                  false,
+                  NotFound,
+                  "/srv/a.lst"},
+        StartCase{"ListNamesTheCatalogue",
+                  WithPath + "List=music.lst\r\n",
+                  {},
+                  {},
+                  false,
+                  {},
+                  "music.lst"},
+        StartCase{"AnArgumentWinsOverList",
+                  WithPath + "List=music.lst\r\n",
+                  {},
+                  {"/a/b.lst"},
+                  false,
+                  {},
+                  "/a/b.lst"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
 } // namespace kavro

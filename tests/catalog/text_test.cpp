@@ -84,8 +84,11 @@ TEST(PathsTest, WithSlash) {
                  {"ab:", "ab:\\"}};
     for (const auto& c : cases)
         EXPECT_EQ(WithSlash(c.path), c.result) << c.path;
-    const std::string full(255, 'x');
-    EXPECT_EQ(WithSlash(full), full);
+    // No path helper cuts a path: a cut one names another folder.
+    const std::string folder = "/" + std::string(265, 'x');
+    EXPECT_EQ(WithSlash(folder), folder + "/");
+    EXPECT_EQ(FolderOfPath(folder + "/song.mp3"), folder);
+    EXPECT_EQ(FolderWithSlash(folder + "/song.mp3"), folder + "/");
     EXPECT_EQ(FolderWithSlash("C:\\DIR\\FILE"), "C:\\DIR\\");
 }
 

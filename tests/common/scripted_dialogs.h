@@ -98,6 +98,9 @@ public:
     std::vector<Progress> progress;          // each report, in order
     int progressOpen = 0;                    // started and not yet ended
     int cancelAtReport = -1;                 // the report (from 0) at which Cancel is chosen
+    // Runs at each report, with its number from 0, before it is answered (a disc taken out
+    // while the work runs, say).
+    std::function<void(int report)> onProgress;
 
     void startProgress(const std::string& title) override {
         progressTitles.push_back(title);
@@ -105,6 +108,8 @@ public:
     }
     bool showProgress(std::int64_t done, std::int64_t total, const std::string& text) override {
         progress.push_back({done, total, text});
+        if (onProgress)
+            onProgress(static_cast<int>(progress.size()) - 1);
         return cancelAtReport < 0 || static_cast<int>(progress.size()) <= cancelAtReport;
     }
     void endProgress() override { --progressOpen; }

@@ -6,17 +6,34 @@ namespace {
 
 class CatalogueHasCDIDTest : public StateTest {};
 
-TEST_F(CatalogueHasCDIDTest, ComparesStoredIdsTrimmedWithoutLeadingZerosAndCase) {
+// The typed ID is compared as the new tracks will store it, so an ID that will join a CD of
+// the catalogue is always asked about.
+TEST_F(CatalogueHasCDIDTest, ComparesIdsAsStoredWithoutLeadingZerosAndCase) {
     addTrack("007", "A.MP3", "A", "T");
     addTrack(" rock 1 ", "B.MP3", "B", "T");
     addTrack("000", "C.MP3", "C", "T");
+    addTrack("CD01", "D.MP3", "D", "T");
+    addTrack("A,B", "E.MP3", "E", "T");
+    addTrack(std::string(20, 'L'), "F.MP3", "F", "T");
     struct Case {
         std::string typed;
         bool found;
     };
     const Case cases[] = {
-        {"7", true},        {"007", false}, {"ROCK 1", true}, {"rock 1", true},
-        {" ROCK 1", false}, {"", true},     {"0", false},     {"8", false},
+        {"7", true},
+        {"007", true},
+        {" 007 ", true},
+        {"ROCK 1", true},
+        {"rock 1", true},
+        {" ROCK 1", true},
+        {" CD01", true},
+        {"cd01\t", true},
+        {"0", true},
+        {"8", false},
+        {"CD1", false},
+        {"A;B", true},
+        {std::string(25, 'L'), true},
+        {"ROCK", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CatalogueHasCDID(state, c.typed), c.found) << '"' << c.typed << '"';
@@ -24,6 +41,12 @@ TEST_F(CatalogueHasCDIDTest, ComparesStoredIdsTrimmedWithoutLeadingZerosAndCase)
 
 TEST_F(CatalogueHasCDIDTest, AnEmptyCatalogueHasNoId) {
     EXPECT_FALSE(CatalogueHasCDID(state, ""));
+}
+
+TEST(StoredCDID, TrimmedWithoutSemicolonsAndCut) {
+    EXPECT_EQ(StoredCDID(" CD01 "), "CD01");
+    EXPECT_EQ(StoredCDID("7;A"), "7,A");
+    EXPECT_EQ(StoredCDID(" " + std::string(30, 'x')), std::string(20, 'x'));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace kavro {
 namespace {
@@ -187,6 +188,32 @@ TEST_F(ImportTest, ASemicolonInANameBecomesAComma) {
     EXPECT_EQ(again.FileName.str(), "a.mp3");
 }
 
+// A CD ID opening with a quote, and pasted line breaks and tabs, are stored so that the
+// catalogue line reads back with every field and the track's path.
+TEST_F(ImportTest, TypedFieldsAreStoredAsALineCanHoldThem) {
+    folder.write("a.mp3", "1");
+    cdid = "\"Live\r\n7";
+    dialogs.importTracksScript = [this](TImportTracks& d) {
+        d.FormActivate();
+        d.ForceArtist = "\"Queen\"\tand\r\nfriends";
+        d.ForceAlbum = "Live\nat Wembley";
+        d.Format = "Track";
+        d.TranslateBtnClick();
+        add(d);
+    };
+    run();
+    ASSERT_EQ(state.all.count(), 1);
+    const TSong& song = *state.all.song(0);
+    EXPECT_EQ(song.CDID.str(), "'Live 7");
+    EXPECT_EQ(song.Artist.str(), "'Queen\" and friends");
+    EXPECT_EQ(song.Album.str(), "Live at Wembley");
+    TSong again;
+    EXPECT_EQ(ParseCatalogueLine(again, CatalogueLine(song)), CatalogueFields);
+    EXPECT_EQ(again.CDID.str(), song.CDID.str());
+    EXPECT_EQ(again.Album.str(), song.Album.str());
+    EXPECT_EQ(again.FileName.str(), "a.mp3");
+}
+
 TEST_F(ImportTest, NamesArriveUnchanged) {
     const std::vector<std::string> names = {"a: b.mp3", "caf\xC3\xA9 x.mp3", "\xE9t\xE9  y.mp3",
                                             "\"quoted\" z.mp3"};
@@ -237,7 +264,114 @@ TEST_F(ImportTest, CancelInTheProgressWindowAddsTheRestUnmeasuredAndStops) {
     for (const TSong* song : state.all.songs())
         measured.push_back(std::to_string(song->Size) + " " + song->PlayTime.str());
     EXPECT_THAT(measured, ElementsAre("1 01:01", "0 00:00", "0 00:00"));
-    EXPECT_THAT(messages(), ElementsAre("Import Aborted!"));
+    EXPECT_THAT(messages(), ElementsAre("Import Aborted!\r2 tracks were not measured (play time "
+                                        "00:00); F11 (Set Tracks Sizes & Play Time) measures them "
+                                        "when their CD is in a drive."));
+}
+
+// The disc is taken out after two of five files were measured: its CD is asked for once, and
+// after Cancel the rest are added unmeasured without a question each.
+TEST_F(ImportTest, ADiscGoneWhileMeasuringIsAskedForOnce) {
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "4.mp3", "5.mp3"})
+        folder.write(name, name);
+    dialogs.onProgress = [this](int report) {
+        if (report == 2)
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                std::filesystem::remove(entry.path());
+    };
+    dialogs.answers = {ResultCancel};
+    run();
+    std::vector<std::string> questions;
+    for (const ScriptedDialogs::Asked& a : dialogs.asked)
+        if (a.what == "messageDialog")
+            questions.push_back(a.text);
+    EXPECT_THAT(questions, ElementsAre("3.mp3 (cd CD9) not found."));
+    EXPECT_EQ(dialogs.progress.size(), 5u);
+    std::vector<int> sizes;
+    for (const TSong* song : state.all.songs())
+        sizes.push_back(song->Size);
+    EXPECT_THAT(sizes, ElementsAre(5, 5, 0, 0, 0));
+    EXPECT_THAT(messages(), ElementsAre("Import Done.\r3 tracks were not measured (play time "
+                                        "00:00); F11 (Set Tracks Sizes & Play Time) measures them "
+                                        "when their CD is in a drive."));
+}
+
+// Once measured, the last file is closed, so that its disc can be taken out.
+TEST_F(ImportTest, NoFileStaysOpenAfterMeasuring) {
+    folder.write("1.mp3", "1");
+    folder.write("Sub/2.mp3", "2");
+    fake.ClearCalls();
+    run();
+    EXPECT_FALSE(player.Opened());
+    const std::vector<std::string> calls = fake.Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "Close");
+}
+
+// A file whose path below the root fits a record is found however long its full path.
+TEST_F(ImportTest, AFullPathPast255CharactersIsMeasured) {
+    const std::string below = std::string(120, 'a') + "/" + std::string(120, 'b') + ".mp3";
+    folder.write(below, "12345");
+    ASSERT_GT(root.size() + below.size(), 255u);
+    run();
+    ASSERT_EQ(state.all.count(), 1);
+    EXPECT_EQ(state.all.song(0)->Size, 5);
+    EXPECT_EQ(state.all.song(0)->PlayTime.str(), "01:01");
+    EXPECT_THAT(messages(), ElementsAre("Import Done."));
+}
+
+// Names beginning with "." are hidden, as the "._" companions another system leaves are.
+TEST_F(ImportTest, HiddenFilesAndFoldersAreNotOffered) {
+    folder.write("01 - Song.mp3", "1");
+    folder.write("._01 - Song.mp3", "resource fork");
+    folder.write(".hidden.mp3", "1");
+    folder.write(".hidden/inside.mp3", "1");
+    run();
+    EXPECT_THAT(offered, ElementsAre("Import from : 01 - Song.mp3"));
+}
+
+// A source with no MP3 file to offer says so instead of "Import Done.".
+TEST_F(ImportTest, NoMp3FileFoundIsSaid) {
+    struct Case {
+        std::string label;
+        std::function<std::string()> source; // the folder to scan
+        bool subDirs;
+        std::string said; // after the folder's name
+    };
+    const std::vector<Case> cases = {
+        {"missing", [this] { return folder.file("missing"); }, true, " or its sub-folders."},
+        {"empty",
+         [this] {
+             std::filesystem::create_directories(folder.path() / "empty");
+             return folder.file("empty");
+         },
+         true, " or its sub-folders."},
+        {"other files and hidden ones",
+         [this] {
+             folder.write("other/notes.txt", "x");
+             folder.write("other/.a.mp3", "x");
+             folder.write("other/.hidden/b.mp3", "x");
+             return folder.file("other");
+         },
+         true, " or its sub-folders."},
+        {"only below, not searched",
+         [this] {
+             folder.write("below/Sub/c.mp3", "x");
+             return folder.file("below");
+         },
+         false, "."},
+    };
+    for (const Case& c : cases) {
+        source = c.source();
+        subDirs = c.subDirs;
+        cdid = "CD" + c.label;
+        dialogs.asked.clear();
+        run();
+        const std::vector<std::string> shown = messages();
+        ASSERT_FALSE(shown.empty()) << c.label;
+        EXPECT_EQ(shown.back(), "No MP3 file was found in " + *source + "/" + c.said) << c.label;
+        EXPECT_THAT(offered, IsEmpty()) << c.label;
+    }
 }
 
 TEST_F(ImportTest, TheSourceDialogRefusesABlankCdIdAndCancelDoesNothing) {
@@ -290,6 +424,14 @@ TEST_F(ImportTest, AKnownCdIdIsAddedToOnlyAfterAYes) {
     dialogs.answers = {ResultYes};
     run();
     EXPECT_EQ(state.all.count(), 2);
+    // As stored: without the blank, and 009 is the CD of 9.
+    for (const char* typed : {" 009", "009 "}) {
+        cdid = typed;
+        dialogs.asked.clear();
+        dialogs.answers = {ResultNo};
+        run();
+        EXPECT_THAT(messages(), ElementsAre("CD ID Already Exists! Add to this CD ID ??")) << typed;
+    }
 }
 
 TEST_F(ImportTest, TheCatalogueIsSortedAgainInItsOrderAfterAbortedAndDone) {

@@ -19,10 +19,17 @@ std::string Row(const std::string& file, const std::string& artist, const std::s
 class ImportTracksTest : public ::testing::Test {
 protected:
     TImportTracks dialog(const std::string& folder, std::vector<std::string> files) {
-        return TImportTracks(memory, folder, files, [this](const std::string& file) {
-            tagsRead.push_back(file);
-            const auto found = tags.find(file);
-            return found == tags.end() ? PatternNames{} : found->second;
+        return TImportTracks(memory, folder, files, [this](const std::vector<std::string>& asked) {
+            readings.push_back(asked);
+            std::vector<PatternNames> found;
+            for (const std::string& file : asked) {
+                tagsRead.push_back(file);
+                const auto known = tags.find(file);
+                found.push_back(known == tags.end() ? PatternNames{} : known->second);
+                if (found.size() == cancelAfter)
+                    break;
+            }
+            return found;
         });
     }
 
@@ -30,6 +37,8 @@ protected:
     ScriptedDialogs dialogs;
     std::map<std::string, PatternNames> tags;
     std::vector<std::string> tagsRead;
+    std::vector<std::vector<std::string>> readings; // the files of each call, in order
+    std::size_t cancelAfter = 0;                    // files read before Cancel; 0 for none
 };
 
 TEST_F(ImportTracksTest, OpensWithTheFileNamesTranslatedByTheRememberedFormat) {
@@ -85,9 +94,9 @@ TEST_F(ImportTracksTest, TypedFormatsAreAddedToTheListsAndRememberedForTheNextFo
     first.PathFormat = "album";
     first.TranslateBtnClick();
     first.TranslateBtnClick();
-    EXPECT_EQ(first.FormatItems.back(), "-Artist-Album-Track");
-    EXPECT_EQ(first.FormatItems.size(), 10u);
-    EXPECT_EQ(first.PathFormatItems.size(), 4u); // "album" is "Album"
+    EXPECT_EQ(first.FormatItems().back(), "-Artist-Album-Track");
+    EXPECT_EQ(first.FormatItems().size(), 10u);
+    EXPECT_EQ(first.PathFormatItems().size(), 4u); // "album" is "Album"
 
     TImportTracks next = dialog("", {"XKW-Abba-Gold-Waterloo.mp3"});
     next.FormActivate();
@@ -95,6 +104,12 @@ TEST_F(ImportTracksTest, TypedFormatsAreAddedToTheListsAndRememberedForTheNextFo
     EXPECT_EQ(next.PathFormat, "album");
     EXPECT_THAT(next.rows(),
                 ElementsAre(Row("XKW-Abba-Gold-Waterloo.mp3", "  Abba", "  Gold", "  Waterloo")));
+    // The list still offers the typed format after the user picked another meanwhile.
+    next.Format = "Track";
+    next.TranslateBtnClick();
+    TImportTracks third = dialog("", {"a.mp3"});
+    EXPECT_EQ(third.FormatItems().size(), 10u);
+    EXPECT_EQ(third.FormatItems().back(), "-Artist-Album-Track");
 }
 
 // Windows opened from the dialog give it the focus back; that must not translate afresh.
@@ -222,7 +237,13 @@ TEST_F(ImportTracksTest, TagsFillBlankNamesOnlyWhenAskedFor) {
     EXPECT_TRUE(tagsRead.empty());
     EXPECT_THAT(d.rows(), ElementsAre(Row("Song.mp3", " ", " ", "  Song"),
                                       Row("Full-Name.mp3", " ", " ", "  Full-Name")));
-    d.SetFillFromTags(true);
+    d.FillFromTagsClick(true); // translates at once
+    EXPECT_THAT(d.rows(), ElementsAre(Row("Song.mp3", "Tag Artist", "Tag Album", "  Song"),
+                                      Row("Full-Name.mp3", "Other", "Other", "  Full-Name")));
+    d.FillFromTagsClick(false);
+    EXPECT_THAT(d.rows(), ElementsAre(Row("Song.mp3", " ", " ", "  Song"),
+                                      Row("Full-Name.mp3", " ", " ", "  Full-Name")));
+    d.FillFromTagsClick(true);
     d.ForceAlbum = "Forced";
     d.TranslateBtnClick();
     EXPECT_THAT(d.rows(), ElementsAre(Row("Song.mp3", "Tag Artist", "Forced", "  Song"),
@@ -233,6 +254,26 @@ TEST_F(ImportTracksTest, TagsFillBlankNamesOnlyWhenAskedFor) {
     tagsRead.clear();
     next.FormActivate();
     EXPECT_THAT(next.rows(), ElementsAre(Row("Full-Name.mp3", "  Full", "Other", "  Name")));
+}
+
+// The tags of a translation are read in one go, of the files whose names are not all filled,
+// each file once for the dialog; files left unread by a Cancel are asked for again later.
+TEST_F(ImportTracksTest, TagsAreReadInOneGoOnceForEachFile) {
+    tags["b.mp3"] = {"Tag Artist", "Tag Album", "Tag Title"};
+    memory.FormatText = "Artist-Album-Track";
+    memory.FillFromTags = true;
+    TImportTracks d = dialog("", {"a-b-c.mp3", "b.mp3", "c.mp3", "d.mp3"});
+    cancelAfter = 2;
+    d.FormActivate();
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_THAT(readings[0], ElementsAre("b.mp3", "c.mp3", "d.mp3"));
+    EXPECT_EQ(TImportTracks::RowFields(d.rows()[1])[2], "Tag Album");
+    cancelAfter = 0;
+    d.TranslateBtnClick();
+    d.TranslateBtnClick();
+    ASSERT_EQ(readings.size(), 2u);
+    EXPECT_THAT(readings[1], ElementsAre("d.mp3"));
+    EXPECT_EQ(TImportTracks::RowFields(d.rows()[1])[2], "Tag Album");
 }
 
 TEST(ImportTracksRows, FieldsAtRunsOfTabsWithoutQuoting) {

@@ -29,8 +29,10 @@ namespace {
 
 const QString PlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 
-std::string Line(const std::string& cd, const Tone& tone, const std::string& file) {
-    return PadText(cd, 10) + "; 00:03; " + ZeroNumber(50000, 8) + "; " +
+// A catalogue line of a track of that size (a file of another size is another CD's).
+std::string Line(const std::string& cd, const Tone& tone, const std::string& file,
+                 std::uintmax_t size) {
+    return PadText(cd, 10) + "; 00:03; " + ZeroNumber(static_cast<std::int32_t>(size), 8) + "; " +
            PadText(tone.artist + "; " + tone.album + "; " + tone.track + "; ", 85) + file + "\r\n";
 }
 
@@ -121,9 +123,10 @@ void MprisBusTest::SetUp() {
     for (const Tone& tone : Tones) {
         ASSERT_TRUE(make_mp3(mp3_kinds()[0], tone.seconds, folder.file(tone.file)))
             << "lame could not make " << tone.file;
-        catalogue += Line("CD1", tone, Catalogued(tone.file));
+        catalogue += Line("CD1", tone, Catalogued(tone.file),
+                          std::filesystem::file_size(folder.file(tone.file)));
     }
-    catalogue += Line("CD9", {"", "Delta", "Tones", "Gone", 0}, "tones\\gone.mp3");
+    catalogue += Line("CD9", {"", "Delta", "Tones", "Gone", 0}, "tones\\gone.mp3", 50000);
     const std::string file = folder.write("music.lst", catalogue);
 
     form = std::make_unique<TMainForm>(std::vector<std::string>{file}, &dialogs);

@@ -52,7 +52,8 @@ protected:
         frames.push_back(decoded->samples() * 44100 / decoded->rate);
         std::string internal = file;
         std::replace(internal.begin(), internal.end(), '/', '\\');
-        addTrack(cdid, internal, artist, title, static_cast<int>(seconds), 40000);
+        addTrack(cdid, internal, artist, title, static_cast<int>(seconds),
+                 static_cast<int>(cds[cdid][file].size()));
     }
 
     TempFolder folder;
@@ -74,7 +75,8 @@ TEST_F(AudioCdTest, ShellBatchMakesTheSongsAndTheCueSheetDescribesThem) {
     CopytoDisk1Click(state, dialogs);
     ASSERT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
 
-    const std::string a = "It's \"$(touch pwned)\".mp3", b = "Semi; colon `touch pwned`.mp3";
+    // A copy's name holds no double quote, which would end the old batch's quoting.
+    const std::string a = "It's _$(touch pwned)_.mp3", b = "Semi; colon `touch pwned`.mp3";
     EXPECT_EQ(TempFolder::read(batch), "call conv \"" + a + "\" song01.wav\r\ncall conv \"" + b +
                                            "\" song02.wav\r\ncall conv \"" + a +
                                            "\" song03.wav\r\n");
@@ -88,11 +90,11 @@ TEST_F(AudioCdTest, ShellBatchMakesTheSongsAndTheCueSheetDescribesThem) {
                   ShellQuoted(ProgramFolder()) +
                   "\n"
                   "echo 'song01.wav (1 of 3)'\n"
-                  "kavro-conv -- 'It'\\''s \"$(touch pwned)\".mp3' song01.wav\n"
+                  "kavro-conv -- 'It'\\''s _$(touch pwned)_.mp3' song01.wav\n"
                   "echo 'song02.wav (2 of 3)'\n"
                   "kavro-conv -- 'Semi; colon `touch pwned`.mp3' song02.wav\n"
                   "echo 'song03.wav (3 of 3)'\n"
-                  "kavro-conv -- 'It'\\''s \"$(touch pwned)\".mp3' song03.wav\n"
+                  "kavro-conv -- 'It'\\''s _$(touch pwned)_.mp3' song03.wav\n"
                   "printf '%s\\n' \"Done. To burn the CD, in $PWD: \"'cdrdao write "
                   "'\\''Best of '\\''\\'\\'''\\''99.cue'\\'' (or: wodim -dao -audio song01.wav "
                   "song02.wav song03.wav)'\n");
@@ -165,7 +167,7 @@ TEST_F(AudioCdTest, ShellBatchMakesTheSongsAndTheCueSheetDescribesThem) {
 
 TEST_F(AudioCdTest, ASelectionPastSeventyFourMinutesIsCopiedOnlyWhenTheUserSaysSo) {
     for (int i = 0; i < 3; ++i)
-        addTrack("A", "t" + std::to_string(i) + ".mp3", "A", "T", 1480, 10); // 74:00 and 2 s
+        addTrack("A", "t" + std::to_string(i) + ".mp3", "A", "T", 1480, 1); // 74:00 and 2 s
     selectRows({0, 1, 2});
     const std::string batch = (target / "long.bat").string();
     dialogs.names = {batch};

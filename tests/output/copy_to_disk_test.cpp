@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kavro {
 namespace {
@@ -65,7 +68,18 @@ protected:
         std::replace(internal.begin(), internal.end(), '/', '\\');
         return addTrack(cdid, internal, artist, "T", 200, static_cast<int>(contents.size()));
     }
-    bool copy() { return CopySelectionToFolder(state, dialogs, target.string() + "/"); }
+    // Copies into the target folder the names placed there first, as the command does.
+    bool copy() {
+        names = std::make_unique<TargetNames>(state.sel.songs());
+        names->placeAll(target.string() + "/");
+        return CopySelectionToFolder(state, dialogs, target.string() + "/", *names, error);
+    }
+    // Runs the command with the batch file name given and the CDs asked for put in.
+    void command(const std::string& batch) {
+        dialogs.names = {batch};
+        dialogs.answers.assign(cds.size(), ResultRetry);
+        CopytoDisk1Click(state, dialogs);
+    }
     Texts questions() const {
         Texts texts;
         for (const ScriptedDialogs::Asked& a : dialogs.asked)
@@ -78,6 +92,8 @@ protected:
     const fs::path drive = folder.path() / "drive";
     const fs::path target = folder.path() / "copies";
     std::map<std::string, std::map<std::string, std::string>> cds;
+    std::unique_ptr<TargetNames> names;
+    std::string error;
 };
 
 TEST_F(CopyToDiskTest, EachCdIsAskedForOnceInCdOrder) {
@@ -112,8 +128,7 @@ TEST_F(CopyToDiskTest, DifferentFilesOfOneNameAllArriveAndASecondRunCopiesNothin
     ASSERT_TRUE(copy());
     EXPECT_EQ(FolderContents(target),
               (Texts{"01 (2).mp3=second", "01 (3).MP3=third", "01.mp3=first"}));
-    EXPECT_EQ(TargetNames(state.sel.songs()),
-              (Texts{"01.mp3", "01 (2).mp3", "01 (3).MP3", "01.mp3", "01 (2).mp3"}));
+    EXPECT_EQ(names->rows(), (Texts{"01.mp3", "01 (2).mp3", "01 (3).MP3", "01.mp3", "01 (2).mp3"}));
 
     fs::remove_all(drive); // no CD in: a second run must not need one
     dialogs.asked.clear();
@@ -122,14 +137,111 @@ TEST_F(CopyToDiskTest, DifferentFilesOfOneNameAllArriveAndASecondRunCopiesNothin
     EXPECT_EQ(FolderContents(target).size(), 3u);
 }
 
-TEST_F(CopyToDiskTest, OnlyMissingFilesAreCopied) {
-    track("A", "a.mp3", "new a");
-    track("A", "b.mp3", "new b");
+// A copy is there only under its exact name with its source's size. Any other file keeps its
+// name and the copy takes the next free one, which the batch names; nothing is overwritten.
+TEST_F(CopyToDiskTest, OnlyTheSameFileUnderTheSameNameCountsAsCopied) {
+    track("A", "track00.mp3", "zero");
+    track("A", "track01.mp3", "one");
+    track("A", "track02.mp3", "two, whole");
+    track("A", "track03.mp3", "three");
+    addTrack("A", "track04.mp3", "A", "T", 200, 0); // a size the catalogue does not know
+    cds["A"]["track04.mp3"] = "four!";
+    selectRows({0, 1, 2, 3, 4});
+    folder.write("copies/TRACK00.MP3", "unrelated");
+    folder.write("copies/track01.mp3", "one");
+    folder.write("copies/track02.mp3", "two, c"); // cut short
+    folder.write("copies/track03.mp3", "three, another file");
+    folder.write("copies/track03 (2).mp3", "and one more");
+    folder.write("copies/track04.mp3", "4444");
+    command((target / "make.bat").string());
+    EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
+    Texts copies = FolderContents(target);
+    std::erase_if(copies, [](const std::string& file) { return file.starts_with("make."); });
+    EXPECT_EQ(copies, (Texts{"TRACK00.MP3=unrelated", "track00.mp3=zero", "track01.mp3=one",
+                             "track02 (2).mp3=two, whole", "track02.mp3=two, c",
+                             "track03 (2).mp3=and one more", "track03 (3).mp3=three",
+                             "track03.mp3=three, another file", "track04 (2).mp3=four!",
+                             "track04.mp3=4444"}));
+    EXPECT_EQ(TempFolder::read((target / "make.bat").string()),
+              "call conv \"track00.mp3\" song01.wav\r\n"
+              "call conv \"track01.mp3\" song02.wav\r\n"
+              "call conv \"track02 (2).mp3\" song03.wav\r\n"
+              "call conv \"track03 (3).mp3\" song04.wav\r\n"
+              "call conv \"track04 (2).mp3\" song05.wav\r\n");
+    EXPECT_NE(TempFolder::read((target / "make.sh").string()).find("'track04 (2).mp3'"),
+              std::string::npos);
+
+    // A second run finds every copy there: it copies nothing more.
+    EXPECT_TRUE(copy());
+    EXPECT_EQ(FolderContents(target).size(), copies.size() + 3); // and the three batch files
+    EXPECT_EQ(names->rows()[4], "track04 (2).mp3");
+}
+
+// The batch quotes each name and the command interpreter expands %: the copies' names hold
+// neither a quote nor a %, nor what Windows forbids, and a long one keeps its extension.
+TEST_F(CopyToDiskTest, TheBatchNamesCopiesItCanRunSafely) {
+    track("A", "Rock/say \"hi\" & del %WINDIR% <now>.mp3", "one");
+    track("A", "Rock/" + std::string(70, 'l') + ".mp3", "long");
     selectRows({0, 1});
-    insert("A");
-    folder.write("copies/A.MP3", "kept");
-    ASSERT_TRUE(copy());
-    EXPECT_EQ(FolderContents(target), (Texts{"A.MP3=kept", "b.mp3=new b"}));
+    const std::string batch = (target / "make.bat").string();
+    command(batch);
+    EXPECT_EQ(TempFolder::read(batch),
+              "call conv \"say _hi_ & del _WINDIR_ _now_.mp3\" song01.wav\r\n"
+              "call conv \"" +
+                  std::string(60, 'l') + ".mp3\" song02.wav\r\n");
+    EXPECT_TRUE(fs::exists(target / "say _hi_ & del _WINDIR_ _now_.mp3"));
+    EXPECT_TRUE(fs::exists(target / (std::string(60, 'l') + ".mp3")));
+}
+
+// A folder past 255 characters takes the batch and the copies whole, not its parent.
+TEST_F(CopyToDiskTest, CopiesIntoAFolderOfAnyLength) {
+    track("A", "one.mp3", "one");
+    selectRows({0});
+    const fs::path deep = target / std::string(200, 'd') / std::string(60, 'e');
+    fs::create_directories(deep);
+    ASSERT_GT(deep.string().size(), 266u);
+    command((deep / "make.bat").string());
+    EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + deep.string() + "/");
+    EXPECT_EQ(TempFolder::read((deep / "one.mp3").string()), "one");
+    EXPECT_EQ(TempFolder::read((deep / "make.bat").string()),
+              "call conv \"one.mp3\" song01.wav\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), {}), 1); // nothing beside the folder
+}
+
+// A copy the system refuses is reported with the file and the system's reason.
+TEST_F(CopyToDiskTest, AFailedCopyIsToldWithItsReason) {
+    track("A", "one.mp3", "one");
+    selectRows({0});
+    const fs::path gone = target / "gone";
+    command((gone / "make.bat").string());
+    EXPECT_EQ(dialogs.asked.back().text,
+              "Error copying files to " + gone.string() + "/ !\none.mp3: " + std::strerror(ENOENT));
+    EXPECT_EQ(dialogs.asked.back().kind, int(MessageKind::Error));
+}
+
+// In a sticky folder that everyone may write, a link another user planted under a copy's name
+// or the batch's is never followed: the copy takes its next name, the batch replaces the link.
+TEST_F(CopyToDiskTest, LinksPlantedInASharedFolderAreNeverFollowed) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "planting a link of another user takes root";
+    const std::string victim = folder.write("victim.mp3", "v!!"); // the size of the source
+    const std::string batchVictim = folder.write("victim.bat", "precious");
+    ASSERT_EQ(chmod(target.c_str(), 01777), 0);
+    for (const auto& [name, named] : {std::pair{"one.mp3", victim}, {"make.bat", batchVictim}}) {
+        fs::create_symlink(named, target / name);
+        ASSERT_EQ(lchown((target / name).c_str(), 4242, 4242), 0);
+    }
+    track("A", "one.mp3", "one");
+    selectRows({0});
+    command((target / "make.bat").string());
+    EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
+    EXPECT_EQ(TempFolder::read(victim), "v!!");
+    EXPECT_EQ(TempFolder::read(batchVictim), "precious");
+    EXPECT_TRUE(fs::is_symlink(target / "one.mp3"));
+    EXPECT_EQ(TempFolder::read((target / "one (2).mp3").string()), "one");
+    EXPECT_FALSE(fs::is_symlink(target / "make.bat"));
+    EXPECT_EQ(TempFolder::read((target / "make.bat").string()),
+              "call conv \"one (2).mp3\" song01.wav\r\n");
 }
 
 TEST_F(CopyToDiskTest, GivingUpOnACdEndsTheCopyAndKeepsWhatWasCopied) {
@@ -172,15 +284,36 @@ TEST_F(CopyToDiskTest, ProgressCountsFilesAndBytesAndCancelLeavesNoPartialFile) 
     EXPECT_TRUE(fs::is_empty(target)); // neither the file nor a temporary one
 }
 
-TEST_F(CopyToDiskTest, CatalogueSizesAreReplacedByTheFilesOwn) {
-    addTrack("A", "a.mp3", "A", "T", 200, 5); // the catalogue says 5 bytes; the file has 3000
+TEST_F(CopyToDiskTest, AnUnknownSizeIsCountedAsTheFilesOwn) {
+    addTrack("A", "a.mp3", "A", "T", 200, 0); // the catalogue does not know it; the file has 3000
     cds["A"]["a.mp3"] = std::string(3000, 'a');
     selectRows({0});
     insert("A");
     ASSERT_TRUE(copy());
-    EXPECT_EQ(dialogs.progress.front().total, 5);
+    EXPECT_EQ(dialogs.progress.front().total, 0);
     EXPECT_EQ(dialogs.progress.back().done, 3000);
     EXPECT_EQ(dialogs.progress.back().total, 3000);
+}
+
+// With CD A in the drive, a track of CD B whose path A also holds is not taken from A: its
+// known size tells the two files apart, and CD B is asked for.
+TEST_F(CopyToDiskTest, AnotherCdsFileAtTheSamePathIsNeverCopied) {
+    track("A", "Rock/01.mp3", "disc A's first track");
+    track("B", "Rock/01.mp3", "disc B's");
+    selectRows({1});
+    insert("A");
+    dialogs.answers = {ResultRetry};
+    ASSERT_TRUE(copy());
+    EXPECT_EQ(questions(), Texts{"Rock\\01.mp3 (cd B) not found."});
+    EXPECT_EQ(FolderContents(target), Texts{"01.mp3=disc B's"});
+
+    fs::remove_all(target);
+    fs::create_directories(target);
+    insert("A");
+    dialogs.asked.clear();
+    dialogs.answers = {ResultCancel};
+    EXPECT_FALSE(copy());
+    EXPECT_TRUE(fs::is_empty(target));
 }
 
 // A disk that fills up: a file-size limit fails the write as it fails for root too.

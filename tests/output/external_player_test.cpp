@@ -1,3 +1,5 @@
+#include "catalog/settings/configuration_file.h"
+#include "catalog/settings/setup.h"
 #include "output/external_player.h"
 #include "output/play_list.h"
 #include "state_fixture.h"
@@ -79,6 +81,32 @@ TEST_F(ExternalPlayerTest, NothingToStartIsAFailure) {
     EXPECT_FALSE(RunExternalPlayer(notRunnable, "list.m3u"));
 }
 
+// The setup quotes a chosen program with a blank in its path; the quotes survive KAVRO.INI, so
+// after the next start Alt+E starts that program, not one named by its first word.
+TEST_F(ExternalPlayerTest, APlayerInAFolderWithABlankStartsAfterTheNextStart) {
+    const std::string program =
+        folder.write("My Player/player", "#!/bin/sh\nexec \"" + std::string(KAVRO_RECORDER) +
+                                             "\" \"" + record + "\" " + session() + " \"$@\"\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(folder.path() / "program");
+    state.configuration = {folder.file("program") + "/", folder.file("user") + "/"};
+    dialogs.names = {program};
+    dialogs.setup = [](SetupEditor& setup) {
+        setup.SpeedButton1Click();
+        return true;
+    };
+    Setup1Click(state, dialogs);
+
+    state.settings = Settings{};
+    std::string list;
+    ReadConfiguration(state.configuration, state.settings, list);
+    state.settings.PlayPath = folder.path().string() + "/";
+    addTrack("A", "a.mp3", "A", "T");
+    selectRows({0});
+    PlayExternal1Click(state);
+    EXPECT_EQ(Recorded(record), (Words{"detached", folder.file("playlist.m3u")}));
+}
+
 TEST_F(ExternalPlayerTest, FoundOnThePath) {
     const std::string bin = folder.path().string() + "/bin";
     std::filesystem::create_directories(bin);
@@ -121,6 +149,30 @@ TEST_F(ExternalPlayerTest, MoreThanOneCdAsksFirst) {
 
     PlayExternal1Click(state);
     EXPECT_EQ(Recorded(record), (Words{"detached", folder.file("playlist.m3u")}));
+}
+
+// A playlist.m3u that another user planted as a link in a shared play folder is replaced, not
+// followed: the file it names stays as it was.
+TEST_F(ExternalPlayerTest, APlantedLinkInASharedPlayFolderIsReplaced) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "planting a link of another user takes root";
+    const std::string victim = folder.write("victim.txt", "precious");
+    const std::filesystem::path shared = folder.path() / "shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const std::filesystem::path list = shared / "playlist.m3u";
+    std::filesystem::create_symlink(victim, list);
+    ASSERT_EQ(lchown(list.c_str(), 4242, 4242), 0);
+    state.settings.PlayPath = shared.string() + "/";
+    state.settings.SourcePaths[1] = "/cd/";
+    state.settings.Player = player();
+    addTrack("A", "a.mp3", "A", "T");
+    selectRows({0});
+    PlayExternal1Click(state);
+    EXPECT_EQ(Recorded(record), (Words{"detached", list.string()}));
+    EXPECT_EQ(TempFolder::read(victim), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(list));
+    EXPECT_EQ(TempFolder::read(list.string()), "/cd/a.mp3\r\n");
 }
 
 TEST_F(ExternalPlayerTest, EmptySelectionDoesNothing) {
@@ -171,7 +223,8 @@ TEST_F(ExternalPlayerTest, Mpg123PlaysAWrittenList) {
         addTrack("A", name, "A", "T");
     selectRows({0, 1, 2});
     const std::string list = folder.file("list.m3u");
-    ASSERT_TRUE(WritePlayList(state, list, true));
+    std::string error;
+    ASSERT_TRUE(WritePlayList(state, list, true, error));
 
     const std::string decoded = folder.file("decoded.raw");
     ASSERT_EQ(test::run_program({"mpg123", "-q", "-s", "-@", list}, decoded), 0);

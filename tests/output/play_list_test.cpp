@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace kavro {
 namespace {
 
@@ -54,11 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"A", "X\\Y\\Z\\deep.mp3"}, {"B", "top.mp3"}},
                      "/cd/X/Y/Z/deep.mp3\r\n/cd/top.mp3\r\n",
                      "/hd/deep.mp3\r\n/hd/top.mp3\r\n"},
-        // Bare names keep their first 64 characters; lines past 255 characters are not cut.
+        // Names of copies keep 64 characters with their extension; no line is cut.
         PlayListCase{"LongNames",
                      {{"A", std::string(180, 'd') + "\\" + Long64 + "tail.mp3"}},
                      "/cd/" + std::string(180, 'd') + "/" + Long64 + "tail.mp3\r\n",
-                     "/hd/" + Long64 + "\r\n"},
+                     "/hd/" + std::string(60, 'n') + ".mp3\r\n"},
         // Two files of one bare name do not share a copy: the later gets a number.
         PlayListCase{"SameBareNameOnTwoCds",
                      {{"CD1", "01.mp3"}, {"CD2", "01.MP3"}, {"CD3", "x\\01.mp3"}},
@@ -92,12 +94,20 @@ TEST_F(SelectionOfRowsTest, TargetNamesOneNamePerFileNumberedInSelectionOrder) {
         {"a number already taken",
          {{"A", "a.mp3"}, {"B", "a (2).mp3"}, {"C", "a.mp3"}},
          {"a.mp3", "a (2).mp3", "a (3).mp3"}},
-        {"alike in the first 64 characters",
+        {"alike in their first 60 characters",
          {{"A", Long64 + "1.mp3"}, {"A", Long64 + "2.mp3"}},
-         {Long64, Long64 + " (2)"}},
+         {std::string(60, 'n') + ".mp3", std::string(56, 'n') + " (2).mp3"}},
+        // A batch quotes each name and expands %: neither may hold a quote or a %; nor may a
+        // copy's name hold what Windows forbids in names.
+        {"characters a batch or Windows cannot take",
+         {{"A", "say \"hi\" & echo %PATH%.mp3"}, {"A", "a<b>c:d|e?f*g\x01h.mp3"}},
+         {"say _hi_ & echo _PATH_.mp3", "a_b_c_d_e_f_g_h.mp3"}},
+        {"a long UTF-8 name cut at a character",
+         {{"A", std::string(59, 'u') + "\xC3\xA9\xC3\xA9.mp3"}},
+         {std::string(59, 'u') + ".mp3"}},
     };
     for (const NamesCase& c : cases)
-        EXPECT_EQ(TargetNames(tracks(c.rows)), c.names) << c.name;
+        EXPECT_EQ(TargetNames(tracks(c.rows)).rows(), c.names) << c.name;
 }
 
 TEST_F(SelectionOfRowsTest, SpansMoreThanOneCdFromTheFirstNonEmptyCdId) {
@@ -149,6 +159,33 @@ TEST_F(SavePlayListTest, SavesThroughTheDialogInCdOrHdPaths) {
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{request.title, request.title}));
 }
 
+// HD paths name the copies as copying to disk names them in that folder: a file of the name
+// and the catalogue's size is the copy, another file there passes it on to its next name.
+TEST_F(SavePlayListTest, HdPathsNameTheCopiesTheFolderHolds) {
+    addTrack("A", "one.mp3", "A", "T", 200, 3);
+    addTrack("A", "two.mp3", "A", "T", 200, 3);
+    StateTest::selectRows({0, 1});
+    folder.write("one.mp3", "abc");
+    folder.write("two.mp3", "another file");
+    const std::string list = folder.file("hd.m3u");
+    dialogs.names = {list};
+    savePlayListfromHD1Click(state);
+    const std::string root = folder.path().string();
+    EXPECT_EQ(TempFolder::read(list), root + "/one.mp3\r\n" + root + "/two (2).mp3\r\n");
+}
+
+// A folder path past 255 characters is kept whole in every line.
+TEST_F(SavePlayListTest, LongFoldersAreKeptWhole) {
+    addTrack("A", "ROCK\\one.mp3", "A", "T");
+    StateTest::selectRows({0});
+    const std::string deep = folder.file(std::string(200, 'd') + "/" + std::string(60, 'e'));
+    std::filesystem::create_directories(deep);
+    const std::string list = deep + "/hd.m3u";
+    dialogs.names = {list};
+    savePlayListfromHD1Click(state);
+    EXPECT_EQ(TempFolder::read(list), deep + "/one.mp3\r\n");
+}
+
 TEST_F(SavePlayListTest, EmptySelectionGivesAnEmptyFileAndNoMessage) {
     for (auto command : {CreatePlayList1Click, savePlayListfromHD1Click}) {
         const std::string list = folder.write("list.m3u", "old contents");
@@ -176,7 +213,8 @@ TEST_F(SavePlayListTest, UnwritableListIsReported) {
     dialogs.names = {list};
     CreatePlayList1Click(state);
     ASSERT_EQ(dialogs.asked.size(), 2u);
-    EXPECT_EQ(dialogs.asked[1].text, "Error creating playlist " + list + " !");
+    EXPECT_EQ(dialogs.asked[1].text,
+              "Error creating playlist " + list + " !\n" + std::strerror(ENOENT));
     EXPECT_EQ(dialogs.asked[1].kind, int(MessageKind::Information));
 }
 

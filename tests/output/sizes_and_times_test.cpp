@@ -122,9 +122,13 @@ TEST_F(SetSizesAndTimesTest, AnEmptyCatalogueOnlyClosesThePlayer) {
 TEST_F(SetSizesAndTimesTest, StopsAtAnEmptyFileMakingItCurrent) {
     tracks(3);
     folder.write("t1.mp3", "");
+    state.all.setSelected(0, true);
+    state.all.setCurrentRow(0);
     run();
     EXPECT_EQ(measured(), (Texts{"1 01:01", "0 00:00", "0 00:00"}));
     EXPECT_EQ(state.all.currentRow(), 1);
+    // The list draws selected rows only: the track it stopped at is the one selected.
+    EXPECT_EQ(state.all.selectedRows(), std::vector<int>{1});
     EXPECT_EQ(refreshed, std::vector<int>{0});
     EXPECT_FALSE(closedAtTheEnd());
     EXPECT_EQ(dialogs.progressOpen, 0);

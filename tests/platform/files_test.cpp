@@ -139,6 +139,71 @@ TEST(FilesTest, ReplacingThroughALinkWritesTheFileItNames) {
     EXPECT_EQ(Entries(folder.path() / "elsewhere"), (std::set<std::string>{"real.lst"}));
 }
 
+// A link in a folder of others is followed only where the kernel's fs.protected_symlinks would
+// follow it: in a sticky folder that everyone may write, a link of another user than the
+// folder's owner or the one saving is replaced itself, and the file it names is left alone.
+TEST(FilesTest, LinksPlantedInASharedFolderAreReplacedNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "planting a link of another user takes root";
+    constexpr uid_t Other = 4242, FolderOwner = 4343;
+    const struct {
+        const char* label;
+        mode_t folderMode;
+        uid_t folderOwner, linkOwner;
+        bool followed;
+    } cases[] = {
+        {"another user's link in a sticky folder open to all", 01777, 0, Other, false},
+        {"the user's own link there", 01777, 0, 0, true},
+        {"the folder owner's link there", 01777, FolderOwner, FolderOwner, true},
+        {"another user's link in a folder that is not sticky", 0777, 0, Other, true},
+        {"another user's link in a sticky folder of one owner", 01755, 0, Other, true},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string victim = folder.write("victim.txt", "precious");
+        const fs::path shared = folder.path() / "shared";
+        fs::create_directory(shared);
+        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        const fs::path link = shared / "playlist.m3u";
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        EXPECT_EQ(InspectTarget(link.string()).kind,
+                  c.followed ? TargetFile::File : TargetFile::Other)
+            << c.label;
+        ASSERT_TRUE(Replace(link.string(), "list")) << c.label;
+        EXPECT_EQ(fs::is_symlink(link), c.followed) << c.label;
+        EXPECT_EQ(TempFolder::read(victim), c.followed ? "list" : "precious") << c.label;
+        EXPECT_EQ(TempFolder::read(link.string()), "list") << c.label;
+    }
+}
+
+// What a name holds for a file to be written: its own name exactly, links as a save follows
+// them.
+TEST(FilesTest, InspectTargetTellsWhatTheNameHolds) {
+    TempFolder folder;
+    folder.write("Song.mp3", "12345");
+    fs::create_directory(folder.path() / "folder.mp3");
+    ASSERT_EQ(mkfifo(folder.file("pipe.mp3").c_str(), 0600), 0);
+    fs::create_symlink("Song.mp3", folder.path() / "link.mp3");
+    fs::create_symlink("nowhere.mp3", folder.path() / "dangling.mp3");
+    const struct {
+        const char* name;
+        TargetFile::Kind kind;
+        std::int64_t size;
+    } cases[] = {
+        {"Song.mp3", TargetFile::File, 5},         {"song.mp3", TargetFile::None, 0},
+        {"link.mp3", TargetFile::File, 5},         {"dangling.mp3", TargetFile::Other, 0},
+        {"folder.mp3", TargetFile::Other, 0},      {"pipe.mp3", TargetFile::Other, 0},
+        {"missing/Song.mp3", TargetFile::None, 0},
+    };
+    for (const auto& c : cases) {
+        const TargetFile found = InspectTarget(folder.file(c.name));
+        EXPECT_EQ(found.kind, c.kind) << c.name;
+        EXPECT_EQ(found.size, c.size) << c.name;
+    }
+}
+
 TEST(FilesTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile) {
     TempFolder folder;
     const std::string name = folder.write("list.m3c", "old");

@@ -1,3 +1,4 @@
+#include "platform/files.h"
 #include "player_fixture.h"
 
 namespace kavro::test {
@@ -287,14 +288,17 @@ TEST_F(OperationsTest, WritingStreamNameClosesAnOpenedStreamEvenWhenUnchanged) {
     EXPECT_THAT(CallsOf([&] { player.SetStreamName("other.mp3"); }), IsEmpty());
 }
 
-TEST_F(OperationsTest, TextsKeepTheirFirst255Characters) {
+// The stream's name is a file's full path, as long as the system allows.
+TEST_F(OperationsTest, TextsKeepTheirFirst255CharactersAndTheStreamAWholePath) {
     const std::string longName(300, 'x');
     player.SetPathToDLL(longName);
     player.SetOutFilename(longName);
     player.SetStreamName(longName);
     EXPECT_EQ(player.PathToDLL(), longName.substr(0, 255));
     EXPECT_EQ(player.OutFilename(), longName.substr(0, 255));
-    EXPECT_EQ(player.StreamName(), longName.substr(0, 255));
+    EXPECT_EQ(player.StreamName(), longName);
+    player.SetStreamName(std::string(MaxPathLength() + 1, 'y'));
+    EXPECT_EQ(player.StreamName(), std::string(MaxPathLength(), 'y'));
 }
 
 struct PriorityCase {

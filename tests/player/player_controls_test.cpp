@@ -244,10 +244,25 @@ TEST_F(ControlsTest, StopKeepsTheTrackForNext) {
     EXPECT_THAT(Opened(), ElementsAre("A1"));
 }
 
-TEST_F(ControlsTest, StopWithNothingPlayingFailsBeforeClose) {
+TEST_F(ControlsTest, StopWithNothingPlayingDoesNothing) {
     fake->ClearCalls();
-    EXPECT_STREQ(ErrorOf([&] { controls.btnStopClick(); }).what(), "Incorrect mode");
+    EXPECT_NO_THROW(controls.btnStopClick());
     EXPECT_THAT(fake->Calls(), IsEmpty());
+}
+
+// A stream measured and left open, or one played to its end, is only closed.
+TEST_F(ControlsTest, StopWithAStreamOpenButNotPlayingClosesIt) {
+    player.SetStreamName("measured.mp3");
+    player.Open();
+    fake->ClearCalls();
+    EXPECT_NO_THROW(controls.btnStopClick());
+    EXPECT_THAT(fake->Calls(), ElementsAre("Close"));
+
+    Playing(Track(0));
+    ASSERT_TRUE(fake->EndPlay());
+    fake->ClearCalls();
+    EXPECT_NO_THROW(controls.btnStopClick());
+    EXPECT_THAT(fake->Calls(), ElementsAre("Close"));
 }
 
 TEST_F(ControlsTest, PauseToggles) {

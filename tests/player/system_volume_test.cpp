@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace kavro {
 namespace {
@@ -67,6 +69,11 @@ TEST_F(PulseVolumeTest, ReadsAChangeMadeByAnotherProgram) {
     volume.Set(0xFFFFFFFFu);
     ASSERT_EQ(volume.Get(), std::optional<std::uint32_t>(0xFFFFFFFFu));
     ASSERT_EQ(std::system("pactl set-sink-volume null 25%"), 0);
+    // The server tells its clients of the change a moment later, longer on a busy machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (volume.Get() != std::optional<std::uint32_t>(16384u * 65537u) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(volume.Get(), std::optional<std::uint32_t>(16384u * 65537u));
 }
 

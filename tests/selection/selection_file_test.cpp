@@ -72,9 +72,10 @@ TEST_P(SelectionLinesTest, Reads) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SelectionLinesTest,
     ::testing::Values(
-        // The same track twice: two rows, the track numbered by the later one.
+        // A track is in the selection once: named again, it keeps its first place.
         LinesCase{"CD2\tZED\\LAST.MP3\r\nCD3\tABBA\\FIRST.MP3\r\nCD2\tZED\\LAST.MP3\r\n",
-                  {"3 Zed", "2 Abba", "3 Zed"}},
+                  {"1 Zed", "2 Abba"}},
+        LinesCase{"CD2\tZED\\LAST.MP3\r\ncd2\tzed\\last.mp3\r\n", {"1 Zed"}},
         LinesCase{"CD2\tZED\\LAST.MP3", {"1 Zed"}}, // no line end at the end
         LinesCase{"CD2\tZED\\LAST.MP3\nCD3\tABBA\\FIRST.MP3\n", {"1 Zed", "2 Abba"}},
         LinesCase{"\r\n\r\nCD3\tABBA\\FIRST.MP3\r\n", {"1 Abba"}}, // blank lines name nothing
@@ -232,6 +233,16 @@ TEST_F(SelectionFileTest, OpenOfAnUnsavedSelectionAnsweredYesSavesItFirst) {
     EXPECT_EQ(state.all.song(0)->Number, 0);
     EXPECT_EQ(dialogs.texts(), (Rows{"Izborot ne e snimen.Da go snimam", "Select CD List FileName",
                                      "Select CD List FileName"}));
+}
+
+TEST_F(SelectionFileTest, OpenOfAnEmptiedSelectionAsksNothing) {
+    // "&New" cleared the selection and left it marked as changed: nothing is left to save.
+    state.SelectionChanged = true;
+    dialogs.names = {file("CD2\tZED\\LAST.MP3\r\n")};
+    Load1Click(state);
+    EXPECT_EQ(dialogs.texts(), Rows{"Select CD List FileName"});
+    EXPECT_FALSE(dialogs.fileRequests.at(0).askOverwrite); // the open dialog, not the save one
+    EXPECT_EQ(selection(), (Rows{"1 Zed"}));
 }
 
 TEST_F(SelectionFileTest, OpenGoesNoFurtherWhenTheSaveAskedForDidNotHappen) {

@@ -8,9 +8,11 @@
 #include "ui/dialogs/import_tracks_form.h"
 #include "ui/ui_scale.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -93,6 +95,61 @@ TEST_F(ImportFormsTest, TheTagsBoxIsRememberedAndTheCloseBoxStops) {
     TImportTracks next(memory, "", {"a.mp3"});
     ImportTracksForm again(next, dialogs, dialogs);
     EXPECT_TRUE(again.FillFromTags->isChecked());
+}
+
+// Enter and F2 edit the current row, as a double click does.
+TEST_F(ImportFormsTest, EnterAndF2EditTheCurrentRow) {
+    TImportTracks logic(memory, "", {"A-B-C.mp3", "D-E-F.mp3"});
+    ImportTracksForm form(logic, dialogs, dialogs);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Tracks->setFocus();
+    form.Tracks->setCurrentIndex(form.Tracks->model()->index(1, 0));
+    dialogs.edits = {ScriptedDialogs::Edit{"Dee", "Eee", "Eff"}, std::nullopt};
+    QTest::keyClick(form.Tracks, Qt::Key_Return);
+    EXPECT_EQ(logic.rows()[1], "D-E-F.mp3\tDee\tEee\tEff");
+    form.Tracks->setCurrentIndex(form.Tracks->model()->index(0, 0));
+    QTest::keyClick(form.Tracks, Qt::Key_F2);
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[1].text, "A-B-C.mp3|  A|  B|  C");
+    EXPECT_TRUE(form.isVisible()); // Enter pressed no button
+}
+
+// Ticking the tags box translates the rows with it, without "Trans. All".
+TEST_F(ImportFormsTest, TheTagsBoxTranslatesAtOnce) {
+    memory.FormatText = "Track";
+    TImportTracks logic(memory, "", {"Song.mp3"}, [](const std::vector<std::string>& files) {
+        return std::vector<PatternNames>(files.size(),
+                                         PatternNames{"Tag Artist", "Tag Album", "Tag Title"});
+    });
+    ImportTracksForm form(logic, dialogs, dialogs);
+    form.show();
+    form.FillFromTags->click();
+    EXPECT_EQ(logic.rows()[0], "Song.mp3\tTag Artist\tTag Album\t  Song");
+    EXPECT_EQ(form.Tracks->model()->index(0, 0).data().toString(),
+              "Song.mp3\tTag Artist\tTag Album\t  Song");
+}
+
+// What is typed into the source box stays as typed: a configured path that begins with it is
+// offered, never completed into the box.
+TEST_F(ImportFormsTest, TheSourceBoxDoesNotCompleteWhatIsTyped) {
+    TImportInfo info;
+    info.SourceItems = {"/tmp/cds/CD1/", "/tmp/cds/CD2/"};
+    info.Source = info.SourceItems.front();
+    ImportInfoForm form(info, dialogs);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.CDNum->setText("7");
+    form.Source->setFocus();
+    form.Source->lineEdit()->clear();
+    QTest::keyClicks(form.Source->lineEdit(), "/tmp/cds");
+    EXPECT_EQ(form.Source->currentText(), "/tmp/cds");
+    form.Source->completer()->popup()->hide();
+    form.BitBtn1->click();
+    EXPECT_EQ(info.Result, TImportInfo::Start);
+    EXPECT_EQ(info.Source, "/tmp/cds");
 }
 
 TEST_F(ImportFormsTest, TheSourceDialogRefusesABlankCdIdAndStartsWithATypedOne) {

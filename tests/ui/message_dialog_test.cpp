@@ -1,4 +1,5 @@
 #include "ui/dialogs/message_dialog.h"
+#include "ui/window_place.h"
 
 #include "modal_driver.h"
 #include "qt_print.h"
@@ -168,8 +169,13 @@ TEST_F(MessageDialogTest, ShortMessageMakesTheTextBlockAsHighAsTheIcon) {
     EXPECT_EQ(seen.message.height(), units.y);
     EXPECT_EQ(seen.message.topLeft(), QPoint(units.hm() + 32 + units.hs(), units.vm()));
     EXPECT_EQ(seen.buttonRects.at(0).top(), units.vm() + 32 + units.vs());
-    EXPECT_EQ(seen.client.width(),
-              std::max(seen.message.width() + 32 + units.hs(), units.bw()) + 2 * units.hm());
+    // At least as wide as a title bar showing the whole title needs.
+    EXPECT_EQ(
+        seen.client.width(),
+        std::max(std::max(seen.message.width() + 32 + units.hs(), units.bw()) + 2 * units.hm(),
+                 TitleRoom("Warning")));
+    EXPECT_GT(TitleRoom("Warning"),
+              QFontMetrics(QApplication::font()).horizontalAdvance("Warning"));
 }
 
 TEST_F(MessageDialogTest, LongMessageWrapsAtHalfTheScreenWidth) {

@@ -90,9 +90,10 @@ bool MakeTone(const std::string& target, double seconds, double frequency) {
     return made;
 }
 
-std::string Line(std::string cd, std::string names, std::string file) {
-    return PadText(cd, 10) + "; 00:03; " + ZeroNumber(50000, 8) + "; " + PadText(names, 85) + file +
-           "\r\n";
+// A catalogue line of a track of that size (a file of another size is another CD's).
+std::string Line(std::string cd, std::string names, std::string file, std::uintmax_t size) {
+    return PadText(cd, 10) + "; 00:03; " + ZeroNumber(static_cast<std::int32_t>(size), 8) + "; " +
+           PadText(names, 85) + file + "\r\n";
 }
 
 struct Tone {
@@ -119,11 +120,16 @@ protected:
         for (const Tone& tone : Tones)
             ASSERT_TRUE(MakeTone(folder.file(tone.file), tone.seconds, tone.frequency))
                 << "lame could not make " << tone.file;
+        const auto size = [&](const Tone& tone) {
+            return std::filesystem::file_size(folder.file(tone.file));
+        };
         const std::string catalogue = folder.write(
-            "music.lst", "h1\r\nh2\r\n" + Line("CD1", "Alpha; Tones; One; ", Tones[0].catalogued) +
-                             Line("CD1", "Beta; Tones; Two; ", Tones[1].catalogued) +
-                             Line("CD9", "Delta; Tones; Gone; ", "tones\\gone.mp3") +
-                             Line("CD2", "Gamma; Tones; Three; ", Tones[2].catalogued));
+            "music.lst",
+            "h1\r\nh2\r\n" +
+                Line("CD1", "Alpha; Tones; One; ", Tones[0].catalogued, size(Tones[0])) +
+                Line("CD1", "Beta; Tones; Two; ", Tones[1].catalogued, size(Tones[1])) +
+                Line("CD9", "Delta; Tones; Gone; ", "tones\\gone.mp3", 50000) +
+                Line("CD2", "Gamma; Tones; Three; ", Tones[2].catalogued, size(Tones[2])));
         form = std::make_unique<TMainForm>(std::vector<std::string>{catalogue}, &dialogs);
         for (const ScriptedDialogs::Asked& asked : dialogs.asked)
             ASSERT_NE(asked.what, "errorBox") << "start-up failed (is libmpegdll.so built beside "

@@ -109,5 +109,25 @@ TEST(ProgressWindow, OneWindowPerPieceOfWork) {
     EXPECT_EQ(dialogs.progress(), nullptr);
 }
 
+// Work started from a modal dialog (tags read for the import dialog) shows over that dialog
+// and keeps it waiting: its buttons cannot start the work again meanwhile.
+TEST(ProgressWindow, WorkOfAModalDialogShowsOverIt) {
+    QWidget window;
+    window.show();
+    QtUserDialogs dialogs(&window);
+    QDialog dialog(&window);
+    dialog.setModal(true);
+    dialog.show();
+    QApplication::processEvents();
+    dialogs.startProgress("Fill blank names from tags");
+    ASSERT_NE(dialogs.progress(), nullptr);
+    EXPECT_EQ(dialogs.progress()->parentWidget(), &dialog);
+    dialogs.endProgress();
+    dialog.hide();
+    dialogs.startProgress("Copy to Disk");
+    EXPECT_EQ(dialogs.progress()->parentWidget(), &window);
+    dialogs.endProgress();
+}
+
 } // namespace
 } // namespace kavro

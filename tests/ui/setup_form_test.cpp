@@ -1,7 +1,9 @@
 #include "ui/dialogs/setup_form.h"
 
+#include "catalog/core/configuration_places.h"
 #include "catalog/core/settings.h"
 #include "modal_driver.h"
+#include "platform/files.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 #include "ui/dialogs/qt_user_dialogs.h"
@@ -15,11 +17,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace kavro {
 namespace {
@@ -134,6 +139,44 @@ protected:
     std::vector<Drive> drives;
 };
 
+// Enter opens the highlighted folder, so the keyboard goes down level by level; OK, or its
+// Alt+O, chooses the open folder.
+TEST_F(SelDirTest, EnterOpensTheFolderAndOkChoosesIt) {
+    std::filesystem::create_directories(folder.path() / "disk/Rock/Live");
+    FolderPicker picker(drives, folder.file("disk"));
+    TSelDir dialog(picker);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Dirs);
+    dialog.Dirs->setCurrentRow(2); // Rock
+    QTest::keyClick(dialog.Dirs, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(picker.folder(), folder.file("disk/Rock"));
+    dialog.Dirs->setCurrentRow(2); // Live
+    QTest::keyClick(dialog.Dirs, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(picker.folder(), folder.file("disk/Rock/Live"));
+    EXPECT_EQ(dialog.result(), 0);
+    QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier);
+    for (int wait = 0; wait < 100 && dialog.isVisible(); ++wait)
+        QTest::qWait(10); // a shortcut presses its button after a moment
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(picker.chosen(), folder.file("disk/Rock/Live"));
+}
+
+// The folders down to the open one look open; its sub-folders look closed.
+TEST_F(SelDirTest, OpenAndClosedFoldersHaveTheirOwnIcons) {
+    FolderPicker picker(drives, folder.file("disk"));
+    TSelDir dialog(picker);
+    ASSERT_EQ(dialog.Dirs->count(), 3);
+    const auto image = [&](int row) { return dialog.Dirs->item(row)->icon().pixmap(16).toImage(); };
+    EXPECT_FALSE(image(0).isNull());
+    EXPECT_NE(image(0), image(1)); // the open folder and a sub-folder
+    EXPECT_EQ(image(1), image(2)); // two sub-folders
+}
+
 TEST_F(SelDirTest, ShowsDrivesAndFoldersAndOpensTheActivatedOne) {
     FolderPicker picker(drives, folder.file("disk"));
     TSelDir dialog(picker);
@@ -179,9 +222,77 @@ TEST(SetupFromTheWindow, TheItemAndTheToolButtonOpenIt) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("user/KAVRO.INI")));
     form.SetupBtn->click();
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(form.state().settings.CopyPath, "/HOME/U/COPY/");
-    EXPECT_NE(TempFolder::read(folder.file("user/KAVRO.INI")).find("CopyPath=/HOME/U/COPY/\r\n"),
+    EXPECT_EQ(form.state().settings.CopyPath, "/home/u/copy/");
+    EXPECT_NE(TempFolder::read(folder.file("user/KAVRO.INI")).find("CopyPath=/home/u/copy/\r\n"),
               std::string::npos);
+}
+
+// The user's settings folder of one test, in place of the one the tests run with.
+class UserSettingsFolder {
+public:
+    UserSettingsFolder() {
+        const char* saved = std::getenv("XDG_CONFIG_HOME");
+        saved_ = saved ? std::optional<std::string>(saved) : std::nullopt;
+        ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    }
+    ~UserSettingsFolder() {
+        saved_ ? ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+    }
+    void write(const std::string& ini) const { folder.write("kavro/KAVRO.INI", ini); }
+
+private:
+    TempFolder folder;
+    std::optional<std::string> saved_;
+};
+
+class FirstStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (FilePresent(ConfigurationPlaces::OfThisProgram().programFolder + "KAVRO.INI"))
+            GTEST_SKIP() << "a KAVRO.INI lies beside the tests (the demo's?)";
+        dialogs.setup = [this](SetupEditor&) {
+            ++setupShown;
+            return false;
+        };
+    }
+
+    UserSettingsFolder userSettings;
+    ScriptedDialogs dialogs;
+    int setupShown = 0;
+};
+
+// No KAVRO.INI anywhere: nothing is said; the setup opens once, after the splash.
+TEST_F(FirstStartTest, OpensTheSetupOnceTheSplashHasGone) {
+    TMainForm form({}, &dialogs);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(form.state().CatalogueFileName, "<NEW>");
+    form.ShowSplash();
+    form.OfferFirstSetup();
+    QApplication::processEvents();
+    EXPECT_EQ(setupShown, 0);
+    form.splash()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(setupShown, 1);
+    form.OfferFirstSetup();
+    QApplication::processEvents();
+    EXPECT_EQ(setupShown, 1);
+}
+
+TEST_F(FirstStartTest, WithTheSplashGoneTheSetupOpensAtOnce) {
+    TMainForm form({}, &dialogs);
+    form.OfferFirstSetup();
+    EXPECT_EQ(setupShown, 1);
+}
+
+// A settings file of the user's, even one naming no source path, is no first start.
+TEST_F(FirstStartTest, ASettingsFileMeansTheUsualStart) {
+    userSettings.write("[KAVRO]\r\nPlayer=mpv\r\n");
+    TMainForm form({}, &dialogs);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"KAVRO.INI Nisam nasao!"});
+    form.OfferFirstSetup();
+    QApplication::processEvents();
+    EXPECT_EQ(setupShown, 0);
+    EXPECT_EQ(form.state().settings.Player, "mpv");
 }
 
 } // namespace

@@ -157,7 +157,15 @@ TEST_F(TabListBoxTest, ColumnsAreClippedThreePixelsBeforeTheirBoundary) {
     const int offset = list->viewport()->x(); // boundaries are measured from the control's edge
     const QColor text = colour(QPalette::Text);
     EXPECT_EQ(list->columnRight(1, 0, 0) + offset, 235);
-    EXPECT_GT(pixelsOf(image, 0, text, 225 - offset, 235 - offset), 0);
+    // The cut text ends in an ellipsis (smoothed dots) within a letter's width of the boundary.
+    const QColor base = colour(QPalette::Base);
+    const QRect row = rowRect(0);
+    const int letter = QFontMetrics(list->font()).horizontalAdvance('M');
+    int ink = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = 235 - offset - letter - 2; x < 235 - offset; ++x)
+            ink += image.pixelColor(x, y) != base;
+    EXPECT_GT(ink, 0);
     EXPECT_EQ(pixelsOf(image, 0, text, 235 - offset, 239 - offset), 0);
     EXPECT_GT(pixelsOf(image, 0, text, 239 - offset, 247 - offset), 0);
 }
@@ -320,6 +328,26 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"~~x~", 4, "x"}, SplitCase{"ab~", 4, "ab"},
                     SplitCase{"a~\tb", 4, "a|b"}, SplitCase{"x~\x01y\tz", 4, "x+[y]|[z]"},
                     SplitCase{"x~\x14y", 4, "x+[y]"}, SplitCase{"x~\x15y", 4, "x+y"}));
+
+// A column too narrow for its text shows that it is cut: the last piece that shows ends in an
+// ellipsis, and nothing passes the column's width.
+TEST(FittedPieces, ATextCutShortEndsInAnEllipsis) {
+    const QFontMetrics metrics(QApplication::font());
+    const ColumnPieces pieces = {{"Madness", false}, {" House of Fun", true}};
+    const int whole = metrics.horizontalAdvance("Madness House of Fun");
+    EXPECT_EQ(Layout({FittedPieces(pieces, whole, metrics)}), "Madness+[ House of Fun]");
+    for (const int width :
+         {whole - 1, metrics.horizontalAdvance("Madness H"), metrics.horizontalAdvance("Mad")}) {
+        const ColumnPieces fitted = FittedPieces(pieces, width, metrics);
+        ASSERT_FALSE(fitted.empty()) << width;
+        EXPECT_TRUE(fitted.back().text.endsWith(QChar(0x2026))) << width;
+        int drawn = 0;
+        for (const TextPiece& piece : fitted)
+            drawn += metrics.horizontalAdvance(piece.text);
+        EXPECT_LE(drawn, width);
+    }
+    EXPECT_EQ(FittedPieces(pieces, metrics.horizontalAdvance("Madness H"), metrics).size(), 2u);
+}
 
 TEST_F(TabListBoxTest, TildeAndItsCharacterAreNotDrawn) {
     addRows({"H~Xl", "Hl"}); // letters without kerning between them

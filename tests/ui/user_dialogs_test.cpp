@@ -1,16 +1,19 @@
 #include "ui/application.h"
 #include "ui/dialogs/qt_user_dialogs.h"
+#include "ui/window_place.h"
 
 #include "modal_driver.h"
 #include "qt_print.h"
 #include "scripted_dialogs.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -183,6 +186,18 @@ TEST(MessageBoxTest, CaptionsAreTheFixedEnglishOnes) {
     EXPECT_EQ(seen.defaultCaption, "OK");
 }
 
+// A short notice still leaves its title room in a window manager's title bar.
+TEST(MessageBoxTest, AShortBoxIsWideEnoughForItsTitle) {
+    QtUserDialogs dialogs;
+    int width = 0;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        width = box->width();
+        PressKey(box, Qt::Key_Return);
+    });
+    dialogs.messageBox("x", MessageKind::Information, ButtonBit(DialogButton::OK));
+    EXPECT_GE(width, TitleRoom("Information"));
+}
+
 TEST(MessageBoxTest, MessageIsShownAsPlainText) {
     SeenBox seen;
     WhenModal<QMessageBox>([&](QMessageBox* box) {
@@ -290,6 +305,33 @@ TEST_F(FileDialogTest, OpenAnswersTheTypedFile) {
         PressKey(dialog, Qt::Key_Return);
     });
     EXPECT_EQ(dialogs.openFileName(request), PathOf("rock.m3c"));
+}
+
+// Choosing a program: the folders to go through and the files that may be run are listed, the
+// proposed name (an old setting, perhaps not there at all) selected or not.
+TEST_F(FileDialogTest, ProgramsOnlyListsFoldersAndRunnableFiles) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Players"));
+    MakeFile("run");
+    MakeFile("notes.txt");
+    QFile(QString::fromStdString(PathOf("run")))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    request = {"Select External Player", "MP3 Players (*)", "", "winamp.exe", false};
+    request.initialFolder = folder.path().toStdString();
+    request.programsOnly = true;
+    QStringList listed;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        auto* view = dialog->findChild<QListView*>("listView");
+        ASSERT_NE(view, nullptr);
+        const QDeadlineTimer deadline(5000);
+        while (view->model()->rowCount(view->rootIndex()) < 2 && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        PressKey(dialog, Qt::Key_Escape);
+    });
+    dialogs.openFileName(request);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"Players", "run"}));
 }
 
 TEST_F(FileDialogTest, CancelledDialogAnswersNothing) {

@@ -4,6 +4,7 @@
 #include "catalog/commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/catalogue_file.h"
+#include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
 #include "selection/selection_file.h"
 #include "selection/selection_list.h"
@@ -18,15 +19,31 @@ FileDialogRequest CatalogueFileRequest() {
     return request;
 }
 
+namespace {
+
+// Asks for the catalogue's file, which it is from then on; false when the user cancels.
+bool AskCatalogueName(AppState& state, std::string proposed) {
+    FileDialogRequest request = CatalogueFileRequest();
+    request.initialName = std::move(proposed);
+    const std::optional<std::string> name = state.dialogs.saveFileName(request);
+    if (!name || name->empty())
+        return false;
+    state.CatalogueFileName = *name;
+    ShowCatalogueName(state);
+    return true;
+}
+
+} // namespace
+
 bool SaveAllList1Click(AppState& state) {
-    if (state.CatalogueFileName == NewCatalogueName) {
-        const std::optional<std::string> name = state.dialogs.saveFileName(CatalogueFileRequest());
-        if (!name || name->empty())
-            return false;
-        state.CatalogueFileName = *name;
-        ShowCatalogueName(state);
-    }
-    return WriteCatalogue(state, state.CatalogueFileName);
+    if (state.CatalogueFileName == NewCatalogueName && !AskCatalogueName(state, ""))
+        return false;
+    if (WriteCatalogue(state, state.CatalogueFileName))
+        return true;
+    // The user has been told why; a file that cannot be written (one beside an installed
+    // program, say) may still be saved elsewhere.
+    return AskCatalogueName(state, NameOfPath(state.CatalogueFileName)) &&
+           WriteCatalogue(state, state.CatalogueFileName);
 }
 
 bool AskSaveChanges(AppState& state) {

@@ -130,7 +130,8 @@ void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& ne
 void LoadCatalogue(AppState& state) {
     ShowCatalogueName(state);
     FileBlocks file;
-    if (state.CatalogueFileName.empty() || !file.open(state.CatalogueFileName))
+    if (state.CatalogueFileName.empty() || state.CatalogueFileName == NewCatalogueName ||
+        !file.open(state.CatalogueFileName))
         return;
     // A name found without regard to case or with backslashes names the file read from now on,
     // so that saving replaces it instead of making a second file beside it.

@@ -1,5 +1,7 @@
 #include "catalog/core/cd_text.h"
 
+#include "catalog/core/text.h"
+
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -29,7 +31,7 @@ thread_local LastCd Last;
 } // namespace
 
 void CdText::assign(std::string_view text) {
-    text = text.substr(0, MaxLength);
+    text = CutAtCharacter(text, MaxLength);
     if (text.empty()) {
         id_ = 0;
         return;

@@ -6,9 +6,9 @@
 
 namespace kavro {
 
-// A CD ID of at most 20 characters. Many tracks share one CD, so each distinct ID is kept
-// once and a track holds only its number. IDs may be assigned on a few threads at once, and
-// read on a few threads at once while none is assigned.
+// A CD ID of at most 20 bytes, cut at a character where it reads as UTF-8. Many tracks share one
+// CD, so each distinct ID is kept once and a track holds only its number. IDs may be assigned on a
+// few threads at once, and read on a few threads at once while none is assigned.
 class CdText {
 public:
     static constexpr std::size_t MaxLength = 20;

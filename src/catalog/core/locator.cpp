@@ -1,26 +1,37 @@
 #include "catalog/core/locator.h"
 
 #include "catalog/core/settings.h"
+#include "catalog/core/song.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
 #include "platform/files.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kavro {
 namespace {
 
 constexpr std::size_t MaxCdid = 20;
 
+// Whether a file is there, and, when the track's size is known, has that size. A track's size
+// is held in 32 bits, so the largest one stands for every file at least that long.
+bool TrackFilePresent(const std::string& candidate, std::int64_t size) {
+    if (size <= 0)
+        return FilePresent(candidate);
+    constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
+    return std::min(FileSizeOf(candidate), largest) == size;
+}
+
 } // namespace
 
-bool FindOnSourcePaths(const Settings& settings, std::string& name) {
+bool FindOnSourcePaths(const Settings& settings, std::string& name, std::int64_t size) {
     const int first = settings.SourcePaths[0].empty() ? 1 : 0;
     const int last = std::min(settings.SourcePathCount, Settings::MaxSourcePaths);
     for (int i = first; i <= last; ++i) {
         std::string candidate = settings.SourcePaths[static_cast<std::size_t>(i)] + name;
-        // A name past the text limit is never looked up cut short: that could be another file.
-        if (candidate.size() <= MaxText && FilePresent(candidate)) {
+        // A name past the system's limit is never looked up cut short: that could be another file.
+        if (candidate.size() <= MaxPathLength() && TrackFilePresent(candidate, size)) {
             name = std::move(candidate);
             return true;
         }
@@ -37,16 +48,27 @@ std::string TrackNotFoundText(std::string_view name, std::string_view cdid) {
 }
 
 bool LocateTrack(const Settings& settings, UserDialogs& dialogs, std::string& name,
-                 std::string_view cdid) {
-    while (!FindOnSourcePaths(settings, name)) {
+                 std::string_view cdid, std::int64_t size, GivenUpCDs* givenUp) {
+    while (!FindOnSourcePaths(settings, name, size)) {
+        if (givenUp && givenUp->contains(cdid))
+            return false;
         const DialogResult answer =
             dialogs.messageDialog(TrackNotFoundText(name, cdid), DialogKind::Error,
                                   ButtonBit(DialogButton::Retry) | ButtonBit(DialogButton::Cancel),
                                   DialogButton::Retry, 0);
-        if (answer == ResultCancel)
+        if (answer == ResultCancel) {
+            if (givenUp)
+                givenUp->emplace(cdid);
             return false;
+        }
     }
     return true;
+}
+
+bool LocateTrack(const Settings& settings, UserDialogs& dialogs, const TSong& song,
+                 std::string& path, GivenUpCDs* givenUp) {
+    path = song.FileName.str();
+    return LocateTrack(settings, dialogs, path, song.CDID.view(), song.Size, givenUp);
 }
 
 } // namespace kavro

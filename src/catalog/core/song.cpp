@@ -167,8 +167,13 @@ void SetPlayTime(TSong& song, std::int32_t seconds) {
 }
 
 std::string StorableName(std::string_view name) {
-    std::string stored(name);
+    std::string stored = OneLine(name);
     std::replace(stored.begin(), stored.end(), ';', ',');
+    std::replace(stored.begin(), stored.end(), Tab, ' ');
+    // Read back, a field begins at its first character after the blanks.
+    const std::size_t first = TrimView(stored).data() - stored.data();
+    if (first < stored.size() && stored[first] == '"')
+        stored[first] = '\'';
     return stored;
 }
 

@@ -73,8 +73,10 @@ int ParseCatalogueLine(TSong& song, std::string_view line, const TSong* previous
 
 void SetPlayTime(TSong& song, std::int32_t seconds);
 
-// A name as a field of a catalogue line can hold it: a ";" would split the line when it is
-// read back, so it becomes ",".
+// A name or CD ID as a field of a catalogue line can hold it, so that the line reads back
+// the same: a ";" would split the line and becomes ","; a double quote that opens the field
+// would let it run on to the next quote and becomes "'"; line breaks and tabs (which part the
+// list rows and keys) become blanks.
 std::string StorableName(std::string_view name);
 
 } // namespace kavro

@@ -89,6 +89,55 @@ std::string CutText(std::string_view text, std::size_t width) {
     return std::string(text.substr(0, width));
 }
 
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t extra;
+        std::uint32_t min;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            min = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + extra >= n)
+            return false;
+        std::uint32_t code = c & (0x3F >> extra);
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (d & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string_view CutAtCharacter(std::string_view text, std::size_t width) {
+    if (text.size() <= width)
+        return text;
+    std::size_t cut = width;
+    if (IsValidUtf8(text))
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+    return text.substr(0, cut);
+}
+
 int FieldCount(std::string_view text, std::string_view delimiters) {
     const DelimiterSet isDelimiter(delimiters);
     int count = 0;
@@ -146,28 +195,29 @@ std::string NameOfPath(std::string_view path) {
     return CutText(path.substr(from), 64);
 }
 
+// Paths are never cut: a cut path names another file or folder.
 std::string FolderOfPath(std::string_view path) {
     const std::size_t i = LastSeparator(path);
     if (i == std::string_view::npos)
         return {};
     if (i == 0)
-        return CutText(path.substr(0, 1));
+        return std::string(path.substr(0, 1));
     if (path[i] == ':')
-        return CutText(path.substr(0, i + 1));
+        return std::string(path.substr(0, i + 1));
     if (path[i - 1] == ':' && IsPathSeparator(path, i - 1))
-        return CutText(path.substr(0, i + 1));
-    return CutText(path.substr(0, i));
+        return std::string(path.substr(0, i + 1));
+    return std::string(path.substr(0, i));
 }
 
 std::string WithSlash(std::string_view path) {
     if (path.empty() || IsPathSeparator(path, path.size() - 1))
-        return CutText(path);
+        return std::string(path);
     // A path written with slashes only is a native one: keep it native.
     const bool slashesOnly =
         path.find('/') != std::string_view::npos && path.find('\\') == std::string_view::npos;
     std::string result(path);
     result += slashesOnly ? '/' : '\\';
-    return CutText(result);
+    return result;
 }
 
 std::string FolderWithSlash(std::string_view path) {
@@ -194,6 +244,17 @@ std::string ExtensionOf(std::string_view name) {
     if (!FindExtension(name, dot))
         return {};
     return std::string(name.substr(dot, 3));
+}
+
+std::string OneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        line += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+    }
+    return line;
 }
 
 std::string_view TrimView(std::string_view text) {

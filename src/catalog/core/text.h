@@ -12,6 +12,12 @@ inline constexpr std::size_t MaxText = 255;
 
 std::string CutText(std::string_view text, std::size_t width = MaxText);
 
+// Whether a text reads as UTF-8; the others are taken as the old platform's Windows-1252.
+bool IsValidUtf8(std::string_view text);
+// The first width bytes of a text, fewer where they would end inside a UTF-8 character of a
+// text that reads as UTF-8.
+std::string_view CutAtCharacter(std::string_view text, std::size_t width);
+
 // Fields of a text at a set of delimiter characters; n counts from 1. A run of delimiters is
 // one separator; a field that begins with a double quote runs to the closing quote.
 int FieldCount(std::string_view text, std::string_view delimiters);
@@ -24,7 +30,7 @@ int FirstFields(std::string_view text, std::string_view delimiters,
                 std::span<std::string_view> out);
 
 // Paths. Separators are the backslash, the colon and NUL; on Linux also the slash, and the
-// colon only in the drive position.
+// colon only in the drive position. Paths are never cut; names are (NameOfPath).
 std::size_t LastSeparator(std::string_view path); // npos when there is none
 std::string NameOfPath(std::string_view path);    // at most 64 characters
 std::string FolderOfPath(std::string_view path);
@@ -33,6 +39,10 @@ std::string FolderWithSlash(std::string_view path);
 std::string ProgramFolder();
 bool FindExtension(std::string_view name, std::size_t& dot); // dot counts from 1
 std::string ExtensionOf(std::string_view name);
+
+// The text of a one-line field: each line break (CR LF, CR or LF) becomes one blank, so that
+// a pasted text can never add a line to a file.
+std::string OneLine(std::string_view text);
 
 std::string TrimText(std::string_view text);
 std::string_view TrimView(std::string_view text); // TrimText without the copy or the cut

@@ -4,6 +4,8 @@
 #include "ui/main/main_form.h"
 #include "ui/main/window_layout.h"
 
+#include <QTimer>
+
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     kavro::LoadStartCatalogue(form.state());
     form.show();
     kavro::RestoreListLayout(form, layout);
+    QTimer::singleShot(0, &form, &kavro::TMainForm::OfferFirstSetup);
     const int result = app.exec();
     kavro::SaveWindowLayout(form, layout);
     return result;

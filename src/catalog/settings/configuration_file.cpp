@@ -19,7 +19,7 @@ std::string Value(const Profile& profile, const std::string& key) {
 
 // Paths are kept whole: a shortened path names another folder.
 std::string PathSetting(const Profile& profile, const std::string& key) {
-    return UpperText(WithSlash(Value(profile, key)));
+    return FolderSetting(Value(profile, key));
 }
 
 std::string SourcePathKey(int n) {
@@ -27,6 +27,10 @@ std::string SourcePathKey(int n) {
 }
 
 } // namespace
+
+std::string FolderSetting(std::string_view text) {
+    return WithSlash(text);
+}
 
 bool ReadConfiguration(const ConfigurationPlaces& places, Settings& settings,
                        std::string& catalogueFileName) {

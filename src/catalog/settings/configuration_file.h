@@ -3,6 +3,7 @@
 #include "catalog/core/settings.h"
 
 #include <string>
+#include <string_view>
 
 namespace kavro {
 
@@ -10,6 +11,11 @@ inline constexpr const char* ConfigurationSection = "KAVRO";
 
 struct ConfigurationPlaces;
 class Profile;
+
+// A folder setting (a source path, CopyPath, PlayPath) as the program keeps it: ended by a
+// separator, its letters as written. A file system that tells letter case apart would take an
+// upper-cased path for another folder.
+std::string FolderSetting(std::string_view text);
 
 // Reads KAVRO.INI where places find it into settings and the catalogue file name ("List").
 // Answers whether source path 1 is set.

@@ -29,6 +29,11 @@ bool SectionName(std::string_view line, std::string_view& name) {
     return true;
 }
 
+bool Quoted(std::string_view value) {
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+           value.back() == value.front();
+}
+
 bool KeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
     const std::string_view trimmed = Blankless(line);
     if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[')
@@ -38,10 +43,18 @@ bool KeyValue(std::string_view line, std::string_view& key, std::string_view& va
         return false;
     key = Blankless(line.substr(0, equals));
     value = Blankless(line.substr(equals + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
+    if (Quoted(value))
         value = value.substr(1, value.size() - 2);
     return !key.empty();
+}
+
+// A value as its line holds it, so that reading gives it back: one that reading would change
+// (blanks at an end, or quotes at both ends, as a program path with a blank has) goes in a pair
+// of quotes of its own, which reading removes.
+std::string LineValue(std::string_view value) {
+    if (Blankless(value).size() == value.size() && !Quoted(value))
+        return std::string(value);
+    return '"' + std::string(value) + '"';
 }
 
 bool Same(std::string_view a, std::string_view b) {
@@ -104,7 +117,7 @@ std::string Profile::read(std::string_view section, std::string_view key) const 
 }
 
 void Profile::write(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string entry = std::string(Blankless(key)) + "=" + std::string(value);
+    const std::string entry = std::string(Blankless(key)) + "=" + LineValue(value);
     int sectionLine = findSection(section);
     if (sectionLine < 0) {
         if (!lines_.empty() && lines_.back().end.empty())
@@ -132,8 +145,8 @@ void Profile::remove(std::string_view section, std::string_view key) {
     const int sectionLine = findSection(section);
     if (sectionLine < 0)
         return;
-    const int line = findKey(sectionLine, key);
-    if (line >= 0)
+    // Every line of the key: a later one would be read once the first is gone.
+    for (int line = findKey(sectionLine, key); line >= 0; line = findKey(sectionLine, key))
         lines_.erase(lines_.begin() + line);
 }
 

@@ -17,7 +17,7 @@ public:
 
     std::string read(std::string_view section, std::string_view key) const;
     void write(std::string_view section, std::string_view key, std::string_view value);
-    void remove(std::string_view section, std::string_view key);
+    void remove(std::string_view section, std::string_view key); // every line of the key
 
     std::string text() const;
     // Replaces the file as a whole; false with the reason when it cannot be written.

@@ -37,6 +37,18 @@ void SetupEditor::focusPathList() {
         view_->focusPathList();
 }
 
+bool SetupEditor::listed(const std::string& folder, int except) {
+    const std::string wanted = FolderSetting(TrimText(folder));
+    for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
+        if (row != except && FolderSetting(TrimText(rows_[std::size_t(row)])) == wanted) {
+            dialogs_.messageBox(folder + " is already in the Path List.", MessageKind::Information,
+                                ButtonBit(DialogButton::OK));
+            return true;
+        }
+    }
+    return false;
+}
+
 void SetupEditor::AddPathClick() {
     if (rows_.size() >= std::size_t(Settings::MaxSourcePaths)) {
         Tell(dialogs_, "The list holds at most 20 source paths. Delete one before adding another.",
@@ -44,7 +56,7 @@ void SetupEditor::AddPathClick() {
         return;
     }
     const std::optional<std::string> folder = setupDialogs_.pickFolder("");
-    if (!folder)
+    if (!folder || listed(*folder, -1))
         return;
     rows_.push_back(*folder);
     currentRow_ = static_cast<int>(rows_.size()) - 1;
@@ -57,7 +69,7 @@ void SetupEditor::ChangePathClick() {
         return;
     const std::optional<std::string> folder =
         setupDialogs_.pickFolder(rows_[std::size_t(currentRow_)]);
-    if (!folder)
+    if (!folder || listed(*folder, currentRow_))
         return;
     rows_[std::size_t(currentRow_)] = *folder;
     show();
@@ -96,15 +108,16 @@ void SetupEditor::takeOver(Settings& settings) const {
     for (const std::string& row : rows_) {
         if (settings.SourcePathCount >= Settings::MaxSourcePaths)
             break;
-        std::string path = WithSlash(TrimText(row));
+        std::string path = FolderSetting(TrimView(OneLine(row)));
         const bool blank = path.empty();
         settings.SourcePaths[std::size_t(settings.SourcePathCount + 1)] = std::move(path);
         if (!blank)
             ++settings.SourcePathCount;
     }
-    settings.Player = player;
-    settings.CopyPath = UpperText(WithSlash(copyToHDPath));
-    settings.PlayPath = UpperText(WithSlash(playFromHDPath));
+    // A pasted line break would add a line to KAVRO.INI.
+    settings.Player = OneLine(player);
+    settings.CopyPath = FolderSetting(OneLine(copyToHDPath));
+    settings.PlayPath = FolderSetting(OneLine(playFromHDPath));
 }
 
 void Setup1Click(AppState& state, SetupDialogs& setupDialogs) {

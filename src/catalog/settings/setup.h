@@ -46,6 +46,8 @@ public:
 private:
     void show();
     void focusPathList();
+    // Whether another row than except names that folder already; the user is told so.
+    bool listed(const std::string& folder, int except);
 
     UserDialogs& dialogs_;
     SetupDialogs& setupDialogs_;

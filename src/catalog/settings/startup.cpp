@@ -5,6 +5,7 @@
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
 #include "catalog/settings/configuration_file.h"
+#include "platform/files.h"
 
 namespace kavro {
 
@@ -12,13 +13,20 @@ std::string CompletedCatalogueName(const ConfigurationPlaces& places, const std:
     return NameOfPath(name) == name ? places.find(name) : name;
 }
 
-void ReadStartSettings(AppState& state, const std::vector<std::string>& arguments) {
+bool ReadStartSettings(AppState& state, const std::vector<std::string>& arguments) {
     state.SelectionChanged = false;
-    if (!ReadConfiguration(state.configuration, state.settings, state.CatalogueFileName))
+    const bool firstStart = !FilePresent(state.configuration.fileToRead());
+    if (!ReadConfiguration(state.configuration, state.settings, state.CatalogueFileName) &&
+        !firstStart)
         Tell(state.dialogs, "KAVRO.INI Nisam nasao!", MessageKind::Error);
     if (!arguments.empty())
         state.CatalogueFileName = arguments.front();
-    state.CatalogueFileName = CompletedCatalogueName(state.configuration, state.CatalogueFileName);
+    // An empty name would name the settings folder, which can be neither read nor written.
+    state.CatalogueFileName =
+        state.CatalogueFileName.empty()
+            ? NewCatalogueName
+            : CompletedCatalogueName(state.configuration, state.CatalogueFileName);
+    return firstStart;
 }
 
 } // namespace kavro

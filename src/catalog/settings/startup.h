@@ -13,7 +13,10 @@ struct ConfigurationPlaces;
 std::string CompletedCatalogueName(const ConfigurationPlaces& places, const std::string& name);
 
 // Reads the configuration, tells the user when it names no source path, and takes the
-// catalogue file from the first argument or from the configuration.
-void ReadStartSettings(AppState& state, const std::vector<std::string>& arguments);
+// catalogue file from the first argument or from the configuration; with neither, the
+// catalogue starts without a file, so that its first save asks for one. Answers whether this
+// is the program's first start: no configuration file anywhere, so nothing was said and the
+// setup is to be offered.
+bool ReadStartSettings(AppState& state, const std::vector<std::string>& arguments);
 
 } // namespace kavro

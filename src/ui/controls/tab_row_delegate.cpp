@@ -36,6 +36,27 @@ std::vector<ColumnPieces> SplitRow(const QString& row, int columns) {
     return result;
 }
 
+ColumnPieces FittedPieces(const ColumnPieces& pieces, int width, const QFontMetrics& metrics) {
+    int whole = 0;
+    for (const TextPiece& piece : pieces)
+        whole += metrics.horizontalAdvance(piece.text);
+    if (whole <= width)
+        return pieces;
+    ColumnPieces fitted;
+    int left = width;
+    for (const TextPiece& piece : pieces) {
+        const int advance = metrics.horizontalAdvance(piece.text);
+        if (advance < left) {
+            fitted.push_back(piece);
+            left -= advance;
+            continue;
+        }
+        fitted.push_back({metrics.elidedText(piece.text, Qt::ElideRight, left), piece.black});
+        break;
+    }
+    return fitted;
+}
+
 TTabRowDelegate::TTabRowDelegate(TTabListBox* list) : QAbstractItemDelegate(list), list_(list) {}
 
 void TTabRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -65,9 +86,7 @@ void TTabRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         if (!clip.isEmpty()) {
             painter->setClipRect(clip);
             int pieceX = x;
-            for (const TextPiece& piece : columns[i]) {
-                if (pieceX >= right)
-                    break;
+            for (const TextPiece& piece : FittedPieces(columns[i], right - x, metrics)) {
                 painter->setPen(piece.black && !selected ? QColor(Qt::black) : text);
                 painter->drawText(pieceX, y + metrics.ascent(), piece.text);
                 pieceX += metrics.horizontalAdvance(piece.text);

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +34,10 @@ ImportInfoForm::ImportInfoForm(TImportInfo& info, UserDialogs& dialogs, QWidget*
     for (const std::string& path : info.SourceItems)
         Source->addItem(DisplayText(path));
     Source->setEditText(DisplayText(info.Source));
+    // A folder typed is the folder scanned: the configured paths that begin with it are offered
+    // in a list to choose from, never completed into the box. Paths keep their letters.
+    Source->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    Source->completer()->setCaseSensitivity(Qt::CaseSensitive);
     Source->setMinimumWidth(Scaled(480));
     BitBtn1 = new QPushButton("Start", this);
     BitBtn1->setObjectName("BitBtn1");

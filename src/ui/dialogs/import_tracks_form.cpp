@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -150,7 +151,7 @@ ImportTracksForm::ImportTracksForm(TImportTracks& dialog, UserDialogs& dialogs,
     connect(Tracks, &QAbstractItemView::doubleClicked, this,
             [this] { forward([this] { dialog_.TracksDblClick(edits_); }); });
     connect(FillFromTags, &QCheckBox::toggled, this,
-            [this](bool fill) { dialog_.SetFillFromTags(fill); });
+            [this](bool fill) { forward([this, fill] { dialog_.FillFromTagsClick(fill); }); });
     connect(OkBtn, &QPushButton::clicked, this, [this] {
         bool closes = false;
         forward([this, &closes] { closes = dialog_.OkBtnClick(dialogs_); });
@@ -166,6 +167,8 @@ ImportTracksForm::ImportTracksForm(TImportTracks& dialog, UserDialogs& dialogs,
         reject();
     });
 
+    // Enter and F2 edit the current row, as in the field's list editors.
+    Tracks->installEventFilter(this);
     setTabOrder(Tracks, Format);
     setTabOrder(Format, PathFormat);
     setTabOrder(PathFormat, ForceArtist);
@@ -204,6 +207,19 @@ void ImportTracksForm::showEvent(QShowEvent* event) {
     Tracks->FitRowsToFont();
 }
 
+bool ImportTracksForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Tracks && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool edit =
+            key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (edit && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            forward([this] { dialog_.TracksDblClick(edits_); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void ImportTracksForm::forward(const std::function<void()>& action) {
     takeInput();
     action();
@@ -224,8 +240,8 @@ void ImportTracksForm::takeInput() {
 }
 
 void ImportTracksForm::showState() {
-    ShowItems(Format, dialog_.FormatItems, dialog_.Format);
-    ShowItems(PathFormat, dialog_.PathFormatItems, dialog_.PathFormat);
+    ShowItems(Format, dialog_.FormatItems(), dialog_.Format);
+    ShowItems(PathFormat, dialog_.PathFormatItems(), dialog_.PathFormat);
     const int top = Tracks->indexAt(QPoint(0, 0)).row();
     rows_->reset();
     QItemSelectionModel* selection = Tracks->selectionModel();

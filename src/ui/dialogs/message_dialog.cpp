@@ -120,8 +120,10 @@ TMessageForm::TMessageForm(std::string_view text, DialogKind kind, DialogButtons
         count += Has(buttons, static_cast<DialogButton>(b)) ? 1 : 0;
     const int rowWidth = count == 0 ? 0 : count * bw + (count - 1) * bs;
 
-    const int clientWidth =
-        LargerOf(static_cast<std::int16_t>(tw), static_cast<std::int16_t>(rowWidth)) + 2 * hm;
+    // Wide enough for a window manager to show the whole title.
+    const int clientWidth = std::max(
+        LargerOf(static_cast<std::int16_t>(tw), static_cast<std::int16_t>(rowWidth)) + 2 * hm,
+        TitleRoom(QString::fromLatin1(look.title)));
     const int clientHeight = th + bh + vs + 2 * vm;
     setFixedSize(clientWidth, clientHeight);
     setWindowTitle(QString::fromLatin1(look.title));

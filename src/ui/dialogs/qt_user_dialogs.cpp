@@ -11,15 +11,19 @@
 #include "ui/dialogs/progress_window.h"
 #include "ui/dialogs/sel_dir.h"
 #include "ui/dialogs/setup_form.h"
+#include "ui/window_place.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 
 #include <array>
 #include <initializer_list>
@@ -124,6 +128,11 @@ DialogResult StandardBox(QWidget* parent, const QString& title, QMessageBox::Ico
             FirstOf(made, {DialogButton::Cancel, DialogButton::No, DialogButton::OK}))
         box.setEscapeButton(button);
 
+    // The box sizes itself to its text; a short one would cut its title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(
+            new QSpacerItem(TitleRoom(title), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     CloseWatcher watcher;
     box.installEventFilter(&watcher);
     box.exec();
@@ -131,6 +140,22 @@ DialogResult StandardBox(QWidget* parent, const QString& title, QMessageBox::Ico
         return ResultCancel;
     return results.at(box.clickedButton());
 }
+
+// The folders to go through and the files that may be run. The dialog's own permission filter
+// cannot say this: given only "executable" it hides every readable or writable entry.
+class ProgramsFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || (info.isFile() && info.isExecutable());
+    }
+};
 
 std::optional<std::string> FileName(QWidget* parent, const FileDialogRequest& request,
                                     QFileDialog::AcceptMode mode) {
@@ -143,7 +168,7 @@ std::optional<std::string> FileName(QWidget* parent, const FileDialogRequest& re
     if (!request.filter.empty())
         dialog.setNameFilter(DisplayText(request.filter));
     if (request.programsOnly)
-        dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+        dialog.setProxyModel(new ProgramsFilter(&dialog));
     dialog.setDefaultSuffix(DisplayText(request.defaultExtension));
     if (!request.initialFolder.empty())
         dialog.setDirectory(DisplayText(NativePath(request.initialFolder)));
@@ -242,7 +267,9 @@ void QtUserDialogs::importTracks(TImportTracks& dialog) {
 }
 
 void QtUserDialogs::startProgress(const std::string& title) {
-    progress_ = std::make_unique<ProgressWindow>(parent_, title);
+    // Over the dialog whose work it is, when one is open, so that the dialog waits for it too.
+    QWidget* active = QApplication::activeModalWidget();
+    progress_ = std::make_unique<ProgressWindow>(active ? active : parent_.data(), title);
 }
 
 bool QtUserDialogs::showProgress(std::int64_t done, std::int64_t total, const std::string& text) {

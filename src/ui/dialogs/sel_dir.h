@@ -24,8 +24,12 @@ public:
     QListWidget* Dirs;
     QPushButton *OkBtn, *CancelBtn;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showFolders();
+    void openFolder(int row);
 
     FolderPicker& picker_;
 };

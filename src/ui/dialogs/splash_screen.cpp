@@ -9,8 +9,10 @@
 
 namespace kavro {
 
+// Above other windows: a window manager maps the main window, shown after it, on top of it
+// otherwise, and it would spend its five seconds hidden.
 TSplashScreen::TSplashScreen(QWidget* parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("SplashScreen");
     setFont(DesignFont(8));
     setFixedSize(Scaled(407), Scaled(405));

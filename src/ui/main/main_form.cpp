@@ -35,6 +35,8 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include <utility>
+
 namespace kavro {
 namespace {
 
@@ -326,7 +328,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     all->FitRowsToFont();
     state_.SelectionChanged = false;
     SortBy->setCurrentIndex(0);
-    ReadStartSettings(state_, arguments);
+    firstStart_ = ReadStartSettings(state_, arguments);
     New1Click(state_);
     playerRow_->ReadVolume();
 }
@@ -444,6 +446,18 @@ void TMainForm::About1Click() {
     about->exec();
     delete about;
     splash_ = nullptr;
+}
+
+void TMainForm::OfferFirstSetup() {
+    if (!std::exchange(firstStart_, false))
+        return;
+    if (splash_ && splash_->isVisible()) {
+        connect(
+            splash_, &QDialog::finished, this, [this] { Setup1->trigger(); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
+    Setup1->trigger();
 }
 
 void TMainForm::ShowSplash() {

@@ -76,6 +76,9 @@ public:
     void Splitter1Moved();
     void ShowSplash(); // the start-up splash, closed by its timer
     TSplashScreen* splash() const { return splash_; }
+    // At the first start, with no settings file anywhere, opens the setup once the splash has
+    // gone, so that the first thing the user meets is where to point the program.
+    void OfferFirstSetup();
 
     void Exit1Click() { close(); }
     void Context1Click();
@@ -114,6 +117,7 @@ private:
     QWidget* client_ = nullptr;
     QPointer<TSplashScreen> splash_;
     PlayerRow* playerRow_ = nullptr;
+    bool firstStart_ = false;
     ImportMemory importMemory_; // the import's formats, for the program run
     CatalogueWatch* watch_ = nullptr;
     CatalogueFilter* filter_ = nullptr;

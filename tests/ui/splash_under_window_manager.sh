@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Under a window manager (openbox on a virtual display), the start-up splash stays above the
+# main window, which is shown after it, and closes itself after its five seconds.
+# Usage: tests/ui/splash_under_window_manager.sh BUILD
+set -euo pipefail
+build=$(realpath "$1")
+scratch=$(mktemp -d)
+program= wm= xvfb=
+trap 'kill $program $wm $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$(cat "$scratch/display")"
+export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config"
+openbox --sm-disable 2>/dev/null &
+wm=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+
+mkdir -p "$scratch/config/kavro" "$scratch/cd"
+printf '[KAVRO]\r\nCD=%s/cd/\r\n' "$scratch" >"$scratch/config/kavro/KAVRO.INI"
+printf 'h1\r\nh2\r\nCD1       ; 03:20; 00001000; Artist; Album; Track; A\\T.MP3\r\n' \
+    >"$scratch/music.lst"
+QT_QPA_PLATFORM=xcb "$build/bin/kavro" "$scratch/music.lst" >/dev/null 2>&1 &
+program=$!
+
+# The program's windows, bottom first, each as "splash" or "window".
+stacking() {
+    local ids
+    ids=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# //p' | tr -d ,)
+    for id in $ids; do
+        if xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_SPLASH; then
+            echo splash
+        else
+            echo window
+        fi
+    done | paste -sd ' '
+}
+
+for _ in $(seq 100); do
+    [ "$(stacking | wc -w)" -eq 2 ] && break
+    sleep 0.05
+done
+sleep 1 # the window manager has mapped, focused and raised the main window
+order=$(stacking)
+if [ "$order" != "window splash" ]; then
+    echo "with both windows up, the stacking from the bottom is \"$order\", not \"window splash\"" >&2
+    exit 1
+fi
+sleep 5
+order=$(stacking)
+if [ "$order" != "window" ]; then
+    echo "after five seconds the program's windows are \"$order\", not the main window alone" >&2
+    exit 1
+fi
+echo "the splash stayed above the main window and closed after five seconds"
