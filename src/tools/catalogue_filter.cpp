@@ -24,7 +24,6 @@ CatalogueFilter::CatalogueFilter(CatalogueWatch& watch, QObject* parent)
 
 void CatalogueFilter::setText(std::string_view text) {
     const bool wasActive = active();
-    text_ = text;
     words_ = FilterWords(text);
     if (!active()) {
         if (wasActive)
@@ -62,6 +61,8 @@ void CatalogueFilter::follow() {
     });
     connect(&watch_, &CatalogueWatch::edited, this,
             [this](int row) { index_.refresh(watch_.songs(), static_cast<std::size_t>(row)); });
+    connect(&watch_, &CatalogueWatch::editedElsewhere, this,
+            [this](const TSong* song) { edited_.insert(song); });
     // The rows shown never name a track that has left the catalogue.
     connect(&watch_, &CatalogueWatch::changed, this, [this] {
         if (active())
@@ -69,7 +70,20 @@ void CatalogueFilter::follow() {
     });
 }
 
+// Tracks changed through the selection or the rows shown are indexed anew in one pass over
+// the catalogue, when the filter next looks.
+void CatalogueFilter::refreshEdited() {
+    if (edited_.empty())
+        return;
+    const std::vector<TSong*>& songs = watch_.songs();
+    for (std::size_t row = 0; row < songs.size(); ++row)
+        if (edited_.contains(songs[row]))
+            index_.refresh(songs, row);
+    edited_.clear();
+}
+
 void CatalogueFilter::refilter() {
+    refreshEdited();
     const int current = shown_.currentRow();
     const TSong* currentSong = current >= 0 ? shown_.song(current) : nullptr;
     const std::vector<TSong*>& songs = watch_.songs();

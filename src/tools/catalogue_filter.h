@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kavro {
@@ -28,7 +29,6 @@ public:
     // Shows the rows that hold every word of text (the user's text as stored); a text without
     // words ends the filter. The index is made on first use and follows the catalogue after.
     void setText(std::string_view text);
-    const std::string& text() const { return text_; }
     bool active() const { return !words_.empty(); }
 
     TrackList& shown() { return shown_; }
@@ -44,13 +44,14 @@ signals:
 
 private:
     void follow();
+    void refreshEdited();
     void refilter();
 
     CatalogueWatch& watch_;
     TrackList shown_{CatalogueRow};
     FilterIndex index_;
     bool indexed_ = false;
-    std::string text_;
+    std::unordered_set<const TSong*> edited_; // changed through other lists, not yet indexed
     std::vector<std::string> words_;
 };
 

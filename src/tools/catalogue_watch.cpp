@@ -16,10 +16,7 @@ CatalogueWatch::CatalogueWatch(AppState& state, QObject* parent) : QObject(paren
     connect(&all, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](auto, int first, int last) { emit aboutToErase(first, last); });
     connect(&all, &QAbstractItemModel::rowsRemoved, this, &CatalogueWatch::changed);
-    connect(&all, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        before_ = songs();
-        emit aboutToReorder();
-    });
+    connect(&all, &QAbstractItemModel::modelAboutToBeReset, this, [this] { before_ = songs(); });
     connect(&all, &QAbstractItemModel::modelReset, this, [this] {
         const std::vector<TSong*> before = std::exchange(before_, {});
         emit reordered(before);
@@ -41,13 +38,9 @@ int CatalogueWatch::rowOf(const TSong* song) const {
     return state_.all.find(song);
 }
 
-void CatalogueWatch::setCurrent(const TSong* song, bool select) {
-    const int row = rowOf(song);
-    if (row < 0)
-        return;
-    state_.all.setCurrentRow(row);
-    if (select)
-        state_.all.setSelected(row, true);
+void CatalogueWatch::setCurrent(const TSong* song) {
+    if (const int row = rowOf(song); row >= 0)
+        state_.all.setCurrentRow(row);
 }
 
 void CatalogueWatch::select(const std::vector<TSong*>& songs) {
@@ -74,14 +67,9 @@ void CatalogueWatch::select(const std::vector<TSong*>& songs) {
 void CatalogueWatch::followEdits(const TrackRows& list) {
     connect(&list, &QAbstractItemModel::dataChanged, this,
             [this, &list](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                editedIn(list, topLeft.row(), bottomRight.row());
+                for (int row = topLeft.row(); row <= bottomRight.row() && row < list.count(); ++row)
+                    emit editedElsewhere(list.song(row));
             });
-}
-
-void CatalogueWatch::editedIn(const TrackRows& list, int first, int last) {
-    for (int row = first; row <= last && row < list.count(); ++row)
-        if (const int at = rowOf(list.song(row)); at >= 0)
-            emit edited(at);
 }
 
 } // namespace kavro

@@ -22,27 +22,27 @@ public:
     const std::vector<TSong*>& songs() const;
     int rowOf(const TSong* song) const; // -1 when the track is not in the catalogue
 
-    // Makes the track the catalogue list's current row, and selects it when asked.
-    void setCurrent(const TSong* song, bool select = false);
+    // Makes the track the catalogue list's current row.
+    void setCurrent(const TSong* song);
     // The catalogue list's selected rows become those of these tracks.
     void select(const std::vector<TSong*>& songs);
 
-    // Edits made through this list of catalogue tracks are reported as well.
+    // Changes of tracks shown in this list of catalogue tracks are reported as well.
     void followEdits(const TrackRows& list);
 
 signals:
     void inserted(int first, int last);     // new rows, there now
     void aboutToErase(int first, int last); // rows about to go, still there
-    void aboutToReorder();                  // the rows are about to be replaced as a whole
     // The rows were replaced: the tracks kept moved, others may have gone or come. before is
     // the list as it was.
     void reordered(const std::vector<TSong*>& before);
     void changed();       // after each of the changes above
     void edited(int row); // the names, size or play time of the track in this row changed
+    // A track shown in a followed list changed; its catalogue row is not looked for, as the
+    // selection renumbers many rows at a time.
+    void editedElsewhere(const kavro::TSong* song);
 
 private:
-    void editedIn(const TrackRows& list, int first, int last);
-
     AppState& state_;
     std::vector<TSong*> before_; // the rows while they are being replaced
 };

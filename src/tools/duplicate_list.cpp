@@ -54,10 +54,6 @@ DuplicateList::DuplicateList(CatalogueWatch& watch, QObject* parent)
         drop(gone);
     });
     connect(&watch, &CatalogueWatch::reordered, this, &DuplicateList::dropMissing);
-    connect(&watch, &CatalogueWatch::edited, this, [this] {
-        if (!groups_.empty())
-            emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
-    });
 }
 
 void DuplicateList::find() {

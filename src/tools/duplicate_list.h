@@ -27,8 +27,7 @@ public:
 
     explicit DuplicateList(CatalogueWatch& watch, QObject* parent = nullptr);
 
-    void find(); // in the catalogue as it is now
-    const std::vector<DuplicateGroup>& groups() const { return groups_; }
+    void find();            // in the catalogue as it is now
     void choose(int group); // -1 for none
     int chosen() const { return chosen_; }
     TrackList& tracks() { return tracks_; }

@@ -37,7 +37,6 @@ public:
     // The names of the track in this row of songs changed.
     void refresh(const std::vector<TSong*>& songs, std::size_t row);
 
-    std::size_t size() const { return rows_.size(); }
     std::size_t bytes() const; // held, for the benchmark's account
 
     // The rows holding every word, ascending; every row when there are no words.

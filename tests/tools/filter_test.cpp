@@ -197,6 +197,18 @@ TEST_F(FilterTest, EditingAShownRowChangesItsTrackAndWhatTheFilterFinds) {
     EXPECT_THAT(shown(), ElementsAre("High Water"));
 }
 
+TEST_F(FilterTest, EditsThroughTheSelectionAreFoundToo) {
+    filter.setText("gulls");
+    selectRows({4});
+    state.sel.setCurrentRow(0);
+    dialogs.edits = {ScriptedDialogs::Edit{"Blue Monday", "", "Puffins"}};
+    allDblClick(state, state.sel, dialogs);
+    filter.setText("puffins");
+    EXPECT_THAT(shown(), ElementsAre("Puffins"));
+    filter.setText("gulls");
+    EXPECT_THAT(shown(), ElementsAre());
+}
+
 TEST_F(FilterTest, TheShownCurrentRowIsTheCataloguesAndTheChosenRowsStayChosen) {
     filter.setText("mira");
     filter.shown().setCurrentRow(1);

@@ -262,25 +262,7 @@ void TMainForm::connectState() {
                     fitNumberColumn();
             });
 
-    // Rows of catalogue tracks dropped from elsewhere than the catalogue list itself are added
-    // as the catalogue's are.
-    connect(sel, &TTabListBox::dragOverRow, this,
-            [this](TTabListBox* source, int row, bool& accept) {
-                if (!source || !source->list())
-                    accept = false;
-                else
-                    accept = selDragOver(
-                        state_, holdsCatalogueTracks(source) ? state_.all : *source->list(), row);
-            });
-    connect(sel, &TTabListBox::droppedOnRow, this, [this](TTabListBox* source, int row) {
-        if (!source || !source->list())
-            return;
-        if (holdsCatalogueTracks(source))
-            DropTracks(state_, *source->list(), row);
-        else
-            selDragDrop(state_, *source->list(), row);
-    });
-
+    connectDrops();
     connect(all, &QAbstractItemView::doubleClicked, this,
             [this] { allDblClick(state_, shownCatalogue(), dialogs_); });
     connect(sel, &QAbstractItemView::doubleClicked, this,

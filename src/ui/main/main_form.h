@@ -102,6 +102,7 @@ private:
     void buildMenu();
     void buildToolsMenu();
     void connectTools();
+    void connectDrops();
     void showFiltered(bool active);
     TrackRows& shownCatalogue(); // the catalogue's rows as the list shows them
     bool holdsCatalogueTracks(const TTabListBox* list) const;

@@ -1,6 +1,7 @@
 #include "ui/main/main_form.h"
 
 #include "catalog/core/display_text.h"
+#include "selection/selection_drag.h"
 #include "tools/catalogue_filter.h"
 #include "tools/catalogue_watch.h"
 #include "tools/cd_insert.h"
@@ -84,6 +85,25 @@ void TMainForm::connectTools() {
             [this] { ExportCsv(dialogs_, "Export Catalogue as CSV", watch_->songs()); });
     connect(ExportSelection1, &QAction::triggered, this,
             [this] { ExportCsv(dialogs_, "Export Selection as CSV", state_.sel.songs()); });
+}
+
+// Rows of catalogue tracks dropped from elsewhere than the catalogue list itself (the rows a
+// filter shows, the duplicates' tracks) are added as the catalogue's are.
+void TMainForm::connectDrops() {
+    connect(
+        sel, &TTabListBox::dragOverRow, this, [this](TTabListBox* source, int row, bool& accept) {
+            accept = source && source->list() &&
+                     selDragOver(state_,
+                                 holdsCatalogueTracks(source) ? state_.all : *source->list(), row);
+        });
+    connect(sel, &TTabListBox::droppedOnRow, this, [this](TTabListBox* source, int row) {
+        if (!source || !source->list())
+            return;
+        if (holdsCatalogueTracks(source))
+            DropTracks(state_, *source->list(), row);
+        else
+            selDragDrop(state_, *source->list(), row);
+    });
 }
 
 TrackRows& TMainForm::shownCatalogue() {
