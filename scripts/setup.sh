@@ -23,6 +23,7 @@ packages=(
     lame sox libsox-fmt-mp3 mediainfo beets cdrdao xvfb xdotool imagemagick x11-utils openbox
     dpkg-dev lintian appstream desktop-file-utils man-db
     dbus-daemon playerctl
+    poppler-utils python3
 )
 # Only the fuzzing needs clang and its libFuzzer; the build and the tests use g++.
 if [ "$what" = fuzz ]; then
