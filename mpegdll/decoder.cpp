@@ -70,21 +70,26 @@ void Decoder::start() {
     for (size_t i = 0; i < count; ++i)
         mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
-    int opened = MPG123_ERR;
-    if (stream_) {
-        if (mpg123_replace_reader_handle(handle_, StreamSource::read, StreamSource::lseek,
-                                         nullptr) == MPG123_OK)
-            opened = mpg123_open_handle(handle_, stream_.get());
-        if (opened == MPG123_OK && !stream_->seekable() && stream_->size() > 0)
-            mpg123_set_filesize(handle_, static_cast<off_t>(stream_->size()));
-    } else {
-        if (!file_)
+    if (!reader_) {
+        if (stream_) {
+            reader_ = std::make_unique<StereoBoundReader>(stream_.get(), StreamSource::read,
+                                                          StreamSource::lseek);
+        } else {
             file_ = std::make_unique<FileSource>(path_);
-        FileSource::lseek(file_.get(), 0, SEEK_SET);
-        if (mpg123_replace_reader_handle(handle_, FileSource::read, FileSource::lseek, nullptr) ==
-            MPG123_OK)
-            opened = mpg123_open_handle(handle_, file_.get());
+            reader_ = std::make_unique<StereoBoundReader>(file_.get(), FileSource::read,
+                                                          FileSource::lseek);
+        }
     }
+    if (stream_)
+        reader_->forget();
+    else
+        StereoBoundReader::lseek(reader_.get(), 0, SEEK_SET);
+    int opened = MPG123_ERR;
+    if (mpg123_replace_reader_handle(handle_, StereoBoundReader::read, StereoBoundReader::lseek,
+                                     nullptr) == MPG123_OK)
+        opened = mpg123_open_handle(handle_, reader_.get());
+    if (opened == MPG123_OK && stream_ && !stream_->seekable() && stream_->size() > 0)
+        mpg123_set_filesize(handle_, static_cast<off_t>(stream_->size()));
     long rate = 0;
     int channels = 0;
     int encoding = 0;

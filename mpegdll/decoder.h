@@ -2,6 +2,7 @@
 #pragma once
 
 #include "file_source.h"
+#include "stereo_bound_reader.h"
 #include "stream_source.h"
 
 #include <cstddef>
@@ -65,7 +66,8 @@ private:
     mpg123_handle_struct* handle_ = nullptr;
     std::string path_;
     std::unique_ptr<StreamSource> stream_;
-    std::unique_ptr<FileSource> file_; // when opened by name
+    std::unique_ptr<FileSource> file_;          // when opened by name
+    std::unique_ptr<StereoBoundReader> reader_; // what libmpg123 reads, over stream_ or file_
     long rate_ = 0;
     int channels_ = 0;
     int64_t length_ = 0;

@@ -13,7 +13,9 @@
 namespace kavro::mpegdll {
 
 FileSource::FileSource(const std::string& path) : block_(new unsigned char[block_size]) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is read: without O_NONBLOCK, opening a fifo would wait for a writer
+    // (the flag changes nothing for a regular file).
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat status {};
     if (fd_ < 0 || fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
         if (fd_ >= 0)

@@ -12,7 +12,7 @@ namespace kavro::mpegdll {
 
 class FileSource {
 public:
-    // Fails with the input error when the file cannot be opened.
+    // Fails with the input error when the file cannot be opened or is not a regular file.
     explicit FileSource(const std::string& path);
     ~FileSource();
     FileSource(const FileSource&) = delete;

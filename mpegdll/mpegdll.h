@@ -91,7 +91,8 @@ typedef void (*mpegdll_size_proc)(void* user, void* context, int32_t* res);
  *  why (1). Calling it again on a thread that has its player succeeds and changes nothing. */
 MPEGDLL_API int init(void);
 
-/** Closes the calling thread's open stream (stopping playback) and releases its player. */
+/** Closes the calling thread's open stream (stopping playback, also the end still playing) and
+ *  releases its player. */
 MPEGDLL_API void deinit(void);
 
 /** Opens a stream, closing the one open before. File mode (stream_mode false): filename is a
@@ -111,10 +112,12 @@ MPEGDLL_API void Open(const char* filename, int stream_mode, mpegdll_open_proc o
  *  change nothing. */
 MPEGDLL_API void Pause(int resume);
 
-/** Stops playback at once, dropping the audio the output still holds, and waits for the play
- *  thread to finish; the stream stays open and the play-ended byte is left alone. Stopping just
- *  after playback ended is no error; error 2 when nothing has played since Open() or the last
- *  Stop(). */
+/** Stops playback at once, dropping the audio the output still holds (also the end of a
+ *  playback that has ended), and waits for the play thread to finish; the stream stays open and
+ *  the play-ended byte is left alone. A play thread held up inside a sound device that takes
+ *  no audio is not waited for: it finishes by itself, and the next play opens the device
+ *  afresh. Stopping just after playback ended is no error; error 2 when nothing has played
+ *  since Open() or the last Stop(). */
 MPEGDLL_API void Stop(void);
 
 /** Plays again from the start position of the last Play(), with the same end, device and
@@ -129,7 +132,13 @@ MPEGDLL_API void Restart(void);
  *  *ended with an atomic release store; the caller reads it with std::atomic_ref<uint8_t>
  *  (acquire) and may clear it while nothing plays. ended may be null; it must stay valid until
  *  Close(). Returns 0 on success, else 1 with LastError() 2 (nothing open, already playing) or 5
- *  (the output cannot be opened). */
+ *  (the output cannot be opened).
+ *
+ *  On a sound output the end is reached when the output has all of the audio, which it then
+ *  plays out by itself (a fraction of a second), also after Close(). A Play() or Restart() of a
+ *  stream with the same rate and channels during that time follows it without a gap, so that a
+ *  play list plays sample-continuous through Close(), Open() and Play(). Another format waits
+ *  for it to play out. */
 MPEGDLL_API int32_t Play(int32_t start_ms, int32_t end_ms, uint8_t* ended);
 
 /** Stores the play thread's priority as a Windows thread priority level (-15 idle, -2 .. 2,
@@ -142,8 +151,8 @@ MPEGDLL_API void SetPriority(int32_t priority);
  *  taken as 0. filename may be null for device 0. Never an error; failures show at Play(). */
 MPEGDLL_API void SetOutputDevice(int32_t device, const char* filename);
 
-/** Stops playback at once, as Stop() does, and closes the stream. Without an open stream it does
- *  nothing. */
+/** Stops playback at once, as Stop() does, and closes the stream; the end of a playback that
+ *  has ended plays out (see Play()). Without an open stream it does nothing. */
 MPEGDLL_API void Close(void);
 
 /** Sampling rate of the open stream in Hz; 0 and error 2 when nothing is open. */

@@ -21,7 +21,9 @@ constexpr const char* file_module = "raw";
 Output::Output() : handle_(out123_new()) {
     if (!handle_)
         fail(MPEGDLL_ERR_INTERNAL);
-    out123_param_int(handle_, OUT123_FLAGS, OUT123_QUIET);
+    // Without KEEP_PLAYING (a default that setting the flags clears) a write is cut at the
+    // device's block size: a pause's held audio, resumed in one write, would fail.
+    out123_param_int(handle_, OUT123_FLAGS, OUT123_QUIET | OUT123_KEEP_PLAYING);
 }
 
 Output::~Output() {
@@ -33,9 +35,13 @@ void Output::open(int device, const std::string& file, long rate, int channels) 
     const bool to_file = device == MPEGDLL_DEVICE_PCMFILE;
     if (open_ && !to_file && device_ != MPEGDLL_DEVICE_PCMFILE && rate == rate_ &&
         channels == channels_) {
-        discard();
+        if (unheard_frames() == 0)
+            restart_clock();
         return;
     }
+    // The end of the last stream is heard before the device takes another format.
+    if (open_ && plays_on())
+        out123_drain(handle_);
     release();
     // The raw module writes to standard output when it gets no name.
     if (to_file && file.empty())

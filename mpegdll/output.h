@@ -3,7 +3,9 @@
 // A sound output holds a fraction of a second of audio that has been handed to it but not yet
 // heard. Ending early drops that audio instead of letting it play out; a pause drops it too but
 // keeps it, to be played first when playing goes on. A sound device stays open between plays
-// of one format, so that starting the next track costs no new connection to the sound server.
+// of one format, so that starting the next track costs no new connection to the sound server;
+// the end of one stream plays out while the next one is opened, and the next one's audio
+// follows it without a gap.
 #pragma once
 
 #include <chrono>
@@ -25,7 +27,9 @@ public:
     Output& operator=(const Output&) = delete;
 
     // Device 2 writes into file (created afresh), any other the default sound output, kept from
-    // the last play when it has this format. Fails with the output error.
+    // the last play when it has this format: what it still plays of that play comes first. A
+    // sound device of another format is let play out before it closes. Fails with the output
+    // error.
     void open(int device, const std::string& file, long rate, int channels);
     // Plays what a pause held back, then bytes. False when the device took less than everything.
     bool play(const void* bytes, size_t count);
@@ -35,6 +39,8 @@ public:
     void discard();
     // How long the device will go on playing what it was given.
     std::chrono::nanoseconds unheard() const;
+    // A sound device that has started playing: it plays what it holds to the end by itself.
+    bool plays_on() const { return live_ && full_known_; }
     // Lets the device play out what it holds; a file is closed.
     void finish();
     // Silences the device at once, dropping what it holds; a file is closed.

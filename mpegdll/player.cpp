@@ -79,27 +79,28 @@ void Player::restart() {
 }
 
 void Player::pause(bool resume) {
-    std::lock_guard lock(control_mutex_);
+    if (!control_)
+        fail(MPEGDLL_ERR_MODE);
+    Control& control = *control_;
+    std::lock_guard lock(control.mutex);
     // Under the lock: the play thread marks its end under it too.
     if (!is_running(mode_))
         fail(MPEGDLL_ERR_MODE);
-    pause_requested_ = !resume;
+    control.pause_requested = !resume;
     mode_ = resume ? MPEGDLL_MODE_PLAYING : MPEGDLL_MODE_PAUSED;
-    control_changed_.notify_all();
+    control.changed.notify_all();
 }
 
 void Player::stop() {
     // An end that came just before is no error: the caller could not have seen it yet.
     if (!is_running(mode_) && mode_ != MPEGDLL_MODE_ENDED)
         fail(MPEGDLL_ERR_MODE);
-    join();
-    mode_ = MPEGDLL_MODE_OPENED;
+    halt();
 }
 
 void Player::reset() {
     opened();
-    join();
-    mode_ = MPEGDLL_MODE_OPENED;
+    halt();
     std::lock_guard lock(decoder_mutex_);
     decoder_->rewind();
     ++seek_count_;
@@ -157,32 +158,71 @@ void Player::start_thread() {
         ++seek_count_;
         position_ = decoder_->tell();
     }
-    output_.open(device_, file_, decoder_->rate(), decoder_->channels());
-    pause_requested_ = false;
-    stop_requested_ = false;
+    if (!output_)
+        output_ = std::make_shared<Output>();
+    output_->open(device_, file_, decoder_->rate(), decoder_->channels());
+    auto control = std::make_shared<Control>();
     play_error_ = MPEGDLL_OK;
     mode_ = MPEGDLL_MODE_PLAYING;
     try {
-        thread_ = std::thread(&Player::run, this);
+        thread_ = std::thread([this, control, output = output_] {
+            run(*control, *output);
+            std::lock_guard lock(control->mutex);
+            control->finished = true;
+            control->changed.notify_all();
+        });
     } catch (...) {
-        output_.close();
+        output_->close();
         mode_ = MPEGDLL_MODE_OPENED;
         fail(MPEGDLL_ERR_INTERNAL);
     }
+    control_ = std::move(control);
+}
+
+void Player::halt() {
+    join();
+    // A close leaves the end of playback to be heard; a stop silences it too.
+    if (output_)
+        output_->discard();
+    mode_ = MPEGDLL_MODE_OPENED;
 }
 
 void Player::join() {
     if (!thread_.joinable())
         return;
-    {
-        std::lock_guard lock(control_mutex_);
-        stop_requested_ = true;
+    Control& control = *control_;
+    std::unique_lock lock(control.mutex);
+    control.stop_requested = true;
+    control.changed.notify_all();
+    // A device that works takes a chunk once it has played what it holds before it: no more
+    // than its buffer, a quarter of a second for libout123's sound servers.
+    const auto patience = std::chrono::milliseconds(400);
+    if (!control.changed.wait_for(lock, patience, [&] { return control.finished; })) {
+        control.changed.wait(lock, [&] { return control.finished || control.in_device; });
+        if (!control.finished) {
+            lock.unlock();
+            thread_.detach();
+            output_.reset();
+            return;
+        }
     }
-    control_changed_.notify_all();
+    lock.unlock();
     thread_.join();
 }
 
-void Player::run() {
+template <typename Call> bool Player::in_device(Control& control, Call call) {
+    {
+        std::lock_guard lock(control.mutex);
+        control.in_device = true;
+        control.changed.notify_all();
+    }
+    call();
+    std::lock_guard lock(control.mutex);
+    control.in_device = false;
+    return !control.stop_requested;
+}
+
+void Player::run(Control& control, Output& output) {
     apply_thread_priority(priority_);
     uint64_t seen_seeks = 0;
     {
@@ -191,25 +231,24 @@ void Player::run() {
     }
     Outcome outcome = Outcome::ended;
     do {
-        outcome = decode(seen_seeks);
+        outcome = decode(control, output, seen_seeks);
         if (outcome == Outcome::ended)
-            outcome = play_out(seen_seeks);
+            outcome = play_out(control, output, seen_seeks);
     } while (outcome == Outcome::sought);
-    if (outcome == Outcome::stopped)
-        return;
-    if (outcome == Outcome::failed)
-        output_.close();
-    end_playing();
+    if (outcome != Outcome::ended)
+        output.close();
+    if (outcome != Outcome::stopped)
+        end_playing(control);
 }
 
-Player::Outcome Player::decode(uint64_t& seen_seeks) {
+Player::Outcome Player::decode(Control& control, Output& output, uint64_t& seen_seeks) {
     // Small writes: a device takes each one as soon as it has room, so a stop, a pause or a
     // seek waits for no more than this much audio.
     const int64_t chunk_samples = std::max<int64_t>(decoder_->rate() / 100, 64);
     std::vector<unsigned char> buffer(static_cast<size_t>(chunk_samples) *
                                       decoder_->bytes_per_sample());
     for (bool finished = false; !finished;) {
-        if (!wait_while_paused())
+        if (!wait_while_paused(control, output))
             return Outcome::stopped;
         Decoder::Chunk chunk;
         uint64_t seeks = 0;
@@ -224,13 +263,18 @@ Player::Outcome Player::decode(uint64_t& seen_seeks) {
             after = decoder_->tell();
         }
         // What the device still holds is from before the seek.
-        if (seeks != seen_seeks) {
-            output_.discard();
-            seen_seeks = seeks;
-        }
-        if (!output_.play(buffer.data(), chunk.bytes)) {
+        const bool stale = seeks != seen_seeks;
+        seen_seeks = seeks;
+        bool played = false;
+        if (!in_device(control, [&] {
+                if (stale)
+                    output.discard();
+                played = output.play(buffer.data(), chunk.bytes);
+            }))
+            return Outcome::stopped;
+        if (!played) {
             play_error_ = MPEGDLL_ERR_OUTPUT;
-            output_.release(); // opened afresh by the next play
+            output.release(); // opened afresh by the next play
             return Outcome::failed;
         }
         {
@@ -248,47 +292,55 @@ Player::Outcome Player::decode(uint64_t& seen_seeks) {
     return Outcome::ended;
 }
 
-bool Player::wait_while_paused() {
-    std::unique_lock lock(control_mutex_);
-    if (pause_requested_ && !stop_requested_) {
-        output_.hold();
-        control_changed_.wait(lock, [this] { return !pause_requested_ || stop_requested_; });
+bool Player::wait_while_paused(Control& control, Output& output) {
+    std::unique_lock lock(control.mutex);
+    if (control.pause_requested && !control.stop_requested) {
+        output.hold();
+        control.changed.wait(lock,
+                             [&] { return !control.pause_requested || control.stop_requested; });
     }
-    if (!stop_requested_)
-        return true;
-    output_.close();
-    return false;
+    return !control.stop_requested;
 }
 
-// The end's audio is heard out while a stop, a pause or a seek can still come.
-Player::Outcome Player::play_out(uint64_t seen_seeks) {
+// The end's audio is heard out while a stop, a pause or a seek can still come. A device that
+// has started plays it out by itself: playback has ended as soon as it has it all, and the next
+// stream's audio, when it comes soon, follows it without a gap.
+Player::Outcome Player::play_out(Control& control, Output& output, uint64_t seen_seeks) {
     for (;;) {
-        if (!wait_while_paused())
+        if (!wait_while_paused(control, output))
             return Outcome::stopped;
         {
             std::lock_guard lock(decoder_mutex_);
             if (seek_count_ != seen_seeks)
                 return Outcome::sought;
         }
-        if (!output_.play(nullptr, 0)) { // what the pause held back
+        bool played = false;
+        if (!in_device(control,
+                       [&] { played = output.play(nullptr, 0); })) // what a pause held back
+            return Outcome::stopped;
+        if (!played) {
             play_error_ = MPEGDLL_ERR_OUTPUT;
-            output_.release();
+            output.release();
             return Outcome::failed;
         }
-        const auto left = output_.unheard();
+        if (output.plays_on())
+            return Outcome::ended;
+        const auto left = output.unheard();
         if (left <= std::chrono::nanoseconds::zero())
             break;
-        std::unique_lock lock(control_mutex_);
-        control_changed_.wait_for(
+        std::unique_lock lock(control.mutex);
+        control.changed.wait_for(
             lock, std::min<std::chrono::nanoseconds>(left, std::chrono::milliseconds(10)));
     }
-    output_.finish();
+    // A device that never filled may not have started: draining starts it.
+    if (!in_device(control, [&] { output.finish(); }))
+        return Outcome::stopped;
     return Outcome::ended;
 }
 
-void Player::end_playing() {
-    std::lock_guard lock(control_mutex_);
-    if (stop_requested_)
+void Player::end_playing(Control& control) {
+    std::lock_guard lock(control.mutex);
+    if (control.stop_requested)
         return;
     mode_ = MPEGDLL_MODE_ENDED;
     if (ended_)

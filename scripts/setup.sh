@@ -18,11 +18,12 @@ esac
 packages=(
     cmake ninja-build g++ pkg-config perl
     qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
-    libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio libtag1-dev libsoxr-dev
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
-    lame mediainfo beets cdrdao xvfb xdotool imagemagick x11-utils openbox
+    libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio pulseaudio-utils
+    libtag1-dev libsoxr-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+    lame sox libsox-fmt-mp3 mediainfo beets cdrdao xvfb xdotool imagemagick x11-utils openbox
     dpkg-dev lintian appstream desktop-file-utils man-db
     dbus-daemon playerctl
+    poppler-utils python3
 )
 # Only the fuzzing needs clang and its libFuzzer; the build and the tests use g++.
 if [ "$what" = fuzz ]; then
@@ -53,14 +54,17 @@ if [ "$what" = fuzz ]; then
     exec "$root/scripts/fuzz.sh" "${@:2}"
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 if [ "$what" = test ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+        >/dev/null
     cmake --build "$build"
     exec ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 fi
 
 # Only the program, its decoder library and its converter; the tests and benchmarks wait for the
 # test command.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+    >/dev/null
 cmake --build "$build" --target kavro mpegdll kavro-conv
 
 "$root/scripts/make-demo.sh" "$root/demo" "$build/bin"

@@ -7,6 +7,7 @@
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/ordering.h"
 #include "catalog/core/user_dialogs.h"
+#include "generated_catalogue.h"
 #include "platform/memory.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <sys/resource.h>
 
@@ -105,60 +105,6 @@ void PrintMemory(const char* step, std::size_t bytes, std::size_t before, std::s
                 double(grown) / double(fileSize));
 }
 
-std::string Word(std::mt19937& random, int minLength, int maxLength) {
-    static const char* syllables[] = {"ka", "ro", "mi", "la", "ne", "to", "su", "ra", "vi", "don",
-                                      "el", "ar", "mo", "ti", "gu", "be", "sa", "no", "re", "li"};
-    std::uniform_int_distribution<int> length(minLength, maxLength);
-    std::uniform_int_distribution<int> pick(0, 19);
-    std::string word;
-    const int target = length(random);
-    while (static_cast<int>(word.size()) < target)
-        word += syllables[pick(random)];
-    word[0] = static_cast<char>(word[0] - 32);
-    return word;
-}
-
-std::string Name(std::mt19937& random, int words, int minLength, int maxLength) {
-    std::string name;
-    for (int i = 0; i < words; ++i)
-        name += (i ? " " : "") + Word(random, minLength, maxLength);
-    return name;
-}
-
-// Artists of 1-3 words, albums of 1-3 words, tracks of 1-4 words, file names made of them as
-// on a real CD: ARTIST\ALBUM\NN TRACK.MP3.
-void Generate(const std::string& file, int tracks) {
-    std::mt19937 random(42);
-    std::ofstream out(file, std::ios::binary);
-    out << std::string(134, 'h') << "\r\n" << std::string(209, '-') << "\r\n";
-    std::uniform_int_distribution<int> words(1, 3), trackWords(1, 4), seconds(90, 420),
-        size(1500000, 9000000);
-    int n = 0;
-    while (n < tracks) {
-        const std::string artist = Name(random, words(random), 3, 8);
-        const std::string cd = "CD" + std::to_string(1000 + n / 150);
-        for (int album = 0; album < 3 && n < tracks; ++album) {
-            const std::string albumName = Name(random, words(random), 3, 8);
-            for (int t = 1; t <= 12 && n < tracks; ++t, ++n) {
-                const std::string track = Name(random, trackWords(random), 3, 7);
-                char head[64];
-                const int s = seconds(random);
-                std::snprintf(head, sizeof head, "%-10s; %02d:%02d; %08d; ", cd.c_str(), s / 60,
-                              s % 60, size(random));
-                std::string names = artist + "; " + albumName + "; " + track + "; ";
-                names.resize(std::max<std::size_t>(names.size(), 85), ' ');
-                char number[8];
-                std::snprintf(number, sizeof number, "%02d ", t);
-                std::string path = artist + "\\" + albumName + "\\" + number + track + ".MP3";
-                for (char& c : path)
-                    if (c >= 'a' && c <= 'z')
-                        c = static_cast<char>(c - 32);
-                out << head << names << path << "\r\n";
-            }
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -167,7 +113,7 @@ int main(int argc, char** argv) {
     // catalogue_bench --write FILE TRACKS only writes the generated catalogue, for the window's
     // benchmark.
     if (argc == 4 && std::string(argv[1]) == "--write") {
-        Generate(argv[2], std::atoi(argv[3]));
+        kavro::bench::GenerateCatalogue(argv[2], std::atoi(argv[3]));
         return 0;
     }
     const int tracks = argc > 1 ? std::atoi(argv[1]) : 200000;
@@ -175,7 +121,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     const std::string file = (folder / "bench.lst").string();
     const std::string written = (folder / "written.lst").string();
-    Generate(file, tracks);
+    kavro::bench::GenerateCatalogue(file, tracks);
     const auto fileSize = std::filesystem::file_size(file);
 
     SilentDialogs dialogs;

@@ -14,6 +14,7 @@
 #include "output/measure_ahead.h"
 #include "player/mpeg_player.h"
 #include "real_corpus.h"
+#include "run_program.h"
 #include "scripted_dialogs.h"
 #include "test_audio.h"
 

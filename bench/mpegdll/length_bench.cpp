@@ -1,6 +1,7 @@
 // Lengths of 200 MP3 files of mixed kinds through the library and through mediainfo, in one
 // run: the time each takes and how many lengths each gets exactly right against a full decode.
 #include "mpegdll.h"
+#include "run_program.h"
 #include "temp_folder.h"
 #include "test_audio.h"
 

@@ -30,17 +30,34 @@ bool selDragOver(AppState& state, const TrackRows& source, int dropRow) {
 
 void selDragDrop(AppState& state, const TrackRows& source, int dropRow) {
     if (&source == &state.all)
-        AddTracksToSelection(state, state.all.selectedRows(), dropRow);
+        DropTracks(state, state.all, dropRow);
     else if (&source == &state.sel && state.sel.currentRow() >= 0)
         MoveSelectionRow(state, state.sel.currentRow(), dropRow);
 }
 
+std::vector<TSong*> SelectedTracks(const TrackRows& list) {
+    std::vector<TSong*> songs;
+    for (const int row : list.selectedRows())
+        songs.push_back(list.song(row));
+    return songs;
+}
+
+void DropTracks(AppState& state, const TrackRows& source, int dropRow) {
+    AddTracksToSelection(state, SelectedTracks(source), dropRow);
+}
+
 void AddTracksToSelection(AppState& state, const std::vector<int>& catalogueRows, int dropRow) {
-    if (catalogueRows.empty())
+    std::vector<TSong*> songs;
+    for (const int row : catalogueRows)
+        songs.push_back(state.all.song(row));
+    AddTracksToSelection(state, songs, dropRow);
+}
+
+void AddTracksToSelection(AppState& state, const std::vector<TSong*>& songs, int dropRow) {
+    if (songs.empty())
         return;
     int p = ClampedDropRow(state, dropRow);
-    for (const int row : catalogueRows) {
-        TSong* song = state.all.song(row);
+    for (TSong* song : songs) {
         if (song->Number > 0) {
             Tell(state.dialogs, AlreadySelectedText(*song), MessageKind::Error);
             continue;
@@ -55,7 +72,11 @@ void AddTracksToSelection(AppState& state, const std::vector<int>& catalogueRows
 }
 
 void AppendCatalogueSelection(AppState& state) {
-    selDragDrop(state, state.all, state.sel.count());
+    AppendCatalogueSelection(state, state.all);
+}
+
+void AppendCatalogueSelection(AppState& state, const TrackRows& list) {
+    DropTracks(state, list, state.sel.count());
 }
 
 void MoveSelectionRow(AppState& state, int from, int dropRow) {

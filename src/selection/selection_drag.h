@@ -20,13 +20,24 @@ bool selDragOver(AppState& state, const TrackRows& source, int dropRow);
 // current row.
 void selDragDrop(AppState& state, const TrackRows& source, int dropRow);
 
-// Inserts the tracks of these catalogue rows (ascending) at dropRow, refusing each one that
-// is already selected with a message; the last inserted row becomes current.
+// Inserts these tracks at dropRow, refusing each one that is already selected with a message;
+// the last inserted row becomes current.
+void AddTracksToSelection(AppState& state, const std::vector<TSong*>& songs, int dropRow);
+// The same for the tracks of these catalogue rows (ascending).
 void AddTracksToSelection(AppState& state, const std::vector<int>& catalogueRows, int dropRow);
 
+// The tracks of a list's selected rows, from the top.
+std::vector<TSong*> SelectedTracks(const TrackRows& list);
+
+// A drop of the selected rows of a list of catalogue tracks other than the catalogue list (the
+// rows a filter shows, say): they are added as the catalogue's own are.
+void DropTracks(AppState& state, const TrackRows& source, int dropRow);
+
 // Insert and Enter in the catalogue list: its selected tracks go to the end of the selection,
-// as a drop below the last row puts them.
+// as a drop below the last row puts them. The list is the catalogue's or one showing some of
+// its tracks.
 void AppendCatalogueSelection(AppState& state);
+void AppendCatalogueSelection(AppState& state, const TrackRows& list);
 
 // Moves the selection row `from` to just before the row it was dropped on.
 void MoveSelectionRow(AppState& state, int from, int dropRow);

@@ -37,6 +37,7 @@ bool WriteSelectionFile(AppState& state, std::string_view name) {
     if (!ReplaceFile(name, SelectionFileText(state), error))
         return false;
     state.SelectionChanged = false;
+    state.SelectionFileName = name;
     return true;
 }
 
@@ -46,6 +47,7 @@ bool ReadSelectionFile(AppState& state, std::string_view name) {
     if (!ReadWholeFile(name, contents))
         return false;
     ReadSelectionText(state, contents);
+    state.SelectionFileName = name;
     return true;
 }
 

@@ -49,6 +49,7 @@ void ClearSelection(AppState& state) {
     for (TSong* song : state.sel.songs())
         song->Number = 0;
     state.sel.clear();
+    state.SelectionFileName.clear();
     ShowSelectionTotals(state);
 }
 

@@ -1,11 +1,19 @@
 #include "catalog/core/slab_pool.h"
 
+#include "catalog/core/song.h"
+#include "platform/memory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
+
+#if KAVRO_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace kavro {
 namespace {
@@ -77,6 +85,60 @@ TEST(SlabPoolTest, FillersOnSeveralThreadsShareOnePool) {
     }
     const SlabPool::Filler next(pool);
     EXPECT_EQ(static_cast<char*>(pool.allocate(5)), last + 5);
+}
+
+// Whether AddressSanitizer reports a use of the byte at address.
+bool Poisoned(const void* address) {
+#if KAVRO_ADDRESS_SANITIZER
+    return __asan_address_is_poisoned(address);
+#else
+    static_cast<void>(address);
+    return false;
+#endif
+}
+
+// Reads a value as the program would, never left out by the optimiser.
+template <typename T> T ReadBack(const T& value) {
+    return *static_cast<const volatile T*>(&value);
+}
+
+class SanitizedPoolDeathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!KAVRO_ADDRESS_SANITIZER)
+            GTEST_SKIP() << "the pools are watched in AddressSanitizer builds (-DKAVRO_ASAN=ON)";
+    }
+};
+
+// What is freed or not yet handed out is poisoned, what is handed out (again) is not: a record
+// freed while another is live, whose freed piece also holds the chain of freed pieces, and a
+// name too short to hold that chain.
+TEST_F(SanitizedPoolDeathTest, OnlyPiecesHandedOutAreUsable) {
+    struct Case {
+        std::size_t alignment, size;
+    };
+    for (const Case c : {Case{alignof(TSong), sizeof(TSong)}, Case{1, 3}}) {
+        SCOPED_TRACE(c.size);
+        SlabPool pool(c.alignment);
+        char* live = static_cast<char*>(pool.allocate(c.size));
+        char* freed = static_cast<char*>(pool.allocate(c.size));
+        EXPECT_TRUE(Poisoned(freed + c.size)) << "the rest of the chunk";
+        pool.release(freed, c.size);
+        EXPECT_TRUE(Poisoned(freed));
+        EXPECT_FALSE(Poisoned(live));
+        ASSERT_EQ(pool.allocate(c.size), freed);
+        for (std::size_t i = 0; i < c.size; ++i)
+            EXPECT_FALSE(Poisoned(freed + i)) << i;
+    }
+}
+
+// A track record read after it was freed stops the program with the sanitizer's report.
+TEST_F(SanitizedPoolDeathTest, AUseOfAFreedRecordIsReported) {
+    const std::unique_ptr<TSong> live(new TSong); // keeps the pool from being emptied
+    TSong* volatile freed = new TSong; // a pointer kept somewhere after its record was freed
+    freed->Seconds = 215;
+    delete freed;
+    EXPECT_DEATH(ReadBack(freed->Seconds), "AddressSanitizer: use-after-poison");
 }
 
 } // namespace

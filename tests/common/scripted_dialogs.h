@@ -68,9 +68,11 @@ public:
         fileRequests.push_back(request);
         return nextName();
     }
+    std::vector<std::string> inputInitials; // the text each input prompt offered
     std::optional<std::string> inputText(const std::string& caption, const std::string& prompt,
-                                         const std::string&) override {
+                                         const std::string& initial) override {
         asked.push_back({"input", caption + "|" + prompt});
+        inputInitials.push_back(initial);
         return nextName();
     }
     bool editTrack(const std::string& fileName, std::string& artist, std::string& album,
@@ -141,6 +143,16 @@ public:
         if (!importTracksScript)
             throw std::logic_error("unscripted import tracks dialog");
         importTracksScript(dialog);
+    }
+
+    // The print dialog: the script plays the printer the user chose, or cancels with none.
+    std::function<bool(const std::function<void(QPagedPaintDevice&)>&)> printer;
+    bool print(const std::string& document,
+               const std::function<void(QPagedPaintDevice&)>& paint) override {
+        asked.push_back({"print", document});
+        if (!printer)
+            throw std::logic_error("unscripted print dialog");
+        return printer(paint);
     }
 
     std::vector<std::string> texts() const {

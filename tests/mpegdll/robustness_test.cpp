@@ -1,7 +1,14 @@
 // Files that are not what they claim: every one opens with an error code or plays to its end.
+#include "captured_stderr.h"
 #include "library_fixture.h"
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace kavro::test {
 namespace {
@@ -11,22 +18,25 @@ protected:
     // Opens the bytes as a file; when that works, plays them to a PCM file to their end. A
     // file cut short or with junk around whole frames has the length of a full decode; frames
     // damaged inside may decode to less than their headers say, and the play then ends early.
+    // The library says nothing on standard error about any of them.
     void open_and_play(const std::string& bytes, bool frames_intact) {
         const std::string file = folder.write("damaged.mp3", bytes);
+        const std::optional<Pcm> reference = full_decode(file); // libmpg123 alone may print
+        CapturedStderr captured;
         const int32_t error = open_file(file);
         ASSERT_TRUE(error == MPEGDLL_OK || error == MPEGDLL_ERR_INPUT) << error;
-        const std::optional<Pcm> reference = full_decode(file);
-        if (error != MPEGDLL_OK)
-            return;
-        ASSERT_TRUE(reference);
-        if (frames_intact) {
-            EXPECT_EQ(GetLength(), reference->length_ms());
+        if (error == MPEGDLL_OK) {
+            ASSERT_TRUE(reference);
+            if (frames_intact) {
+                EXPECT_EQ(GetLength(), reference->length_ms());
+            }
+            const std::string pcm = play_to_pcm();
+            const int64_t samples = static_cast<int64_t>(pcm.size()) / (2 * reference->channels);
+            EXPECT_EQ(GetCurrentPos(), samples * 1000 / reference->rate);
+            EXPECT_LE(GetCurrentPos(), GetLength());
+            Close();
         }
-        const std::string pcm = play_to_pcm();
-        const int64_t samples = static_cast<int64_t>(pcm.size()) / (2 * reference->channels);
-        EXPECT_EQ(GetCurrentPos(), samples * 1000 / reference->rate);
-        EXPECT_LE(GetCurrentPos(), GetLength());
-        Close();
+        EXPECT_EQ(captured.text(), "");
     }
 };
 
@@ -94,6 +104,31 @@ TEST_F(Damaged, AThousandFuzzedVariantsOfARealFile) {
         if (HasFatalFailure())
             return;
     }
+}
+
+// Opening a fifo to read it would wait for a writer: it is refused at once, as input that is no
+// file. (A writer is let in when the open waits, so that the test ends either way.)
+TEST_F(Damaged, AFifoIsRefusedWithoutWaitingForAWriter) {
+    const std::string fifo = folder.file("fifo.mp3");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<int32_t> error = -1;
+    std::atomic<int32_t> mode = -1;
+    std::thread opening([&] {
+        init(); // a thread of its own has a player of its own
+        const int32_t opened = open_file(fifo);
+        mode = GetPlayerMode();
+        deinit();
+        error = opened;
+    });
+    for (int waited = 0; error < 0 && waited < 2000; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool waited_for_writer = error < 0;
+    if (waited_for_writer)
+        close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    opening.join();
+    EXPECT_FALSE(waited_for_writer);
+    EXPECT_EQ(error, MPEGDLL_ERR_INPUT);
+    EXPECT_EQ(mode, MPEGDLL_MODE_CLOSED);
 }
 
 } // namespace

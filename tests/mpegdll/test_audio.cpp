@@ -1,18 +1,13 @@
 #include "test_audio.h"
 
+#include "tone_mp3.h"
+
 #include <mpg123.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <numbers>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace kavro::test {
 
@@ -92,14 +87,14 @@ const std::vector<Mp3Kind>& mp3_kinds() {
 namespace {
 
 // A rising sine sweep: every frame differs, so a sample offset shows in a comparison.
-std::string tone(long rate, int channels, double seconds) {
-    const auto frames = static_cast<int64_t>(seconds * rate);
+std::string sweep(int channels, double seconds) {
+    const auto frames = static_cast<int64_t>(seconds * ToneRate);
     std::string data;
     data.reserve(static_cast<size_t>(frames * channels * 2));
     double phase = 0;
     for (int64_t i = 0; i < frames; ++i) {
         const double frequency = 200.0 + 1800.0 * static_cast<double>(i) / frames;
-        phase += 2 * std::numbers::pi * frequency / rate;
+        phase += 2 * std::numbers::pi * frequency / ToneRate;
         const auto value = static_cast<int16_t>(12000 * std::sin(phase));
         for (int c = 0; c < channels; ++c) {
             data.push_back(static_cast<char>(value & 0xff));
@@ -113,49 +108,7 @@ std::string tone(long rate, int channels, double seconds) {
 
 bool make_mp3(const Mp3Kind& kind, double seconds, const std::string& target) {
     // lame reads raw samples at 44.1 kHz stereo or mono and resamples where the kind asks.
-    const int channels = kind.channels;
-    const std::string raw = target + ".raw";
-    std::ofstream(raw, std::ios::binary) << tone(44100, channels, seconds);
-    std::vector<std::string> arguments = {"lame",
-                                          "--quiet",
-                                          "-r",
-                                          "-s",
-                                          "44.1",
-                                          "--bitwidth",
-                                          "16",
-                                          "--signed",
-                                          "--little-endian",
-                                          "-m",
-                                          channels == 1 ? "m" : "j"};
-    arguments.insert(arguments.end(), kind.lame_options.begin(), kind.lame_options.end());
-    arguments.push_back(raw);
-    arguments.push_back(target);
-    const bool made = run_program(arguments) == 0;
-    std::remove(raw.c_str());
-    return made;
-}
-
-int run_program(const std::vector<std::string>& arguments, const std::string& output_file,
-                const std::string& error_file) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_file.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return encode_mp3(sweep(kind.channels, seconds), kind.channels, kind.lame_options, target);
 }
 
 std::vector<std::vector<std::string>> read_table(const std::string& file) {

@@ -2,6 +2,8 @@
 // reference every result is held against, a plain full decode with libmpg123.
 #pragma once
 
+#include "run_program.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,12 +39,6 @@ const std::vector<Mp3Kind>& mp3_kinds();
 
 // Encodes a tone sweep of the given length with lame into target; false when lame fails.
 bool make_mp3(const Mp3Kind& kind, double seconds, const std::string& target);
-
-// Runs a program with arguments, no shell, its output into output_file and its errors into
-// error_file (both discarded by default); its exit code, -1 when it could not be started.
-int run_program(const std::vector<std::string>& arguments,
-                const std::string& output_file = "/dev/null",
-                const std::string& error_file = "/dev/null");
 
 // Tab-separated rows of a text file, the header row dropped.
 std::vector<std::vector<std::string>> read_table(const std::string& file);

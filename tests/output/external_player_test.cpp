@@ -2,6 +2,7 @@
 #include "catalog/settings/setup.h"
 #include "output/external_player.h"
 #include "output/play_list.h"
+#include "run_program.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
 #include "test_audio.h"

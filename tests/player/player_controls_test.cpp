@@ -1,6 +1,9 @@
 #include "catalog/commands/catalogue_tracks.h"
+#include "catalog/core/locator.h"
 #include "catalog/core/song.h"
 #include "controls_fixture.h"
+
+#include <sys/stat.h>
 
 namespace kavro::test {
 namespace {
@@ -72,6 +75,30 @@ TEST_F(ControlsTest, CancelledLocatorLeavesEverythingPlaying) {
     EXPECT_THAT(fake->Calls(), IsEmpty());
     EXPECT_EQ(controls.PlayingSong(), Track(0));
     EXPECT_EQ(view.playingName, TrackTitle(*Track(0)));
+}
+
+// A fifo is no track's file (the player would wait in opening it for a writer): a source path
+// that holds one is passed over, and without a regular file on another the CD is asked for.
+TEST_F(ControlsTest, AFifoIsNotFound) {
+    TempFolder second;
+    state.settings.SourcePaths[2] = second.path().string() + "/";
+    state.settings.SourcePathCount = 2;
+    for (const std::string& file : {media.file("S1.MP3"), media.file("S2.MP3")}) {
+        std::filesystem::remove(file);
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    }
+    second.write("S2.MP3", "a regular file");
+
+    controls.PlayTrack(*Track(2));
+    EXPECT_EQ(player.StreamName(), second.file("S2.MP3"));
+    EXPECT_THAT(dialogs.asked, IsEmpty());
+
+    fake->ClearCalls();
+    dialogs.answers = {ResultCancel};
+    controls.PlayTrack(*Track(1));
+    EXPECT_THAT(fake->Calls(), IsEmpty());
+    EXPECT_THAT(dialogs.texts(), ElementsAre(TrackNotFoundText("S1.MP3", "CD1")));
+    EXPECT_EQ(controls.PlayingSong(), Track(2));
 }
 
 TEST_F(ControlsTest, FailedStartKeepsNameAndPlayingTrack) {

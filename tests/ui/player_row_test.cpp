@@ -12,6 +12,7 @@
 #include "selection/selection_drag.h"
 #include "sound_server.h"
 #include "temp_folder.h"
+#include "tone_mp3.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/slider_thumb.h"
 #include "ui/controls/tab_list_box.h"
@@ -23,17 +24,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <numbers>
 
 namespace kavro {
 namespace {
@@ -57,37 +53,10 @@ void Pump(int ms) {
     WaitFor([] { return false; }, ms);
 }
 
-// Runs a program without a shell, its output discarded; its exit code, -1 when it did not run.
-int Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return process.exitCode();
-}
-
 // A stereo tone of the given length encoded with lame.
 bool MakeTone(const std::string& target, double seconds, double frequency) {
-    const std::string raw = target + ".raw";
     std::filesystem::create_directories(std::filesystem::path(target).parent_path());
-    {
-        std::ofstream out(raw, std::ios::binary);
-        const auto frames = static_cast<int>(seconds * 44100);
-        for (int i = 0; i < frames; ++i) {
-            const auto sample = static_cast<std::int16_t>(
-                8000 * std::sin(2 * std::numbers::pi * frequency * i / 44100));
-            const char bytes[2] = {static_cast<char>(sample & 0xff),
-                                   static_cast<char>((sample >> 8) & 0xff)};
-            out.write(bytes, 2).write(bytes, 2);
-        }
-    }
-    const bool made = Run("lame", {"--quiet", "-r", "-s", "44.1", "--bitwidth", "16", "--signed",
-                                   "--little-endian", "-m", "j", QString::fromStdString(raw),
-                                   QString::fromStdString(target)}) == 0;
-    std::filesystem::remove(raw);
-    return made;
+    return test::encode_mp3(test::steady_tone({{seconds, frequency, 8000}}), 2, {}, target);
 }
 
 // A catalogue line of a track of that size (a file of another size is another CD's).

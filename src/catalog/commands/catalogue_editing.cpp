@@ -7,12 +7,28 @@
 #include "catalog/core/user_dialogs.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace kavro {
 namespace {
 
 // Rows shown above a found row.
 constexpr int FindContextRows = 10;
+
+// The catalogue rows of these rows of a list of catalogue tracks.
+std::vector<int> CatalogueRows(const AppState& state, const TrackRows& list,
+                               std::vector<int> rows) {
+    if (&list == &state.all)
+        return rows;
+    std::unordered_set<const TSong*> songs;
+    for (const int row : rows)
+        songs.insert(list.song(row));
+    rows.clear();
+    for (int row = 0; row < state.all.count() && rows.size() < songs.size(); ++row)
+        if (songs.contains(state.all.song(row)))
+            rows.push_back(row);
+    return rows;
+}
 
 } // namespace
 
@@ -34,13 +50,13 @@ void allDblClick(AppState& state, TrackRows& list, EditTrackDialogs& dialogs) {
         return;
     state.CatalogueChanged = true;
     list.refresh(row);
-    if (&list == &state.all)
+    if (&list != &state.sel) // a list of several selected rows
         list.setSelected(row, true);
     list.setCurrentRow(row);
 }
 
 void EditTrackBtnClick(AppState& state, TrackRows* focused, EditTrackDialogs& dialogs) {
-    if (focused == &state.sel || focused == &state.all)
+    if (focused)
         allDblClick(state, *focused, dialogs);
 }
 
@@ -51,18 +67,25 @@ std::string DeleteTracksQuestion(int count) {
 }
 
 void DeleteSelectedTracks(AppState& state) {
-    TrackRows& all = state.all;
-    if (all.currentRow() < 0)
+    DeleteSelectedTracks(state, state.all);
+}
+
+void DeleteSelectedTracks(AppState& state, TrackRows& list) {
+    if (list.currentRow() < 0)
         return;
-    std::vector<int> rows = all.selectedRows();
+    std::vector<int> rows = list.selectedRows();
     if (rows.empty() || !Confirmed(state.dialogs, DeleteTracksQuestion(int(rows.size()))))
         return;
-    const int current = all.currentRow();
-    RemoveTracks(state, std::move(rows));
-    all.setCurrentRow(std::min(current, all.count() - 1));
+    const int current = list.currentRow();
+    RemoveTracks(state, CatalogueRows(state, list, std::move(rows)));
+    list.setCurrentRow(std::min(current, list.count() - 1));
 }
 
 void FindTrack(AppState& state) {
+    FindTrack(state, state.all);
+}
+
+void FindTrack(AppState& state, TrackRows& all) {
     const std::optional<std::string> entered =
         state.dialogs.inputText("Find", "Pronajdi Pejac ili Pesna", state.LastSearchText);
     if (!entered)
@@ -70,7 +93,6 @@ void FindTrack(AppState& state) {
     state.LastSearchText = *entered;
     const std::string wanted = UpperText(*entered);
 
-    TrackRows& all = state.all;
     const int current = all.currentRow();
     // An empty text is found nowhere.
     for (int row = current + 1; !wanted.empty() && row < all.count(); ++row) {

@@ -17,8 +17,8 @@ bool EditSong(EditTrackDialogs& dialogs, TSong& song);
 // that row; nothing when the list has no current row.
 void allDblClick(AppState& state, TrackRows& list, EditTrackDialogs& dialogs);
 
-// The edit button: edits the current row of the list that has the keyboard focus, if it is
-// one of the two track lists (focused may be null).
+// The edit button: edits the current row of the list of tracks that has the keyboard focus
+// (null when the focus is elsewhere).
 void EditTrackBtnClick(AppState& state, TrackRows* focused, EditTrackDialogs& dialogs);
 
 // The question before deleting count selected catalogue tracks.
@@ -26,11 +26,15 @@ std::string DeleteTracksQuestion(int count);
 
 // The Delete key of the catalogue list: after asking, removes the selected tracks from the
 // catalogue, the selection and the key index and frees them. Nothing while the list has no
-// current row or no selected row.
+// current row or no selected row. The list is the catalogue's or one showing some of its
+// tracks (the rows a filter shows).
 void DeleteSelectedTracks(AppState& state);
+void DeleteSelectedTracks(AppState& state, TrackRows& list);
 
 // Finds the next catalogue row below the current one that holds the text asked for, without
-// regard to the case of a to z; no wrapping to the top.
+// regard to the case of a to z; no wrapping to the top. The list is the catalogue's or one
+// showing some of its tracks.
 void FindTrack(AppState& state);
+void FindTrack(AppState& state, TrackRows& list);
 
 } // namespace kavro

@@ -46,7 +46,8 @@ public:
     bool SelectionChanged = false;
     Order CurrentOrder = NoOrder;
     bool ReversedSort = false;
-    std::string LastSearchText; // offered again by the next find
+    std::string LastSearchText;    // offered again by the next find
+    std::string SelectionFileName; // the file the selection was read from or saved to last
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title);

@@ -15,11 +15,12 @@ namespace {
 
 constexpr std::size_t MaxCdid = 20;
 
-// Whether a file is there, and, when the track's size is known, has that size. A track's size
-// is held in 32 bits, so the largest one stands for every file at least that long.
+// Whether a track's file is there, and, when the track's size is known, has that size. Only a
+// regular file is a track's file: opening a pipe to read it would wait for a writer. A track's
+// size is held in 32 bits, so the largest one stands for every file at least that long.
 bool TrackFilePresent(const std::string& candidate, std::int64_t size) {
     if (size <= 0)
-        return FilePresent(candidate);
+        return FileSizeOf(candidate) >= 0;
     constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
     return std::min(FileSizeOf(candidate), largest) == size;
 }

@@ -22,6 +22,7 @@ thread_local SlabPool::Filler* Fillers = nullptr;
 } // namespace
 
 SlabPool::~SlabPool() {
+    UnpoisonMemory(base_, usable_); // the addresses go back to the system unwatched
     FreeAddresses(base_, Capacity);
 }
 
@@ -39,9 +40,11 @@ void* SlabPool::allocate(std::size_t size) {
         if (!small_[size].empty()) {
             piece = small_[size].back();
             small_[size].pop_back();
+            UnpoisonMemory(piece, size);
         }
     } else if (chains_[size]) {
         piece = chains_[size];
+        UnpoisonMemory(piece, size);
         std::memcpy(&chains_[size], piece, sizeof(void*));
     }
     if (!piece)
@@ -59,6 +62,7 @@ void SlabPool::release(void* piece, std::size_t size) {
         std::memcpy(piece, &chains_[size], sizeof(void*));
         chains_[size] = piece;
     }
+    PoisonMemory(piece, size);
     if (--live_ == 0)
         discard();
 }
@@ -76,6 +80,7 @@ void* SlabPool::cut(char*& next, std::size_t& left, std::size_t size) {
     void* piece = next;
     next += size;
     left -= size;
+    UnpoisonMemory(piece, size);
     return piece;
 }
 
@@ -94,10 +99,12 @@ char* SlabPool::takeChunk() {
     }
     char* chunk = base_ + taken_;
     taken_ += ChunkSize;
+    PoisonMemory(chunk, ChunkSize); // pieces are unpoisoned as they are cut
     return chunk;
 }
 
 void SlabPool::discard() {
+    UnpoisonMemory(base_, usable_);
     DiscardAddresses(base_, usable_);
     taken_ = FirstOffset;
     usable_ = 0;

@@ -13,7 +13,8 @@ namespace kavro {
 // from one range of addresses set aside for the pool, so a catalogue of many thousand tracks
 // costs its bytes and no allocator overhead, and a piece can be named by its 32-bit offset in
 // the range. Freed pieces are reused for requests of the same size; when the last piece is freed
-// (the catalogue was emptied) the memory goes back to the system.
+// (the catalogue was emptied) the memory goes back to the system. Under AddressSanitizer what is
+// not handed out is poisoned, so a use of a freed piece is reported as a heap one would be.
 //
 // The pool belongs to the user interface thread; other threads may only add to it through a
 // Filler each, while the user interface thread waits for them.

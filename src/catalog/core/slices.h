@@ -8,6 +8,10 @@
 
 namespace kavro {
 
+// Where the catalogue's worker threads are started. Loading and sorting a catalogue share their
+// work among them inside one call and join them all before that call returns, so the window's
+// thread still runs one command at a time and nothing runs on after a command has ended.
+
 // Runs work(first, last) on up to four slices of [0, count) at once, each on a thread of its
 // own, when each has at least sliceAtLeast items; the slices cover [0, count) in order, and the
 // first runs on the calling thread. What a slice throws is thrown here once all have ended.

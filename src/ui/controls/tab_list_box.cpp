@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <cstdint>
 #include <cstdlib>
@@ -55,6 +56,10 @@ TTabListBox::TTabListBox(QWidget* parent) : QListView(parent) {
     setDragDropMode(DragDrop);
     setDropIndicatorShown(false); // the drop place is our own insertion line
     SetMultiSelect(false);
+    // The view lays out every row whenever the rows change; a million rows take tens of
+    // milliseconds in one pass.
+    setLayoutMode(Batched);
+    setBatchSize(BatchRows);
 }
 
 void TTabListBox::setList(TrackRows* list) {
@@ -190,8 +195,30 @@ QString TTabListBox::keyText(int row) const {
     return DisplayText(FieldText(1, CutText(list_->text(row)), "\t"));
 }
 
+void TTabListBox::SetTopBar(QWidget* bar) {
+    topBar_ = bar;
+    bar->setParent(this);
+    bar->installEventFilter(this);
+    placeTopBar();
+}
+
+void TTabListBox::placeTopBar() {
+    const bool shown = topBar_ && !topBar_->isHidden();
+    const int height = shown ? topBar_->sizeHint().height() : 0;
+    setViewportMargins(0, height, 0, 0);
+    if (shown) // above the rows, beside the scroll bar's top
+        topBar_->setGeometry(viewport()->x(), contentsRect().top(), viewport()->width(), height);
+}
+
+bool TTabListBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == topBar_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        placeTopBar();
+    return QListView::eventFilter(watched, event);
+}
+
 void TTabListBox::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
+    placeTopBar();
     // A hidden list gets its resize late, so compare with the width last followed.
     if (width() != sharedWidth_)
         followWidth();
@@ -214,9 +241,50 @@ void TTabListBox::followWidth() {
     }
 }
 
+void TTabListBox::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    pendingScroll_ = QPersistentModelIndex();
+    if (index.isValid() && visualRect(index).isEmpty()) {
+        pendingScroll_ = index;
+        pendingHint_ = hint;
+        pendingTries_ = 0;
+        QTimer::singleShot(0, this, &TTabListBox::scrollWhenLaidOut);
+        return;
+    }
+    QListView::scrollTo(index, hint);
+}
+
+void TTabListBox::scrollWhenLaidOut() {
+    // Each turn of the event loop lays out one more batch; a row the batches stopped short of
+    // (a million rows are 50 batches) is laid out with all the others at once.
+    constexpr int MostTries = 1000;
+    if (!pendingScroll_.isValid())
+        return;
+    if (visualRect(pendingScroll_).isEmpty()) {
+        if (++pendingTries_ < MostTries) {
+            QTimer::singleShot(0, this, &TTabListBox::scrollWhenLaidOut);
+            return;
+        }
+        layOutAll();
+    }
+    const QModelIndex target = pendingScroll_;
+    pendingScroll_ = QPersistentModelIndex();
+    QListView::scrollTo(target, pendingHint_);
+}
+
 void TTabListBox::showTopRow(int row) {
-    if (list_ && row >= 0 && row < list_->count())
-        scrollTo(list_->index(row, 0), PositionAtTop);
+    if (!list_ || row < 0 || row >= list_->count())
+        return;
+    // The commands that ask for a top row (an order, a find) show it before they end.
+    const QModelIndex index = list_->index(row, 0);
+    if (visualRect(index).isEmpty())
+        layOutAll();
+    scrollTo(index, PositionAtTop);
+}
+
+void TTabListBox::layOutAll() {
+    setLayoutMode(SinglePass);
+    doItemsLayout();
+    setLayoutMode(Batched);
 }
 
 void TTabListBox::paintEvent(QPaintEvent* event) {

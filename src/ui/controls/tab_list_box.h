@@ -38,6 +38,7 @@ class TTabListBox : public QListView {
 public:
     static constexpr int MaxTabs = 20;
     static constexpr int ColumnsWithoutHeader = 99;
+    static constexpr int BatchRows = 20000; // laid out at a time
 
     explicit TTabListBox(QWidget* parent = nullptr);
 
@@ -77,6 +78,12 @@ public:
 
     // Typing the first letters of a row finds it by its first column.
     void keyboardSearch(const QString& search) override;
+    // Rows are laid out a batch at a time, so a long list shows its first rows at once; a row
+    // the batches have not reached yet is scrolled to once they have.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+    // A widget that stands above the rows, inside the list's frame, while it is shown.
+    void SetTopBar(QWidget* bar);
 
 signals:
     // The handler decides whether a drag from source may be dropped at row.
@@ -85,6 +92,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -101,10 +109,17 @@ private:
     void showTopRow(int row);
     QString keyText(int row) const;
     void showDropLine(int row);
+    void placeTopBar();
+    void scrollWhenLaidOut();
+    void layOutAll();
 
     QPointer<TrackRows> list_;
     QMetaObject::Connection topRowConnection_;
     QPointer<TTabHeader> header_;
+    QPointer<QWidget> topBar_;
+    QPersistentModelIndex pendingScroll_; // the row to scroll to once it is laid out
+    ScrollHint pendingHint_ = EnsureVisible;
+    int pendingTries_ = 0;
     std::array<int, MaxTabs> tabs_{};
     bool tabFixedSize_ = false;
     int sharedWidth_ = -1; // the width that the boundaries and the header's sections agree with

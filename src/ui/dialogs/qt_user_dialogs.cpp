@@ -20,6 +20,8 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 
@@ -292,6 +294,18 @@ std::optional<std::string> QtUserDialogs::pickFolder(const std::string& start) {
     // Over the setup dialog that asks for it, which is then the active window.
     QWidget* active = QApplication::activeModalWidget();
     return PickFolder(start, active ? active : parent_.data());
+}
+
+bool QtUserDialogs::print(const std::string& document,
+                          const std::function<void(QPagedPaintDevice&)>& paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(DisplayText(document));
+    QPrintDialog dialog(&printer, parent_.data());
+    dialog.setWindowTitle("Print CD Insert");
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    paint(printer);
+    return true;
 }
 
 } // namespace kavro

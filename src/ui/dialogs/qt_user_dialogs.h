@@ -38,6 +38,8 @@ public:
 
     bool showSetup(SetupEditor& setup) override;
     std::optional<std::string> pickFolder(const std::string& start) override;
+    bool print(const std::string& document,
+               const std::function<void(QPagedPaintDevice&)>& paint) override;
 
     ProgressWindow* progress() const { return progress_.get(); } // while work runs
 

@@ -12,6 +12,7 @@
 #include "selection/selection_drag.h"
 #include "selection/selection_file.h"
 #include "selection/selection_list.h"
+#include "tools/catalogue_filter.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/tab_header.h"
 #include "ui/controls/tab_list_box.h"
@@ -19,6 +20,7 @@
 #include "ui/dialogs/splash_screen.h"
 #include "ui/main/pictures.h"
 #include "ui/main/player_row.h"
+#include "ui/tools/filter_box.h"
 #include "ui/ui_scale.h"
 #include "ui/window_place.h"
 
@@ -77,14 +79,18 @@ TMainForm::TMainForm(std::vector<std::string> arguments, WindowDialogs* dialogs,
     buildControls(client_);
     buildPlayerRow();
     buildMenu();
+    buildToolsMenu();
     playerRow_ = new PlayerRow(*this);
     connectState();
+    connectTools();
     // Sees the client area's resizes and every key before the focused control does.
     qApp->installEventFilter(this);
     resize(Scaled(ClientWidth), Scaled(ClientHeight) + menuBar()->sizeHint().height());
     CentreOnScreen(*this);
     setTabOrder(all, sel);
     setTabOrder(sel, SortBy);
+    setTabOrder(SortBy, FilterBox);
+    setTabOrder(FilterBox, all);
     FormCreate(arguments);
 }
 
@@ -145,6 +151,9 @@ void TMainForm::buildControls(QWidget* client) {
     all = new TTabListBox(Panel1);
     all->setObjectName("all");
     all->SetMultiSelect(true);
+    // The filter box stands above the catalogue's rows, inside the list, while it is in use.
+    FilterBox = new TFilterBox(all);
+    all->SetTopBar(FilterBox);
     sel = new TTabListBox(Panel1);
     sel->setObjectName("sel");
     sel->SetMultiSelect(false);
@@ -229,8 +238,10 @@ void TMainForm::buildPlayerRow() {
 void TMainForm::connectState() {
     connect(&state_, &AppState::titleChanged, this,
             [this](const std::string& title) { setWindowTitle(DisplayText(title)); });
-    connect(&state_, &AppState::allTotalChanged, this,
-            [this](const std::string& text) { AllTotal->setText(DisplayText(text)); });
+    connect(&state_, &AppState::allTotalChanged, this, [this](const std::string& text) {
+        if (!filter_->active())
+            AllTotal->setText(DisplayText(text));
+    });
     connect(&state_, &AppState::selTotalChanged, this, [this](const std::string& text, bool red) {
         Total->setText(DisplayText(text));
         QPalette palette = Total->palette();
@@ -251,28 +262,20 @@ void TMainForm::connectState() {
                     fitNumberColumn();
             });
 
-    connect(sel, &TTabListBox::dragOverRow, this,
-            [this](TTabListBox* source, int row, bool& accept) {
-                accept = source && selDragOver(state_, *source->list(), row);
-            });
-    connect(sel, &TTabListBox::droppedOnRow, this, [this](TTabListBox* source, int row) {
-        if (source)
-            selDragDrop(state_, *source->list(), row);
-    });
-
+    connectDrops();
     connect(all, &QAbstractItemView::doubleClicked, this,
-            [this] { allDblClick(state_, state_.all, dialogs_); });
+            [this] { allDblClick(state_, shownCatalogue(), dialogs_); });
     connect(sel, &QAbstractItemView::doubleClicked, this,
             [this] { allDblClick(state_, state_.sel, dialogs_); });
     connect(EditTrackBtn, &QToolButton::clicked, this, [this] {
         QWidget* focused = QApplication::focusWidget();
         EditTrackBtnClick(state_,
-                          focused == all   ? &state_.all
+                          focused == all   ? &shownCatalogue()
                           : focused == sel ? &state_.sel
                                            : nullptr,
                           dialogs_);
     });
-    connect(FindBtn, &QToolButton::clicked, this, [this] { FindTrack(state_); });
+    connect(FindBtn, &QToolButton::clicked, this, [this] { FindTrack(state_, shownCatalogue()); });
     connect(ClearListBtn, &QToolButton::clicked, this, [this] { New1Click(state_); });
     connect(LoadListBtn, &QToolButton::clicked, this, [this] { Load1Click(state_); });
     connect(SaveListBtn, &QToolButton::clicked, this, [this] { Save1Click(state_); });
@@ -381,16 +384,20 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         return QMainWindow::eventFilter(watched, event);
     // FormKeyDown: the window sees Ctrl+F before any control, which then gets nothing.
     if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
-        FindTrack(state_);
+        FindTrack(state_, shownCatalogue());
         return true;
     }
     if (watched == all) {
         if (key->text() == " ") { // allKeyPress
-            allDblClick(state_, state_.all, dialogs_);
+            allDblClick(state_, shownCatalogue(), dialogs_);
             return true;
         }
-        if (key->key() == Qt::Key_Delete && state_.all.currentRow() >= 0) { // allKeyDown
-            DeleteSelectedTracks(state_);
+        if (key->key() == Qt::Key_Delete && shownCatalogue().currentRow() >= 0) { // allKeyDown
+            DeleteSelectedTracks(state_, shownCatalogue());
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && filter_->active()) {
+            FilterBox->clearFilter();
             return true;
         }
         const auto modifiers =
@@ -400,7 +407,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         const bool addKey = key->key() == Qt::Key_Insert || key->key() == Qt::Key_Return ||
                             key->key() == Qt::Key_Enter;
         if (addKey && !modifiers) {
-            AppendCatalogueSelection(state_);
+            AppendCatalogueSelection(state_, shownCatalogue());
             return true;
         }
     }

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "ui/dialogs/splash_screen.h"
+#include "ui/tools/duplicates_window.h"
 
 #include <memory>
 #include <vector>
@@ -22,7 +23,12 @@ class QToolButton;
 
 namespace kavro {
 
+class CatalogueFilter;
+class CatalogueWatch;
+class DuplicateList;
 class PlayerRow;
+class TDuplicatesWindow;
+class TFilterBox;
 class TSlider;
 class TSplashScreen;
 class TTabHeader;
@@ -50,6 +56,7 @@ public:
     TTabHeader *Header1, *Header2;
     QSplitter* Panel1;
     TTabListBox *all, *sel;
+    TFilterBox* FilterBox; // above the catalogue list, while a filter is typed or shown
     QLabel *AllTotal, *Total;
     QFrame* PlayButtons;
     QToolButton *BtnPlay, *BtnPause, *btnStop, *btnPrev, *btnNext;
@@ -61,6 +68,9 @@ public:
     QAction *Setup1, *Exit1, *NewDB, *LoadDB, *SaveAllList1, *Play1, *byBand1, *bySong1, *byCD1,
         *byTime1, *ReversedSort, *ImportCDTracks1, *SetSize1, *New2, *Open1, *Save2, *PlayfromCD1,
         *PlayExternal1, *CopytoDisk1, *SavePlayList1, *savePlayListfromHD1, *Context1, *About1;
+    // The tools' menu.
+    QAction *Filter1, *FindDuplicates1, *PrintInsertPdf1, *PrintInsert1, *ExportCatalogue1,
+        *ExportSelection1;
 
     void FormResize();
     void Splitter1Moved();
@@ -74,6 +84,14 @@ public:
     void Context1Click();
     void About1Click();
 
+    CatalogueFilter& filter() { return *filter_; }
+    DuplicateList& duplicates() { return *duplicates_; }
+    TDuplicatesWindow* duplicatesWindow() const { return duplicatesWindow_; }
+    void FindDuplicates1Click();
+    // Makes the track the catalogue list's current and only selected row, in view; a filter
+    // that hides it ends first.
+    void showCatalogueTrack(const TSong* song);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +100,12 @@ private:
     void buildControls(QWidget* client);
     void buildPlayerRow();
     void buildMenu();
+    void buildToolsMenu();
+    void connectTools();
+    void connectDrops();
+    void showFiltered(bool active);
+    TrackRows& shownCatalogue(); // the catalogue's rows as the list shows them
+    bool holdsCatalogueTracks(const TTabListBox* list) const;
     void connectState();
     void FormCreate(const std::vector<std::string>& arguments);
     void FormDestroy();
@@ -96,6 +120,10 @@ private:
     PlayerRow* playerRow_ = nullptr;
     bool firstStart_ = false;
     ImportMemory importMemory_; // the import's formats, for the program run
+    CatalogueWatch* watch_ = nullptr;
+    CatalogueFilter* filter_ = nullptr;
+    DuplicateList* duplicates_ = nullptr;
+    QPointer<TDuplicatesWindow> duplicatesWindow_;
 };
 
 } // namespace kavro

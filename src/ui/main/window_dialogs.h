@@ -4,6 +4,7 @@
 #include "catalog/core/user_dialogs.h"
 #include "catalog/settings/setup_dialogs.h"
 #include "import/import_dialogs.h"
+#include "tools/tools_dialogs.h"
 
 namespace kavro {
 
@@ -13,6 +14,7 @@ namespace kavro {
 class WindowDialogs : public UserDialogs,
                       public EditTrackDialogs,
                       public SetupDialogs,
-                      public ImportDialogs {};
+                      public ImportDialogs,
+                      public ToolsDialogs {};
 
 } // namespace kavro

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kavro {
+
+class TSong;
+
+// The words of a filter text: split at blanks and tabs, with a to z in small letters.
+std::vector<std::string> FilterWords(std::string_view text);
+
+// Which rows of the catalogue list hold every word of a filter in their artist, album, track
+// name or CD ID, each name as the window shows it and without regard to the case of a to z.
+// Each distinct name is held once, folded, with a mask of the characters in it; a row holds
+// only the number of its track name and that of its artist, album and CD together, which many
+// rows share. A keystroke so reads each name at most once, and the words typed before narrow
+// the names a longer word is looked for in.
+//
+// The index follows the list through the calls below, each made as the list changes.
+class FilterIndex {
+public:
+    // The list now holds these tracks.
+    void assign(const std::vector<TSong*>& songs);
+    // Rows first to first + count - 1 of songs, the list after the change, are new.
+    void insert(const std::vector<TSong*>& songs, std::size_t first, std::size_t count);
+    // Rows first to first + count - 1 are about to go.
+    void erase(std::size_t first, std::size_t count);
+    // The list held before and now holds after: the tracks kept have moved, some may have
+    // gone and some may be new.
+    void reorder(const std::vector<TSong*>& before, const std::vector<TSong*>& after);
+    // The names of the track in this row of songs changed.
+    void refresh(const std::vector<TSong*>& songs, std::size_t row);
+
+    std::size_t bytes() const; // held, for the benchmark's account
+
+    // The rows holding every word, ascending; every row when there are no words.
+    std::vector<std::uint32_t> matching(const std::vector<std::string>& words);
+
+private:
+    using Bits = std::vector<std::uint64_t>;
+    using Group = std::array<std::uint32_t, 3>; // names of an artist, an album and a CD
+    struct Row {
+        std::uint32_t group;
+        std::uint32_t track;
+    };
+    class Namer;
+
+    std::uint32_t nameCount() const { return static_cast<std::uint32_t>(masks_.size()); }
+    std::string_view name(std::uint32_t id) const {
+        return std::string_view(texts_).substr(starts_[id], starts_[id + 1] - starts_[id]);
+    }
+    std::uint32_t addName(std::string_view folded);
+    std::uint32_t groupOf(const Group& names);
+    void growGroups();
+    Row rowOf(Namer& namer, const TSong& song);
+    bool overgrown() const;
+    const Bits& nameHits(const std::string& word);
+
+    std::string texts_;                    // the folded names, one after another
+    std::vector<std::uint32_t> starts_{0}; // where each name starts, and the end of the last
+    std::vector<std::uint32_t> masks_;     // the characters in each name
+    std::vector<Group> groups_;
+    std::vector<std::uint32_t> groupSlots_; // group + 1 by hash, 0 for a free slot
+    std::vector<Row> rows_;
+    std::deque<std::pair<std::string, Bits>> hits_; // names holding each word looked for lately
+};
+
+} // namespace kavro

@@ -1,0 +1,156 @@
+#include "ui/main/main_form.h"
+
+#include "catalog/core/display_text.h"
+#include "selection/selection_drag.h"
+#include "tools/catalogue_filter.h"
+#include "tools/catalogue_watch.h"
+#include "tools/cd_insert.h"
+#include "tools/csv_export.h"
+#include "tools/duplicate_list.h"
+#include "ui/controls/tab_list_box.h"
+#include "ui/tools/duplicates_window.h"
+#include "ui/tools/filter_box.h"
+
+#include <QLabel>
+#include <QMenuBar>
+
+#include <algorithm>
+
+namespace kavro {
+namespace {
+
+QAction* ToolItem(QMenu* menu, const char* name, const char* caption, QKeySequence key,
+                  const char* toolTip) {
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    action->setObjectName(name);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setToolTip(QString::fromLatin1(toolTip));
+    return action;
+}
+
+} // namespace
+
+void TMainForm::buildToolsMenu() {
+    QMenu* Tools1 = menuBar()->addMenu("&Tools");
+    Tools1->setObjectName("Tools1");
+    Tools1->setToolTipsVisible(true);
+    Filter1 = ToolItem(Tools1, "Filter1", "&Filter Catalogue", Qt::CTRL | Qt::Key_L,
+                       "Show only the catalogue tracks whose artist, album, track or CD holds "
+                       "every word typed");
+    FindDuplicates1 = ToolItem(Tools1, "FindDuplicates1", "Find &Duplicates", Qt::CTRL | Qt::Key_D,
+                               "List the tracks that are probably one recording on different CDs");
+    Tools1->addSeparator();
+    PrintInsertPdf1 =
+        ToolItem(Tools1, "PrintInsertPdf1", "Print CD &Insert (PDF)", Qt::CTRL | Qt::Key_P,
+                 "Write the selection as a jewel case insert into a PDF file");
+    PrintInsert1 = ToolItem(Tools1, "PrintInsert1", "Print CD Insert (P&rinter)",
+                            Qt::CTRL | Qt::SHIFT | Qt::Key_P,
+                            "Print the selection as a jewel case insert on a printer");
+    Tools1->addSeparator();
+    ExportCatalogue1 =
+        ToolItem(Tools1, "ExportCatalogue1", "Export &Catalogue as CSV", Qt::CTRL | Qt::Key_E,
+                 "Write every catalogue track, in the order shown, into a CSV file");
+    ExportSelection1 = ToolItem(Tools1, "ExportSelection1", "Export &Selection as CSV",
+                                Qt::CTRL | Qt::SHIFT | Qt::Key_E,
+                                "Write the selection's tracks, in their order, into a CSV file");
+}
+
+void TMainForm::connectTools() {
+    watch_ = new CatalogueWatch(state_, this);
+    filter_ = new CatalogueFilter(*watch_, this);
+    duplicates_ = new DuplicateList(*watch_, this);
+
+    connect(FilterBox, &TFilterBox::filterChanged, this,
+            [this](const QString& text) { filter_->setText(StoredText(text)); });
+    // From the box the keys go on in the rows, at the first one unless one is chosen.
+    connect(FilterBox, &TFilterBox::leaveToList, this, [this] {
+        TrackRows& list = shownCatalogue();
+        if (list.count() > 0 && list.selection()->selection().isEmpty()) {
+            const int row = std::max(list.currentRow(), 0);
+            list.setCurrentRow(row);
+            list.setSelected(row, true);
+        }
+        all->setFocus(Qt::TabFocusReason);
+    });
+    connect(filter_, &CatalogueFilter::activeChanged, this, &TMainForm::showFiltered);
+    connect(filter_, &CatalogueFilter::totalChanged, this,
+            [this](const std::string& text) { AllTotal->setText(DisplayText(text)); });
+
+    connect(Filter1, &QAction::triggered, FilterBox, &TFilterBox::open);
+    connect(FindDuplicates1, &QAction::triggered, this, &TMainForm::FindDuplicates1Click);
+    connect(PrintInsertPdf1, &QAction::triggered, this, [this] { SaveInsertPdf(state_); });
+    connect(PrintInsert1, &QAction::triggered, this, [this] { PrintInsert(state_, dialogs_); });
+    connect(ExportCatalogue1, &QAction::triggered, this,
+            [this] { ExportCsv(dialogs_, "Export Catalogue as CSV", watch_->songs()); });
+    connect(ExportSelection1, &QAction::triggered, this,
+            [this] { ExportCsv(dialogs_, "Export Selection as CSV", state_.sel.songs()); });
+}
+
+// Rows of catalogue tracks dropped from elsewhere than the catalogue list itself (the rows a
+// filter shows, the duplicates' tracks) are added as the catalogue's are.
+void TMainForm::connectDrops() {
+    connect(
+        sel, &TTabListBox::dragOverRow, this, [this](TTabListBox* source, int row, bool& accept) {
+            accept = source && source->list() &&
+                     selDragOver(state_,
+                                 holdsCatalogueTracks(source) ? state_.all : *source->list(), row);
+        });
+    connect(sel, &TTabListBox::droppedOnRow, this, [this](TTabListBox* source, int row) {
+        if (!source || !source->list())
+            return;
+        if (holdsCatalogueTracks(source))
+            DropTracks(state_, *source->list(), row);
+        else
+            selDragDrop(state_, *source->list(), row);
+    });
+}
+
+TrackRows& TMainForm::shownCatalogue() {
+    return filter_->active() ? filter_->shown() : state_.all;
+}
+
+bool TMainForm::holdsCatalogueTracks(const TTabListBox* list) const {
+    return list == all || (duplicatesWindow_ && list == duplicatesWindow_->Tracks);
+}
+
+void TMainForm::showFiltered(bool active) {
+    all->setList(&shownCatalogue());
+    AllTotal->setText(DisplayText(active ? filter_->totalText() : state_.allTotal()));
+    if (active)
+        return;
+    // The rows chosen in the filter stay chosen in the whole catalogue, in view.
+    const int row = state_.all.currentRow();
+    if (row >= 0)
+        all->scrollTo(state_.all.index(row, 0), QAbstractItemView::PositionAtCenter);
+}
+
+void TMainForm::FindDuplicates1Click() {
+    if (!duplicatesWindow_) {
+        duplicatesWindow_ = new TDuplicatesWindow(*duplicates_, this);
+        duplicatesWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(duplicatesWindow_, &TDuplicatesWindow::showInCatalogue, this,
+                &TMainForm::showCatalogueTrack);
+    }
+    duplicatesWindow_->show();
+    duplicatesWindow_->raise();
+    duplicatesWindow_->activateWindow();
+    duplicatesWindow_->findAgain();
+}
+
+void TMainForm::showCatalogueTrack(const TSong* song) {
+    if (filter_->active() && filter_->shown().find(song) < 0)
+        FilterBox->clearFilter();
+    TrackRows& list = shownCatalogue();
+    const int row = list.find(song);
+    if (row < 0)
+        return;
+    list.clearSelection();
+    list.setCurrentRow(row);
+    list.setSelected(row, true);
+    all->scrollTo(list.index(row, 0), QAbstractItemView::PositionAtCenter);
+    activateWindow();
+    all->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace kavro
