@@ -26,7 +26,7 @@ unsigned MeasuringThreads() {
 
 MeasureAhead::MeasureAhead(const TMPEGPlayer& player, std::size_t first, std::size_t count,
                            FindTrackFile find, unsigned threads)
-    : pathToDLL_(player.PathToDLL()), first_(first), end_(count), find_(std::move(find)),
+    : pathToDLL_(player.PathToDLL()), end_(count), find_(std::move(find)),
       slots_(std::max(threads, 1u) * AheadPerThread), next_(first), taken_(first) {
     const std::size_t workers = std::min<std::size_t>(threads, end_ > first ? end_ - first : 0);
     for (std::size_t w = 0; w < workers; ++w)

@@ -45,8 +45,7 @@ public:
     MeasureAhead(const MeasureAhead&) = delete;
     MeasureAhead& operator=(const MeasureAhead&) = delete;
 
-    std::size_t first() const { return first_; }
-    // Track i's measure, waiting for it; tracks are taken one after another from first().
+    // Track i's measure, waiting for it; tracks are taken one after another from the first.
     FileMeasure take(std::size_t i);
 
 private:
@@ -60,7 +59,6 @@ private:
     FileMeasure measure(TMPEGPlayer* player, std::size_t i) const;
 
     const std::string pathToDLL_;
-    const std::size_t first_;
     const std::size_t end_;
     const FindTrackFile find_;
     std::mutex mutex_;
