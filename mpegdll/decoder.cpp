@@ -143,9 +143,18 @@ void Decoder::measure() {
     // Streams stitched together are the only ones that may change their format.
     const bool stitched = state_value(handle_, MPG123_FRANKENSTEIN) > 0;
     keep_index();
-    rewind();
+    // The fresh handle that playing starts on is made when something is first read, sought or
+    // asked of the frames: a stream that is only measured is read once, its head once.
+    position_ = 0;
+    fresh_ = false;
+    scanned_ = true;
     if (stitched && format_changes())
         length_ = decoded_length();
+}
+
+void Decoder::settle() {
+    if (scanned_)
+        rewind();
 }
 
 void Decoder::keep_index() {
@@ -162,6 +171,7 @@ void Decoder::keep_index() {
 
 // Walks the frame headers from the start; the handle is fresh again afterwards.
 bool Decoder::format_changes() {
+    settle();
     mpg123_frameinfo first{};
     bool changes = false;
     for (bool have_first = false; !changes;) {
@@ -184,6 +194,7 @@ bool Decoder::format_changes() {
 
 // Decodes the whole stream into nothing; the handle is fresh again afterwards.
 int64_t Decoder::decoded_length() {
+    settle();
     std::vector<unsigned char> buffer(1 << 16);
     int64_t bytes = 0;
     for (;;) {
@@ -205,6 +216,7 @@ void Decoder::seek(int64_t sample) {
     if (!seekable())
         fail(MPEGDLL_ERR_NONSEEKABLE);
     const int64_t target = std::clamp<int64_t>(sample, 0, length_);
+    settle();
     fresh_ = false;
     if (mpg123_seek(handle_, static_cast<off_t>(target), SEEK_SET) < 0)
         fail(MPEGDLL_ERR_INPUT);
@@ -217,6 +229,7 @@ void Decoder::rewind() {
     if (stream_ && !stream_->rewind())
         fail(MPEGDLL_ERR_NONSEEKABLE);
     mpg123_close(handle_);
+    scanned_ = false;
     start();
     if (!index_.empty())
         mpg123_set_index(handle_, index_.data(), index_step_, index_.size());
@@ -225,6 +238,7 @@ void Decoder::rewind() {
 
 Decoder::Chunk Decoder::read(unsigned char* buffer, int64_t max_samples) {
     Chunk chunk;
+    settle();
     fresh_ = false;
     // A seekable stream's length is exact, and no decode goes past it: libmpg123's own idea of
     // the end may differ by part of a frame after a seek into the last frame of a cut file.
@@ -250,12 +264,14 @@ Decoder::Chunk Decoder::read(unsigned char* buffer, int64_t max_samples) {
     return chunk;
 }
 
-int32_t Decoder::bitrate() const {
+int32_t Decoder::bitrate() {
+    settle();
     mpg123_frameinfo info{};
     return mpg123_info(handle_, &info) == MPG123_OK ? info.bitrate : 0;
 }
 
-int32_t Decoder::layer() const {
+int32_t Decoder::layer() {
+    settle();
     mpg123_frameinfo info{};
     return mpg123_info(handle_, &info) == MPG123_OK ? info.layer : 0;
 }

@@ -37,6 +37,7 @@ public:
     // Back to the start by reading the source anew; the non-seekable error when a stream can
     // neither seek nor rewind.
     void rewind();
+
     int64_t tell() const { return position_; }
     // Nothing decoded or sought since the last rewind: reading gives a full decode's samples.
     bool fresh() const { return fresh_; }
@@ -49,13 +50,15 @@ public:
     // Decodes up to max_samples samples per channel into buffer (room for that many).
     Chunk read(unsigned char* buffer, int64_t max_samples);
 
-    int32_t bitrate() const;
-    int32_t layer() const;
+    int32_t bitrate();
+    int32_t layer();
 
 private:
     Decoder(std::string path, std::unique_ptr<StreamSource> stream);
     void start();
     void measure();
+    // Replaces the handle the scan left by a fresh one, when it is still the one open.
+    void settle();
     void keep_index();
     bool format_changes();
     int64_t decoded_length();
@@ -70,6 +73,7 @@ private:
     int64_t length_ = 0;
     int64_t position_ = 0; // samples per channel from the start
     bool fresh_ = false;
+    bool scanned_ = false; // the scan's handle is open: settle() before it decodes
     // Byte offsets of every index_step_-th frame, from the scan.
     std::vector<off_t> index_;
     off_t index_step_ = 0;

@@ -1,5 +1,6 @@
-// The 19 C entry points. Each runs under one lock, turns every failure into the code that
-// LastError() reports and lets nothing escape into the caller.
+// The 19 C entry points. Each thread that calls init() gets a player of its own, which only
+// that thread's calls reach, so no lock is needed between threads; every failure becomes the code
+// that LastError() reports afterwards, and nothing escapes into the caller.
 #include "mpegdll.h"
 
 #include "decoder.h"
@@ -8,10 +9,10 @@
 
 #include <mpg123.h>
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -21,9 +22,13 @@ using kavro::mpegdll::Failure;
 using kavro::mpegdll::Player;
 using kavro::mpegdll::StreamCallbacks;
 
-std::mutex api_mutex;
-std::unique_ptr<Player> player; // under api_mutex
-std::atomic<int32_t> last_error = MPEGDLL_OK;
+// A plain pointer, not an object with a destructor: thread-local destructors would keep the
+// library mapped after its last unload.
+thread_local Player* player = nullptr;
+thread_local int32_t last_error = MPEGDLL_OK;
+
+std::mutex setup_mutex;
+bool decoder_ready = false; // under setup_mutex
 
 Player& the_player() {
     if (!player)
@@ -36,7 +41,6 @@ bool flag(int value) {
 }
 
 template <typename Result, typename Action> Result answer(Result failed, Action action) {
-    std::lock_guard lock(api_mutex);
     try {
         Result result = action();
         last_error = MPEGDLL_OK;
@@ -63,16 +67,20 @@ extern "C" {
 MPEGDLL_API int init(void) {
     return answer(0, [] {
         if (!player) {
-            if (mpg123_init() != MPG123_OK)
-                fail(MPEGDLL_ERR_INTERNAL);
-            player = std::make_unique<Player>();
+            {
+                std::lock_guard lock(setup_mutex);
+                if (!decoder_ready && mpg123_init() != MPG123_OK)
+                    fail(MPEGDLL_ERR_INTERNAL);
+                decoder_ready = true;
+            }
+            player = new Player();
         }
         return 1;
     });
 }
 
 MPEGDLL_API void deinit(void) {
-    run([] { player.reset(); });
+    run([] { delete std::exchange(player, nullptr); });
 }
 
 MPEGDLL_API void Open(const char* filename, int stream_mode, mpegdll_open_proc open_proc,
@@ -157,7 +165,6 @@ MPEGDLL_API void Seek(int32_t ms) {
 }
 
 MPEGDLL_API int32_t LastError(void) {
-    std::lock_guard lock(api_mutex);
     const int32_t code = last_error;
     return code == MPEGDLL_OK && player ? player->take_play_error() : code;
 }

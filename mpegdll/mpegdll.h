@@ -1,10 +1,12 @@
 /*
  * mpegdll: a small MPEG audio (layers I, II, III) player library with a C interface.
  *
- * One stream is open at a time per process. Decoding and output run on the library's own play
- * thread; every entry below is meant to be called from one controlling thread (the program's user
- * interface thread). The entries never print, abort or throw: each one sets the error code that
- * LastError() reports afterwards.
+ * Each thread that calls init() has a player of its own until it calls deinit(), which it must do
+ * before it ends: the entries a thread calls act on its player only, and one stream is open at a
+ * time per player. So the program's user interface thread plays while worker threads, each with
+ * its own player, may measure other streams at the same time. Decoding and output run on each
+ * player's own play thread. The entries never print, abort or throw: each one sets the error
+ * code that LastError() reports afterwards on the same thread.
  *
  * Units: positions and lengths are milliseconds of decoded audio, rounded down
  * (samples * 1000 / rate). Flags passed by value are int of which only the low byte counts
@@ -85,12 +87,12 @@ typedef void (*mpegdll_seek_proc)(void* user, void* context, int32_t numbytes, i
  *  non-seekable stream. */
 typedef void (*mpegdll_size_proc)(void* user, void* context, int32_t* res);
 
-/** Sets the library up. Returns true (1) on success; on false LastError() tells why (1). Calling it
- *  again while initialised succeeds and changes nothing. */
+/** Sets up the calling thread's player. Returns true (1) on success; on false LastError() tells
+ *  why (1). Calling it again on a thread that has its player succeeds and changes nothing. */
 MPEGDLL_API int init(void);
 
-/** Closes any open stream (stopping playback, also the end still playing) and releases the
- *  library's resources. */
+/** Closes the calling thread's open stream (stopping playback, also the end still playing) and
+ *  releases its player. */
 MPEGDLL_API void deinit(void);
 
 /** Opens a stream, closing the one open before. File mode (stream_mode false): filename is a

@@ -134,13 +134,13 @@ int32_t Player::frequency() const {
     return static_cast<int32_t>(opened().rate());
 }
 
-int32_t Player::bitrate() const {
+int32_t Player::bitrate() {
     opened();
     std::lock_guard lock(decoder_mutex_);
     return decoder_->bitrate();
 }
 
-int32_t Player::layer() const {
+int32_t Player::layer() {
     opened();
     std::lock_guard lock(decoder_mutex_);
     return decoder_->layer();

@@ -44,8 +44,8 @@ public:
     int32_t position_ms() const;
     int32_t length_ms() const;
     int32_t frequency() const;
-    int32_t bitrate() const;
-    int32_t layer() const;
+    int32_t bitrate();
+    int32_t layer();
 
     // A failure of the play thread not yet reported; reading clears it.
     mpegdll_error take_play_error() { return play_error_.exchange(MPEGDLL_OK); }

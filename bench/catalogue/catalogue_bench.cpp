@@ -8,6 +8,7 @@
 #include "catalog/core/ordering.h"
 #include "catalog/core/user_dialogs.h"
 #include "generated_catalogue.h"
+#include "platform/memory.h"
 
 #include <QCoreApplication>
 
@@ -107,7 +108,14 @@ void PrintMemory(const char* step, std::size_t bytes, std::size_t before, std::s
 } // namespace
 
 int main(int argc, char** argv) {
+    kavro::KeepLargeBlocksApart(); // as the program does
     QCoreApplication app(argc, argv);
+    // catalogue_bench --write FILE TRACKS only writes the generated catalogue, for the window's
+    // benchmark.
+    if (argc == 4 && std::string(argv[1]) == "--write") {
+        kavro::bench::GenerateCatalogue(argv[2], std::atoi(argv[3]));
+        return 0;
+    }
     const int tracks = argc > 1 ? std::atoi(argv[1]) : 200000;
     const auto folder = std::filesystem::temp_directory_path() / "kavro-catalogue-bench";
     std::filesystem::create_directories(folder);

@@ -1,7 +1,9 @@
 // Times copying a selection's files to disk next to cp of the same files, in the same run:
-// output_bench [TARGET [SOURCE]] copies from SOURCE (by default TARGET, the current folder by
-// default) into TARGET. From another file system (a CD, say) the kernel cannot copy by itself
-// and both read and write; on one file system both let the kernel copy.
+// output_bench [TARGET [SOURCE [MIB]]] copies MIB mebibytes (1000 by default) of 5 MiB files from
+// SOURCE (by default TARGET, the current folder by default) into TARGET, five rounds, each tool
+// first in every other round, each run after the last one's data has reached the disk. From
+// another file system (a tmpfs or a CD, say) the kernel cannot copy by itself and both read and
+// write; on one file system both let the kernel copy.
 
 #include "catalog/commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
@@ -20,7 +22,9 @@
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -31,21 +35,28 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int Files = 40;
-constexpr std::size_t FileBytes = 5 << 20; // 200 MiB in all
+constexpr std::size_t FileBytes = 5 << 20;
 constexpr int Rounds = 5;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Processor seconds, user and system, of this process or of its finished children.
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Files of random bytes, so no file system can store them cheaply.
-std::vector<std::string> MakeFiles(const fs::path& folder) {
+std::vector<std::string> MakeFiles(const fs::path& folder, int files) {
     fs::create_directories(folder);
     std::mt19937_64 random(7);
     std::vector<std::string> names;
     std::vector<std::uint64_t> block(FileBytes / sizeof(std::uint64_t));
-    for (int i = 0; i < Files; ++i) {
+    for (int i = 0; i < files; ++i) {
         for (std::uint64_t& word : block)
             word = random();
         const std::string name = "track" + std::to_string(i) + ".mp3";
@@ -78,10 +89,11 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-int Bench(const fs::path& sourceRoot, const fs::path& targetRoot) {
+int Bench(const fs::path& sourceRoot, const fs::path& targetRoot, int mebibytes) {
     const fs::path source = sourceRoot / "kavro-output-bench-source";
     const fs::path target = targetRoot / "kavro-output-bench-target";
-    const std::vector<std::string> names = MakeFiles(source);
+    const int files = std::max(1, mebibytes / static_cast<int>(FileBytes >> 20));
+    const std::vector<std::string> names = MakeFiles(source, files);
 
     ScriptedDialogs dialogs;
     AppState state(dialogs);
@@ -107,6 +119,9 @@ int Bench(const fs::path& sourceRoot, const fs::path& targetRoot) {
         for (const bool ours : {round % 2 == 0, round % 2 != 0}) {
             fs::remove_all(target);
             fs::create_directories(target);
+            ::sync(); // no run pays for the writing back of the one before
+            const int who = ours ? RUSAGE_SELF : RUSAGE_CHILDREN;
+            const double cpuBefore = CpuSeconds(who);
             const Clock::time_point start = Clock::now();
             TargetNames copyNames(state.sel.songs());
             std::string error;
@@ -119,17 +134,20 @@ int Bench(const fs::path& sourceRoot, const fs::path& targetRoot) {
                 return 1;
             }
             (ours ? kavro : cp).push_back(seconds);
+            std::printf("  round %d  %-21s %7.3f s, processor %6.3f s\n", round + 1,
+                        ours ? "CopySelectionToFolder" : "cp", seconds,
+                        CpuSeconds(who) - cpuBefore);
         }
     }
     fs::remove_all(source);
     fs::remove_all(target);
 
-    const double megabytes = static_cast<double>(Files * FileBytes) / (1 << 20);
-    std::printf("%d files, %.0f MiB from %s to %s, median of %d rounds\n", Files, megabytes,
+    const double megabytes = static_cast<double>(files * FileBytes) / (1 << 20);
+    std::printf("%d files, %.0f MiB from %s to %s, median of %d rounds\n", files, megabytes,
                 sourceRoot.c_str(), targetRoot.c_str(), Rounds);
     std::printf("cp                    %7.3f s  %7.1f MiB/s\n", Median(cp), megabytes / Median(cp));
-    std::printf("CopySelectionToFolder %7.3f s  %7.1f MiB/s  (%.2f x cp)\n", Median(kavro),
-                megabytes / Median(kavro), Median(kavro) / Median(cp));
+    std::printf("CopySelectionToFolder %7.3f s  %7.1f MiB/s  (%.2f x cp, target <= 1.2)\n",
+                Median(kavro), megabytes / Median(kavro), Median(kavro) / Median(cp));
     return 0;
 }
 
@@ -140,5 +158,5 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::filesystem::path target = argc > 1 ? argv[1] : ".";
     const std::filesystem::path source = argc > 2 ? argv[2] : target;
-    return kavro::Bench(source, target);
+    return kavro::Bench(source, target, argc > 3 ? std::atoi(argv[3]) : 1000);
 }

@@ -2,6 +2,7 @@
 
 #include "catalog/commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
+#include "catalog/core/locator.h"
 #include "catalog/core/ordering.h"
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
@@ -12,6 +13,7 @@
 #include "import/import_tracks.h"
 #include "import/tag_names.h"
 #include "output/track_size_time.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/native_path.h"
 #include "player/mpeg_error.h"
@@ -135,16 +137,19 @@ void ImportScan::ImportFolderBatch(const std::string& folder, const std::string&
     dialog.Caption = "Import from " + relativePath;
     dialogs_.importTracks(dialog);
     if (dialog.Result == ImportAdd)
-        addTracks(relativePath, dialog.rows());
+        addTracks(folder, relativePath, dialog.rows());
     else if (dialog.Result == ImportStop)
         aborted_ = true;
 }
 
-// Every accepted row becomes a track at once; then they are measured one by one. Cancel in the
-// progress window stops the import, leaving the tracks not yet measured with size 0 and play
-// time 00:00. A CD the user gave up on is not asked for again in this import.
-void ImportScan::addTracks(const std::string& relativePath, const std::vector<std::string>& rows) {
+// Every accepted row becomes a track at once; then they are measured in order, their files a
+// little ahead on worker threads. Cancel in the progress window stops the import, leaving the
+// tracks not yet measured with size 0 and play time 00:00. A CD the user gave up on is not asked
+// for again in this import.
+void ImportScan::addTracks(const std::string& folder, const std::string& relativePath,
+                           const std::vector<std::string>& rows) {
     std::size_t next = 0;
+    std::vector<std::string> listed; // each track's file as this scan listed it
     const std::string cdid = StoredCDID(cdid_);
     const TSong* previous = nullptr; // of the same folder, which the new track's path shares
     const std::vector<TSong*> songs = AddTracks(state_, [&](TSong& song) {
@@ -159,21 +164,36 @@ void ImportScan::addTracks(const std::string& relativePath, const std::vector<st
         song.FileName =
             PathText(relativePath + fields[0], previous ? &previous->FileName : nullptr);
         previous = &song;
+        listed.push_back((std::filesystem::path(folder) / fields[0]).string());
         return true;
     });
+    // The locator looks in the import root first, where this scan listed the file: its name
+    // there is known as it exists, with no other spelling of the root to try.
+    const auto find = [this, &songs, &listed](std::size_t i) -> std::optional<std::string> {
+        const TSong& song = *songs[i];
+        std::string name = song.FileName.str();
+        if (FirstCandidate(state_.settings, name) && FilePresent(listed[i]))
+            return listed[i];
+        if (FindOnSourcePaths(state_.settings, name, song.Size))
+            return name;
+        return std::nullopt;
+    };
     const auto total = static_cast<std::int64_t>(songs.size());
     ProgressScope progress(dialogs_, "Import from " + relativePath);
-    for (std::int64_t done = 0; done < total; ++done) {
-        TSong& song = *songs[static_cast<std::size_t>(done)];
-        if (!progress.show(done, total, song.FileName.str())) {
+    TrackMeasuring measuring(state_, player_, songs, &givenUp_, find);
+    std::int64_t done = 0;
+    for (; done < total; ++done) {
+        if (!progress.show(done, total, songs[static_cast<std::size_t>(done)]->FileName.str())) {
             aborted_ = true;
             unmeasuredCount_ += static_cast<int>(total - done);
             break;
         }
-        if (!SetTrackSizeAndTime(state_, player_, song, &givenUp_))
+        if (!measuring.measure(static_cast<std::size_t>(done)))
             ++unmeasuredCount_;
-        state_.all.refresh(state_.all.count() - static_cast<int>(total - done));
     }
+    // The rows are drawn anew once, not as each track is measured.
+    const int firstRow = state_.all.count() - static_cast<int>(total);
+    state_.all.refresh(firstRow, firstRow + static_cast<int>(done) - 1);
     // The file measured last is let go, so that its disc can be taken out.
     if (player_.Opened()) {
         try {

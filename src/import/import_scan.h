@@ -47,7 +47,8 @@ public:
                            const std::vector<std::string>& fileNames);
 
 private:
-    void addTracks(const std::string& relativePath, const std::vector<std::string>& rows);
+    void addTracks(const std::string& folder, const std::string& relativePath,
+                   const std::vector<std::string>& rows);
     void leaveOut(std::string path);
 
     AppState& state_;

@@ -38,19 +38,21 @@ void SetSizesAndTimes(AppState& state, TMPEGPlayer& player, ProgressDialogs& dia
     const int count = list.count() - first;
     {
         ProgressScope progress(dialogs, "Set Tracks Sizes & Play Time");
-        for (int row = first; row < list.count(); ++row) {
-            TSong& song = *list.song(row);
-            const int done = row - first;
+        TrackMeasuring measuring(state, player, {list.songs().begin() + first, list.songs().end()});
+        for (int done = 0; done < count; ++done) {
+            const int row = first + done;
             const bool going =
                 progress.show(done, count,
                               "Track " + std::to_string(done + 1) + " of " + std::to_string(count) +
-                                  ": " + song.FileName.str());
-            if (!going || !SetTrackSizeAndTime(state, player, song)) {
+                                  ": " + list.song(row)->FileName.str());
+            if (!going || !measuring.measure(static_cast<std::size_t>(done))) {
+                // The rows are drawn anew once, not as each track is measured.
+                list.refresh(first, row - 1);
                 ShowStop(list, row);
                 return;
             }
-            list.refresh(row);
         }
+        list.refresh(first, list.count() - 1);
     }
     try {
         player.Close();

@@ -2,6 +2,7 @@
 
 #include "catalog/core/app_state.h"
 #include "catalog/core/locator.h"
+#include "output/measure_ahead.h"
 #include "platform/files.h"
 #include "platform/native_path.h"
 #include "player/mpeg_player.h"
@@ -10,6 +11,16 @@
 #include <limits>
 
 namespace kavro {
+namespace {
+
+// The record holds 32 bits: a larger file keeps the largest size it can, never a wrapped one.
+void StoreSize(AppState& state, TSong& song, std::int64_t size) {
+    song.Size = static_cast<std::int32_t>(
+        std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
+    state.CatalogueChanged = true;
+}
+
+} // namespace
 
 bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song, GivenUpCDs* givenUp) {
     std::string path;
@@ -18,11 +29,7 @@ bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song, Give
     const std::int64_t size = FileSizeOf(path);
     if (size <= 0)
         return false;
-    // The record holds 32 bits: a larger file keeps the largest size it can, never a wrapped one.
-    song.Size = static_cast<std::int32_t>(
-        std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
-    state.CatalogueChanged = true;
-
+    StoreSize(state, song, size);
     try {
         player.SetStreamName(NativePath(path)); // closes what the player had open
         player.Open();
@@ -30,6 +37,55 @@ bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song, Give
         return false;
     }
     SetPlayTime(song, player.StreamLength() / 1000);
+    return true;
+}
+
+TrackMeasuring::TrackMeasuring(AppState& state, TMPEGPlayer& player, std::vector<TSong*> songs,
+                               GivenUpCDs* givenUp, FindTrackFile find)
+    : state_(state), player_(player), songs_(std::move(songs)), givenUp_(givenUp),
+      find_(std::move(find)) {
+    if (!find_)
+        // The workers only look: the locator's question is left to this thread.
+        find_ = [this](std::size_t i) -> std::optional<std::string> {
+            const TSong& song = *songs_[i];
+            std::string name = song.FileName.str();
+            if (!FindOnSourcePaths(state_.settings, name, song.Size))
+                return std::nullopt;
+            return name;
+        };
+}
+
+TrackMeasuring::~TrackMeasuring() = default;
+
+bool TrackMeasuring::measure(std::size_t i) {
+    TSong& song = *songs_[i];
+    if (!player_.Loaded()) // no worker could load the library either
+        return SetTrackSizeAndTime(state_, player_, song, givenUp_);
+    if (!ahead_)
+        ahead_ =
+            std::make_unique<MeasureAhead>(player_, i, songs_.size(), find_, MeasuringThreads());
+    const FileMeasure measured = ahead_->take(i);
+    if (!measured.found && givenUp_ && givenUp_->contains(song.CDID.view()))
+        return false; // its CD is not asked for again, so the workers may go on
+    // A file changed or gone since it was measured (its disc taken out, say) is found and
+    // measured the usual way now, as it would have been without the workers. Before the
+    // locator may ask for a CD the workers stop: nothing is read from a drive whose disc the
+    // user is asked to change.
+    if (!measured.found || StampOf(measured.path) != measured.stamp) {
+        ahead_.reset();
+        return SetTrackSizeAndTime(state_, player_, song, givenUp_);
+    }
+    if (measured.stamp.size <= 0)
+        return false;
+    StoreSize(state_, song, measured.stamp.size);
+    try {
+        player_.SetStreamName(measured.path);
+    } catch (const TMPEGError&) {
+        return false;
+    }
+    if (!measured.opened)
+        return false;
+    SetPlayTime(song, measured.lengthMs / 1000);
     return true;
 }
 

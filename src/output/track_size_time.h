@@ -1,6 +1,11 @@
 #pragma once
 
 #include "catalog/core/locator.h"
+#include "output/measure_ahead.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 namespace kavro {
 
@@ -15,5 +20,33 @@ class TSong;
 // true when both size and play time were set.
 bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song,
                          GivenUpCDs* givenUp = nullptr);
+
+// SetTrackSizeAndTime for tracks taken one after another, with the same results and the same
+// questions, their files measured ahead on worker threads while no question is open: a track
+// whose file is not found without asking stops the workers and goes the usual way (the locator
+// asks for its CD), and the workers start again after it, so that nothing they measure comes
+// from a disc taken out meanwhile. The player's stream is closed and named after each file as
+// when it measures; the workers' players measure, so no stream stays open in it.
+class TrackMeasuring {
+public:
+    // find, when given, tells the workers where a track's file is in place of the locator's
+    // search; it must name the file the locator would find.
+    TrackMeasuring(AppState& state, TMPEGPlayer& player, std::vector<TSong*> songs,
+                   GivenUpCDs* givenUp = nullptr, FindTrackFile find = {});
+    ~TrackMeasuring();
+    TrackMeasuring(const TrackMeasuring&) = delete;
+    TrackMeasuring& operator=(const TrackMeasuring&) = delete;
+
+    // SetTrackSizeAndTime for songs[i]; i counts up from 0.
+    bool measure(std::size_t i);
+
+private:
+    AppState& state_;
+    TMPEGPlayer& player_;
+    const std::vector<TSong*> songs_;
+    GivenUpCDs* givenUp_;
+    FindTrackFile find_;
+    std::unique_ptr<MeasureAhead> ahead_;
+};
 
 } // namespace kavro

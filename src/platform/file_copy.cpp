@@ -16,8 +16,15 @@
 namespace kavro {
 namespace {
 
-// Large enough for the disk's speed, small enough for the progress to move on a slow CD.
-constexpr std::size_t BlockSize = 1 << 20;
+// What the kernel copies by itself at a time: large enough for the disk's speed, small enough
+// for the progress to move on a slow CD.
+constexpr std::size_t KernelBlock = 1 << 20;
+// What is read and written at a time where the kernel cannot copy (from another file system): cp's
+// size, which the processor's cache holds between the read and the write, as it would not hold
+// a larger one.
+constexpr std::size_t BufferSize = 128 << 10;
+// Progress is told about this often, however small the pieces copied.
+constexpr std::int64_t ReportEvery = 1 << 20;
 
 class Descriptor {
 public:
@@ -51,8 +58,15 @@ bool Stopped() {
 // whose length the kernel does not know).
 bool CopyData(int in, int out, const CopyProgress& progress) {
     std::int64_t copied = 0;
+    std::int64_t reported = 0;
+    const auto tell = [&](bool always) {
+        if (!progress || (!always && copied - reported < ReportEvery))
+            return true;
+        reported = copied;
+        return progress(copied);
+    };
     for (;;) {
-        const ssize_t done = ::copy_file_range(in, nullptr, out, nullptr, BlockSize, 0);
+        const ssize_t done = ::copy_file_range(in, nullptr, out, nullptr, KernelBlock, 0);
         if (done < 0 && errno == EINTR)
             continue;
         if (done < 0 && !KernelCopyUnsupported(errno))
@@ -60,24 +74,24 @@ bool CopyData(int in, int out, const CopyProgress& progress) {
         if (done <= 0)
             break;
         copied += done;
-        if (progress && !progress(copied))
+        if (!tell(false))
             return Stopped();
     }
     std::unique_ptr<char[]> buffer;
     for (;;) {
         if (!buffer)
-            buffer = std::make_unique<char[]>(BlockSize);
-        const ssize_t got = ::read(in, buffer.get(), BlockSize);
+            buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
+        const ssize_t got = ::read(in, buffer.get(), BufferSize);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return false;
         if (got == 0)
-            return true;
+            return tell(true) || Stopped();
         if (!WriteAll(out, std::string_view(buffer.get(), static_cast<std::size_t>(got))))
             return false;
         copied += got;
-        if (progress && !progress(copied))
+        if (!tell(false))
             return Stopped();
     }
 }
@@ -121,6 +135,7 @@ bool CopyFileContents(std::string_view source, std::string_view target, std::str
         error = "not a regular file";
         return false;
     }
+    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL); // a larger read-ahead, as cp asks
 
     const std::string targetPath = NativeTargetPath(target);
     std::string folder = std::filesystem::path(targetPath).parent_path().string();
@@ -132,6 +147,11 @@ bool CopyFileContents(std::string_view source, std::string_view target, std::str
         return failed();
     const mode_t mask = ::umask(0);
     ::umask(mask);
+    // The target's blocks are taken at once rather than a page at a time as they are written,
+    // which costs the file system more than the copying itself; its size still grows only as
+    // bytes arrive. File systems that cannot do that are simply written.
+    if (info.st_size > 0)
+        ::fallocate(out.get(), FALLOC_FL_KEEP_SIZE, 0, info.st_size);
     // The file stays locked until it has its name: no other writer takes it for a stale one.
     // Like cp, the copy is left to the system's write-back rather than synced: syncing would
     // make copying several times slower than the disk's cached speed.

@@ -156,6 +156,18 @@ std::int64_t FileSizeOf(std::string_view name) {
     return status.st_size;
 }
 
+std::optional<FileStamp> StampOf(std::string_view name) {
+    struct stat status {};
+    if (!NamesAFile(name) || ::stat(NativePath(name).c_str(), &status) != 0)
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.device = status.st_dev;
+    stamp.inode = status.st_ino;
+    stamp.size = S_ISREG(status.st_mode) ? status.st_size : -1;
+    stamp.changedNs = std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return stamp;
+}
+
 std::size_t MaxPathLength() {
     return PATH_MAX - 1; // the limit counts the closing NUL
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,18 @@ bool FilePresent(std::string_view name);
 // The length in bytes of the regular file of that name, or -1 when there is none (folders,
 // devices and pipes count as none). 64 bits: files of 2 GiB and more stay right.
 std::int64_t FileSizeOf(std::string_view name);
+
+// What tells one state of a file from another: the file itself, its size and its last change.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = -1; // as FileSizeOf gives it: -1 for anything but a regular file
+    std::int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of whatever is there by that name, a folder included; none when nothing is.
+std::optional<FileStamp> StampOf(std::string_view name);
 
 // The longest path, in bytes, that the system takes for a file.
 std::size_t MaxPathLength();

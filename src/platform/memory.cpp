@@ -11,6 +11,13 @@
 
 namespace kavro {
 
+void KeepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    // Setting the bound also stops the allocator from moving it.
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 void ReleaseFreeMemory() {
 #if defined(__GLIBC__)
     ::malloc_trim(0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -36,15 +37,26 @@ std::string MatchEntry(const fs::path& folder, const std::string& name) {
     return name;
 }
 
+// The path as it exists, if it does: with its backslashes as slashes (a catalogue's paths are
+// written with backslashes), else as written (a Linux name may hold a backslash).
+std::optional<std::string> Existing(const std::string& path, std::string& slashed) {
+    slashed = path;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    if (slashed != path && Present(slashed))
+        return slashed;
+    if (Present(path))
+        return path;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string NativePath(std::string_view path) {
-    std::string native(path);
-    if (native.empty() || Present(native))
+    std::string native;
+    if (path.empty())
         return native;
-    std::replace(native.begin(), native.end(), '\\', '/');
-    if (Present(native))
-        return native;
+    if (std::optional<std::string> existing = Existing(std::string(path), native))
+        return std::move(*existing);
 
     fs::path resolved = native.front() == '/' ? fs::path("/") : fs::path();
     std::size_t start = native.front() == '/' ? 1 : 0;
@@ -65,7 +77,12 @@ std::string NativePath(std::string_view path) {
 std::string NativeTargetPath(std::string_view path) {
     const std::string given(path);
     const std::size_t cut = given.find_last_of("/\\");
-    if (given.empty() || Present(given) || cut == std::string::npos)
+    if (given.empty())
+        return given;
+    std::string slashed;
+    if (std::optional<std::string> existing = Existing(given, slashed))
+        return std::move(*existing);
+    if (cut == std::string::npos)
         return given;
     const std::string name = given.substr(cut + 1);
     const std::string folder = NativePath(cut == 0 ? given.substr(0, 1) : given.substr(0, cut));

@@ -39,8 +39,10 @@ using TPosUpdateEvent = std::function<void(std::int32_t Pos, std::int32_t Len)>;
 using TNotifyEvent = std::function<void(TMPEGPlayer& Sender)>;
 
 // Plays one MPEG audio stream at a time through the decoder library "mpegdll.dll", loaded at run
-// time. Everything but the stream events runs on the user-interface thread; every failure is
-// thrown as TMPEGError. The owner is the QObject parent, the name its objectName.
+// time. A component is used by one thread: the user-interface thread, or a worker thread that
+// measures files with a component of its own (the library gives each thread its own player);
+// only the stream events come from the library's play thread as well. Every failure is thrown as
+// TMPEGError. The owner is the QObject parent, the name its objectName.
 class TMPEGPlayer : public QObject {
 public:
     explicit TMPEGPlayer(QObject* owner = nullptr);
@@ -60,6 +62,7 @@ public:
     // Handler of the polling timer; also run once when playing starts.
     virtual void TimerTick(QObject* Sender);
 
+    bool Loaded() const { return library_ != nullptr; } // LoadDLL succeeded, UnloadDLL not yet
     bool Opened() const { return opened_; }
     bool Playing() const { return playing_; } // also while paused, until the end or Stop
     // The library has marked the stream as played to its end; the next poll reports it.

@@ -52,6 +52,7 @@ FakeDecoder::FakeDecoder(const std::string& file)
     calls_ = Bind<FakeCallsEntry>(handle_, "fake_Calls");
     streamCallback_ = Bind<FakeStreamCallbackEntry>(handle_, "fake_StreamCallback");
     streamUser_ = Bind<FakeStreamUserEntry>(handle_, "fake_StreamUser");
+    openStreams_ = Bind<FakeOpenStreamsEntry>(handle_, "fake_OpenStreams");
     reset_();
 }
 

@@ -42,6 +42,7 @@ public:
     bool EndPlay() const { return endPlay_() != 0; }
     void* StreamCallback(int index) const { return streamCallback_(index); }
     void* StreamUser() const { return streamUser_(); }
+    int OpenStreams() const { return openStreams_(); } // threads whose player has one open
 
     // Calls recorded since the last reset; Calls leaves out the LastError calls.
     std::vector<std::string> AllCalls() const;
@@ -60,6 +61,7 @@ private:
     FakeCallsEntry calls_;
     FakeStreamCallbackEntry streamCallback_;
     FakeStreamUserEntry streamUser_;
+    FakeOpenStreamsEntry openStreams_;
 };
 
 } // namespace kavro::test

@@ -18,4 +18,6 @@ using FakeCallsEntry = const char* (*)();
 // latest Open.
 using FakeStreamCallbackEntry = void* (*)(int index);
 using FakeStreamUserEntry = void* (*)();
+// The number of threads whose player has a stream open.
+using FakeOpenStreamsEntry = int (*)();
 }

@@ -296,7 +296,8 @@ TEST_F(ImportTest, ADiscGoneWhileMeasuringIsAskedForOnce) {
                                         "when their CD is in a drive."));
 }
 
-// Once measured, the last file is closed, so that its disc can be taken out.
+// Once measured, the last file is closed, so that its disc can be taken out: by the window's
+// player and by those of the threads that measured.
 TEST_F(ImportTest, NoFileStaysOpenAfterMeasuring) {
     folder.write("1.mp3", "1");
     folder.write("Sub/2.mp3", "2");
@@ -304,8 +305,8 @@ TEST_F(ImportTest, NoFileStaysOpenAfterMeasuring) {
     run();
     EXPECT_FALSE(player.Opened());
     const std::vector<std::string> calls = fake.Calls();
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back(), "Close");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Open(" + folder.file("1.mp3") + ",0)"), 1);
+    EXPECT_EQ(fake.OpenStreams(), 0);
 }
 
 // A file whose path below the root fits a record is found however long its full path.

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 namespace kavro::test {
 namespace {
@@ -87,6 +89,53 @@ TEST_F(LibraryTest, RealFilesHaveTheirFullDecodeLength) {
         EXPECT_EQ(GetLength(), std::stoi(row[4]));
         EXPECT_EQ(GetFrequency(), std::stoi(row[2]));
     }
+}
+
+// Worker threads measure with players of their own while this thread's player keeps its stream;
+// a thread that has not set up its player is refused.
+TEST_F(LibraryTest, EachThreadMeasuresWithAPlayerOfItsOwn) {
+    std::vector<std::string> files;
+    std::vector<int32_t> alone;
+    for (const Mp3Kind& kind : mp3_kinds()) {
+        files.push_back(folder.file(kind.name + ".mp3"));
+        ASSERT_TRUE(make_mp3(kind, 2.5, files.back()));
+        ASSERT_EQ(open_file(files.back()), MPEGDLL_OK);
+        alone.push_back(GetLength());
+    }
+    ASSERT_EQ(open_file(files.front()), MPEGDLL_OK);
+
+    constexpr int Threads = 4;
+    std::vector<std::vector<int32_t>> measured(Threads);
+    std::vector<int32_t> unset(Threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < Threads; ++t)
+        workers.emplace_back([&, t] {
+            Open(files[0].c_str(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 nullptr);
+            unset[t] = LastError();
+            init();
+            for (int round = 0; round < 3; ++round)
+                for (std::size_t i = 0; i < files.size(); ++i) {
+                    const std::string& file =
+                        files[(i + static_cast<std::size_t>(t)) % files.size()];
+                    Open(file.c_str(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr);
+                    if (round == 0)
+                        measured[t].push_back(LastError() == MPEGDLL_OK ? GetLength() : -1);
+                }
+            Close();
+            deinit();
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (int t = 0; t < Threads; ++t) {
+        EXPECT_EQ(unset[t], MPEGDLL_ERR_INTERNAL);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            EXPECT_EQ(measured[t][i], alone[(i + static_cast<std::size_t>(t)) % files.size()])
+                << files[(i + static_cast<std::size_t>(t)) % files.size()];
+    }
+    EXPECT_EQ(GetPlayerMode(), MPEGDLL_MODE_OPENED);
+    EXPECT_EQ(GetLength(), alone.front());
 }
 
 } // namespace

@@ -112,7 +112,14 @@ TEST_F(Damaged, AFifoIsRefusedWithoutWaitingForAWriter) {
     const std::string fifo = folder.file("fifo.mp3");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::atomic<int32_t> error = -1;
-    std::thread opening([&] { error = open_file(fifo); });
+    std::atomic<int32_t> mode = -1;
+    std::thread opening([&] {
+        init(); // a thread of its own has a player of its own
+        const int32_t opened = open_file(fifo);
+        mode = GetPlayerMode();
+        deinit();
+        error = opened;
+    });
     for (int waited = 0; error < 0 && waited < 2000; waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const bool waited_for_writer = error < 0;
@@ -121,7 +128,7 @@ TEST_F(Damaged, AFifoIsRefusedWithoutWaitingForAWriter) {
     opening.join();
     EXPECT_FALSE(waited_for_writer);
     EXPECT_EQ(error, MPEGDLL_ERR_INPUT);
-    EXPECT_EQ(GetPlayerMode(), MPEGDLL_MODE_CLOSED);
+    EXPECT_EQ(mode, MPEGDLL_MODE_CLOSED);
 }
 
 } // namespace

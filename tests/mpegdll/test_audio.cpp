@@ -11,7 +11,12 @@
 
 namespace kavro::test {
 
-std::optional<Pcm> full_decode(const std::string& file) {
+namespace {
+
+// Decodes the whole file from its start in the format of its first frame, handing each piece of
+// samples to take; false when the decoder finds no audio.
+template <typename Take>
+bool decode_all(const std::string& file, long& rate, int& channels, Take take) {
     mpg123_handle* handle = mpg123_new(nullptr, nullptr);
     mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     mpg123_format_none(handle);
@@ -20,28 +25,47 @@ std::optional<Pcm> full_decode(const std::string& file) {
     mpg123_rates(&rates, &count);
     for (size_t i = 0; i < count; ++i)
         mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    std::optional<Pcm> pcm;
     int encoding = 0;
-    Pcm decoded;
-    if (mpg123_open(handle, file.c_str()) == MPG123_OK &&
-        mpg123_getformat(handle, &decoded.rate, &decoded.channels, &encoding) == MPG123_OK) {
+    const bool opened = mpg123_open(handle, file.c_str()) == MPG123_OK &&
+                        mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK;
+    if (opened) {
         // A later part of another rate or channel count comes out in the first one's.
         mpg123_format_none(handle);
-        mpg123_format(handle, decoded.rate, decoded.channels == 1 ? MPG123_MONO : MPG123_STEREO,
+        mpg123_format(handle, rate, channels == 1 ? MPG123_MONO : MPG123_STEREO,
                       MPG123_ENC_SIGNED_16);
         unsigned char buffer[65536];
         for (;;) {
             size_t done = 0;
             const int result = mpg123_read(handle, buffer, sizeof buffer, &done);
-            decoded.bytes.append(reinterpret_cast<const char*>(buffer), done);
+            take(buffer, done);
             if (result != MPG123_OK && result != MPG123_NEW_FORMAT)
                 break;
         }
-        pcm = std::move(decoded);
     }
     mpg123_close(handle);
     mpg123_delete(handle);
-    return pcm;
+    return opened;
+}
+
+} // namespace
+
+std::optional<Pcm> full_decode(const std::string& file) {
+    Pcm decoded;
+    if (!decode_all(file, decoded.rate, decoded.channels, [&](const unsigned char* data, size_t n) {
+            decoded.bytes.append(reinterpret_cast<const char*>(data), n);
+        }))
+        return std::nullopt;
+    return decoded;
+}
+
+std::optional<int32_t> full_decode_ms(const std::string& file) {
+    long rate = 0;
+    int channels = 0;
+    int64_t bytes = 0;
+    if (!decode_all(file, rate, channels,
+                    [&](const unsigned char*, size_t n) { bytes += static_cast<int64_t>(n); }))
+        return std::nullopt;
+    return static_cast<int32_t>(bytes / (2 * channels) * 1000 / rate);
 }
 
 const std::vector<Mp3Kind>& mp3_kinds() {

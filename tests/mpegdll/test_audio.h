@@ -23,6 +23,8 @@ struct Pcm {
 // Decodes the whole file from its start, as a player that never seeks would, in the format of
 // its first frame; none when the decoder finds no audio.
 std::optional<Pcm> full_decode(const std::string& file);
+// The length in milliseconds of that decode, without keeping its samples.
+std::optional<int32_t> full_decode_ms(const std::string& file);
 
 // A kind of MP3 file and the lame options that make it.
 struct Mp3Kind {

@@ -29,8 +29,10 @@ protected:
         player.LoadDLL();
         fake.SetLength(61500);
         QObject::connect(&state.all, &QAbstractItemModel::dataChanged,
-                         [this](const QModelIndex& from, const QModelIndex&) {
-                             refreshed.push_back(from.row());
+                         [this](const QModelIndex& from, const QModelIndex& to) {
+                             ++refreshes;
+                             for (int row = from.row(); row <= to.row(); ++row)
+                                 refreshed.push_back(row);
                          });
     }
     ~SetSizesAndTimesTest() override { player.UnloadDLL(); }
@@ -63,6 +65,7 @@ protected:
     test::FakeDecoder fake{test::FakeDecoderFolder() + "/libmpegdll.so"};
     TMPEGPlayer player;
     std::vector<int> refreshed;
+    int refreshes = 0;
 };
 
 TEST_F(SetSizesAndTimesTest, OnlyInCdOrder) {
@@ -96,6 +99,7 @@ TEST_F(SetSizesAndTimesTest, FromTheFirstTrackWithoutACurrentItemToTheLast) {
     run();
     EXPECT_EQ(measured(), (Texts{"1 01:01", "2 01:01", "3 01:01"}));
     EXPECT_EQ(refreshed, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(refreshes, 1); // drawn anew once, not track by track
     EXPECT_TRUE(closedAtTheEnd());
     EXPECT_TRUE(state.CatalogueChanged);
     EXPECT_EQ(dialogs.progressTitles, Texts{"Set Tracks Sizes & Play Time"});

@@ -19,15 +19,20 @@ struct PathCase {
     std::string read, target;       // what NativePath and NativeTargetPath make of it
 };
 
-// A path that exists as written is taken as it stands; only one that does not has its
-// backslashes turned into slashes and its components matched without regard to case. A file
-// to be written is the name as given, in the folder found that way.
-TEST(NativePathTest, ExistingPathsAsWrittenOthersMatched) {
+// A path that exists is taken in the form it exists in, its backslashes as slashes first, then
+// as written; only one that exists in neither has its components matched without regard to
+// case. A file to be written is the name as given, in the folder found that way.
+TEST(NativePathTest, ExistingPathsAsTheyExistOthersMatched) {
     const PathCase cases[] = {
-        {"both folders", {"b\\s/M.LST", "b/s/M.LST"}, "b\\s/M.LST", "b\\s/M.LST", "b\\s/M.LST"},
+        {"both folders", {"b\\s/M.LST", "b/s/M.LST"}, "b\\s/M.LST", "b/s/M.LST", "b/s/M.LST"},
         {"only the backslash folder", {"b\\s/M.LST"}, "b\\s/M.LST", "b\\s/M.LST", "b\\s/M.LST"},
-        {"new file in the backslash folder",
+        {"new file beside both folders",
          {"b\\s/M.LST", "b/s/M.LST"},
+         "b\\s/N.LST",
+         "b/s/N.LST",
+         "b/s/N.LST"},
+        {"new file in the backslash folder",
+         {"b\\s/M.LST"},
          "b\\s/N.LST",
          "b/s/N.LST",
          "b\\s/N.LST"},

@@ -2,6 +2,7 @@
 #include "ui/dialogs/qt_user_dialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,6 +19,10 @@ namespace {
 
 void WaitPastTheShowingDelay() {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
+}
+// Reports come in faster than the window shows them; the next one after this is shown.
+void WaitForTheNextShowing() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
 }
 
 // Input the user gives while the work runs: it waits in the queue for the next report.
@@ -63,10 +68,37 @@ TEST(ProgressWindow, ShowsAfterHalfASecondAndKeepsTheWindowsPainted) {
     EXPECT_EQ(progress.Bar->value(), progress.Bar->maximum() / 2);
     EXPECT_GT(window.paints, paints);
 
+    WaitForTheNextShowing();
     EXPECT_TRUE(progress.report(20, 10, "more than the estimate"));
     EXPECT_EQ(progress.Bar->value(), progress.Bar->maximum());
+    WaitForTheNextShowing();
     EXPECT_TRUE(progress.report(0, 0, "nothing to do"));
     EXPECT_EQ(progress.Bar->value(), 0);
+}
+
+// Work that reports thousands of times a second is drawn a few times a second, the latest
+// report each time.
+TEST(ProgressWindow, ManyReportsAreShownAFewTimesASecond) {
+    Painted window;
+    window.resize(200, 100);
+    window.show();
+    QApplication::processEvents();
+    ProgressWindow progress(&window, "Import from ");
+    WaitPastTheShowingDelay();
+    const int paints = window.paints;
+    QElapsedTimer clock;
+    clock.start();
+    int reports = 0;
+    while (clock.elapsed() < 1000) {
+        window.update();
+        ASSERT_TRUE(progress.report(reports, 1000000, "Track " + std::to_string(reports)));
+        ++reports;
+    }
+    EXPECT_GT(reports, 1000);
+    EXPECT_GE(window.paints - paints, 2);
+    EXPECT_LE(window.paints - paints, 8);
+    const int shown = std::stoi(progress.Text->text().mid(6).toStdString());
+    EXPECT_GT(shown, reports / 2);
 }
 
 TEST(ProgressWindow, TimeSpentOnAQuestionIsNoWork) {
@@ -93,7 +125,9 @@ TEST(ProgressWindow, CancelButtonAndEscapeStopTheWork) {
             QueueKey(&progress, Qt::Key_Escape);
         else
             QueueClick(progress.CancelBtn);
+        WaitForTheNextShowing();
         EXPECT_FALSE(progress.report(2, 3, "Track 2 of 3"));
+        EXPECT_FALSE(progress.report(3, 3, "Track 3 of 3"));
         EXPECT_TRUE(progress.isVisible()); // until the work has ended
     }
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace kavro {
 namespace {
@@ -24,20 +25,41 @@ bool TrackFilePresent(const std::string& candidate, std::int64_t size) {
     return std::min(FileSizeOf(candidate), largest) == size;
 }
 
+int FirstEntry(const Settings& settings) {
+    return settings.SourcePaths[0].empty() ? 1 : 0;
+}
+
+int LastEntry(const Settings& settings) {
+    return std::min(settings.SourcePathCount, Settings::MaxSourcePaths);
+}
+
+// Source path entry joined with name; none past the system's limit, as a name is never looked up
+// cut short: that could be another file.
+std::optional<std::string> Candidate(const Settings& settings, int entry, std::string_view name) {
+    std::string candidate = settings.SourcePaths[static_cast<std::size_t>(entry)];
+    candidate += name;
+    if (candidate.size() > MaxPathLength())
+        return std::nullopt;
+    return candidate;
+}
+
 } // namespace
 
 bool FindOnSourcePaths(const Settings& settings, std::string& name, std::int64_t size) {
-    const int first = settings.SourcePaths[0].empty() ? 1 : 0;
-    const int last = std::min(settings.SourcePathCount, Settings::MaxSourcePaths);
-    for (int i = first; i <= last; ++i) {
-        std::string candidate = settings.SourcePaths[static_cast<std::size_t>(i)] + name;
-        // A name past the system's limit is never looked up cut short: that could be another file.
-        if (candidate.size() <= MaxPathLength() && TrackFilePresent(candidate, size)) {
-            name = std::move(candidate);
+    for (int i = FirstEntry(settings); i <= LastEntry(settings); ++i) {
+        std::optional<std::string> candidate = Candidate(settings, i, name);
+        if (candidate && TrackFilePresent(*candidate, size)) {
+            name = std::move(*candidate);
             return true;
         }
     }
     return false;
+}
+
+std::optional<std::string> FirstCandidate(const Settings& settings, std::string_view name) {
+    if (FirstEntry(settings) > LastEntry(settings))
+        return std::nullopt;
+    return Candidate(settings, FirstEntry(settings), name);
 }
 
 std::string TrackNotFoundText(std::string_view name, std::string_view cdid) {

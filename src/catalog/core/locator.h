@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ using GivenUpCDs = std::set<std::string, std::less<>>;
 // only in a file of that size: a file of another size at that path is another CD's. On yes,
 // name becomes the full name of the file found; otherwise it is unchanged.
 bool FindOnSourcePaths(const Settings& settings, std::string& name, std::int64_t size = 0);
+
+// The full name FindOnSourcePaths tries first for name (in the import's folder while an import
+// runs), if it tries one at all.
+std::optional<std::string> FirstCandidate(const Settings& settings, std::string_view name);
 
 // FindOnSourcePaths, asking for the track's CD (Retry or Cancel) for as long as the file is
 // missing. No only when the user gives up, or, with givenUp, when the user gave up on that CD

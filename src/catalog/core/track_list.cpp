@@ -103,7 +103,12 @@ void TrackRows::clear() {
 }
 
 void TrackRows::refresh(int row) {
-    emit dataChanged(at(row), at(row), {Qt::DisplayRole});
+    refresh(row, row);
+}
+
+void TrackRows::refresh(int first, int last) {
+    if (first <= last)
+        emit dataChanged(at(first), at(last), {Qt::DisplayRole});
 }
 
 int TrackRows::currentRow() const {

@@ -39,6 +39,7 @@ public:
     std::string text(int row) const { return rowText_(*song(row)); }
     int find(const TSong* song) const; // -1 when absent
     void refresh(int row);             // the row's track changed
+    void refresh(int first, int last); // the tracks of these rows changed; none when last < first
 
     QItemSelectionModel* selection() { return &selection_; }
     int currentRow() const; // -1 when none

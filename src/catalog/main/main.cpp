@@ -1,4 +1,5 @@
 #include "catalog/commands/catalogue_load.h"
+#include "platform/memory.h"
 #include "ui/application.h"
 #include "ui/command_line.h"
 #include "ui/main/main_form.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     if (const auto answered = kavro::AnswerCommandLine({argv + 1, argv + argc}, std::cout))
         return *answered;
+    kavro::KeepLargeBlocksApart();
     kavro::DropRuntimeFolderNotice();
     kavro::KavroApplication app(argc, argv);
     std::vector<std::string> arguments;

@@ -14,6 +14,9 @@ namespace kavro {
 namespace {
 
 constexpr qint64 ShowAfterMs = 500;
+// Drawing the window, and the others with it, costs more than measuring a track: the latest
+// report is shown a few times a second rather than each one.
+constexpr qint64 RepaintMs = 200;
 constexpr int Steps = 1000;
 
 } // namespace
@@ -40,14 +43,17 @@ ProgressWindow::ProgressWindow(QWidget* parent, const std::string& title) : QDia
 }
 
 bool ProgressWindow::report(std::int64_t done, std::int64_t total, const std::string& text) {
+    const bool showing = !isVisible() && started_.elapsed() >= ShowAfterMs;
+    if (!showing && (!isVisible() || painted_.elapsed() < RepaintMs))
+        return !cancelled_;
     Text->setText(DisplayText(text));
     const std::int64_t step =
         total > 0 ? std::clamp<std::int64_t>(done * Steps / total, 0, Steps) : 0;
     Bar->setValue(static_cast<int>(step));
-    if (!isVisible() && started_.elapsed() >= ShowAfterMs)
+    if (showing)
         show();
-    if (isVisible())
-        QApplication::processEvents();
+    QApplication::processEvents();
+    painted_.start();
     return !cancelled_;
 }
 
