@@ -55,7 +55,8 @@ dpkg-deb --contents "$deb" | tee "$scratch/contents"
 awk '{print $6}' "$scratch/contents" >"$scratch/paths"
 for path in ./usr/bin/kavro ./usr/lib/kavro/kavro ./usr/lib/kavro/libmpegdll.so \
     ./usr/share/applications/kavro.desktop ./usr/share/metainfo/io.github.kavro.Kavro.metainfo.xml \
-    ./usr/share/man/man1/kavro.1.gz ./usr/share/icons/hicolor/48x48/apps/kavro.png \
+    ./usr/bin/kavro-conv ./usr/lib/kavro/kavro-conv \
+    ./usr/share/man/man1/kavro.1.gz ./usr/share/man/man1/kavro-conv.1.gz ./usr/share/icons/hicolor/48x48/apps/kavro.png \
     ./usr/share/icons/hicolor/256x256/apps/kavro.png ./usr/share/doc/kavro/copyright \
     ./usr/share/doc/kavro/changelog.Debian.gz; do
     grep -qxF "$path" "$scratch/paths" || fail "the package lacks $path"
@@ -88,11 +89,14 @@ changelog_version=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
 [ "$changelog_version" = "$package_version" ] ||
     fail "the changelog's latest entry is $changelog_version, not $package_version"
 
-echo "== man kavro"
-LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$share/man/man1/kavro.1.gz" \
-    >/dev/null 2>"$scratch/man.log"
-[ ! -s "$scratch/man.log" ] || { cat "$scratch/man.log"; fail "the manual page has errors"; }
-grep -q "kavro $version" <(zcat "$share/man/man1/kavro.1.gz") || fail "the manual page is not of $version"
+for page in kavro kavro-conv; do
+    echo "== man $page"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$share/man/man1/$page.1.gz" \
+        >/dev/null 2>"$scratch/man.log"
+    [ ! -s "$scratch/man.log" ] || { cat "$scratch/man.log"; fail "the manual page of $page has errors"; }
+    grep -q "kavro $version" <(zcat "$share/man/man1/$page.1.gz") ||
+        fail "the manual page of $page is not of $version"
+done
 
 echo "== the unpacked program, without a display"
 # A clean environment: no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM to lean on.
