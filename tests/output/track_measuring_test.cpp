@@ -109,8 +109,9 @@ TEST(TrackMeasuring, GivesWhatMeasuringOneByOneGives) {
     EXPECT_EQ(ahead.dialogs.texts(), alone.dialogs.texts());
     for (const TSong* song : ahead.state.all.songs()) {
         const auto file = shared.find(song->FileName.str());
-        if (file != shared.end() && file->second >= 0)
+        if (file != shared.end() && file->second >= 0) {
             EXPECT_EQ(song->Seconds, file->second / 1000) << file->first;
+        }
     }
 }
 
