@@ -1,3 +1,4 @@
+#include "file_size_limit.h"
 #include "temp_folder.h"
 #include "test_audio.h"
 #include "wav_file.h"
@@ -5,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
-#include <sys/resource.h>
 
 namespace kavro {
 namespace {
@@ -201,25 +200,6 @@ TEST_F(ConvTest, BadInputFailsWithOneLineAndLeavesNothing) {
         EXPECT_EQ(TempFolder::read(folder.file("kept.wav")), "an earlier file");
     }
 }
-
-// A disk that fills up: a file-size limit, which the converter inherits, fails its writes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-
-private:
-    rlimit old_{};
-};
 
 TEST_F(ConvTest, AnOutputThatCannotBeWrittenIsNamedAndLeftOut) {
     const std::string input = mp3(test::mp3_kinds()[0], 3.0);

@@ -1,3 +1,4 @@
+#include "file_size_limit.h"
 #include "output/copy_to_disk.h"
 #include "output/target_names.h"
 #include "state_fixture.h"
@@ -5,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -315,25 +314,6 @@ TEST_F(CopyToDiskTest, AnotherCdsFileAtTheSamePathIsNeverCopied) {
     EXPECT_FALSE(copy());
     EXPECT_TRUE(fs::is_empty(target));
 }
-
-// A disk that fills up: a file-size limit fails the write as it fails for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-
-private:
-    rlimit old_{};
-};
 
 TEST_F(CopyToDiskTest, FullDiskFailsAndLeavesNoPartialFile) {
     track("A", "fits.mp3", std::string(1000, 'f'));
