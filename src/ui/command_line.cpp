@@ -1,5 +1,7 @@
 #include "ui/command_line.h"
 
+#include <cstdlib>
+
 namespace kavro {
 namespace {
 
@@ -37,6 +39,17 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments, 
     // command of the terminal.
     out.flush();
     return out ? 0 : 1;
+}
+
+std::optional<int> RefuseWithoutDisplay(std::ostream& err) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return std::nullopt;
+    }
+    err << "kavro: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+           "start it from a desktop session\n";
+    return 1;
 }
 
 } // namespace kavro

@@ -12,6 +12,8 @@
 int main(int argc, char** argv) {
     if (const auto answered = kavro::AnswerCommandLine({argv + 1, argv + argc}, std::cout))
         return *answered;
+    if (const auto refused = kavro::RefuseWithoutDisplay(std::cerr))
+        return *refused;
     kavro::KeepLargeBlocksApart();
     kavro::DropRuntimeFolderNotice();
     kavro::KavroApplication app(argc, argv);
