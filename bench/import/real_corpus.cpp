@@ -1,6 +1,7 @@
 #include "real_corpus.h"
 
 #include "test_audio.h"
+#include "tone_mp3.h"
 
 #include <algorithm>
 #include <atomic>
@@ -82,17 +83,7 @@ void WriteSignal(int fd, double seconds, int channels, unsigned seed) {
 // lame reading raw samples from a pipe, so that no sample file is ever written.
 bool Encode(const Kind& kind, double seconds, const std::vector<std::string>& tag,
             const fs::path& target, unsigned seed) {
-    std::vector<std::string> words = {"lame",
-                                      "--quiet",
-                                      "-r",
-                                      "-s",
-                                      "44.1",
-                                      "--bitwidth",
-                                      "16",
-                                      "--signed",
-                                      "--little-endian",
-                                      "-m",
-                                      kind.channels == 1 ? "m" : "j"};
+    std::vector<std::string> words = test::lame_raw_arguments(kind.channels);
     words.insert(words.end(), kind.options.begin(), kind.options.end());
     words.insert(words.end(), tag.begin(), tag.end());
     words.push_back("-");

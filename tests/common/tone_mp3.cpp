@@ -27,21 +27,25 @@ std::string steady_tone(const std::vector<TonePart>& parts, int channels) {
     return data;
 }
 
+std::vector<std::string> lame_raw_arguments(int channels) {
+    return {"lame",
+            "--quiet",
+            "-r",
+            "-s",
+            "44.1",
+            "--bitwidth",
+            "16",
+            "--signed",
+            "--little-endian",
+            "-m",
+            channels == 1 ? "m" : "j"};
+}
+
 bool encode_mp3(const std::string& samples, int channels,
                 const std::vector<std::string>& lame_options, const std::string& target) {
     const std::string raw = target + ".raw";
     std::ofstream(raw, std::ios::binary) << samples;
-    std::vector<std::string> arguments = {"lame",
-                                          "--quiet",
-                                          "-r",
-                                          "-s",
-                                          "44.1",
-                                          "--bitwidth",
-                                          "16",
-                                          "--signed",
-                                          "--little-endian",
-                                          "-m",
-                                          channels == 1 ? "m" : "j"};
+    std::vector<std::string> arguments = lame_raw_arguments(channels);
     arguments.insert(arguments.end(), lame_options.begin(), lame_options.end());
     arguments.push_back(raw);
     arguments.push_back(target);
