@@ -1,6 +1,6 @@
 // Fuzz target of the catalogue file reader.
 
-#include "catalog/commands/catalogue_load.h"
+#include "commands/catalogue_load.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/lines.h"

@@ -1,6 +1,6 @@
 // Fuzz target of the selection file reader, over a small catalogue.
 
-#include "catalog/commands/catalogue_tracks.h"
+#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "fuzz_check.h"
 #include "scripted_dialogs.h"

@@ -1,8 +1,8 @@
 // Loads, sorts and writes a generated catalogue (200,000 tracks, or the count given) and compares
 // each step with `LC_ALL=C sort -f` on the same data in the same run. Memory is the process's own
 // resident memory, peak and held, against the size of the file.
-#include "catalog/commands/catalogue_load.h"
-#include "catalog/commands/catalogue_tracks.h"
+#include "commands/catalogue_load.h"
+#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/ordering.h"

@@ -5,7 +5,7 @@
 // another file system (a tmpfs or a CD, say) the kernel cannot copy by itself and both read and
 // write; on one file system both let the kernel copy.
 
-#include "catalog/commands/catalogue_tracks.h"
+#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/song.h"
 #include "output/copy_to_disk.h"

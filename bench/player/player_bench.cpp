@@ -4,7 +4,7 @@
 // sink's monitor; the window thread's time inside each player command is measured as well.
 //
 // Needs lame, mpg123, pulseaudio and parec on the PATH; run by hand: bin/player_bench
-#include "catalog/commands/catalogue_tracks.h"
+#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/song.h"
 #include "platform/system_volume.h"

@@ -1,8 +1,8 @@
 // Times dropping a large selection at once and deleting many selected catalogue rows, each
 // next to the bare container work the same change needs (the floor no list can beat).
 
-#include "catalog/commands/catalogue_editing.h"
-#include "catalog/commands/catalogue_tracks.h"
+#include "commands/catalogue_editing.h"
+#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/song.h"
 #include "scripted_dialogs.h"

@@ -4,7 +4,7 @@
 // to `grep -i -F` of the word through the catalogue file; and finding the duplicates across
 // CDs, next to `sort -f | uniq -d -i` of the tracks' folded names. Memory is the process's
 // resident memory with the window, the catalogue and the filter's index, against the file.
-#include "catalog/commands/catalogue_load.h"
+#include "commands/catalogue_load.h"
 #include "catalog/core/app_state.h"
 #include "generated_catalogue.h"
 #include "scripted_dialogs.h"

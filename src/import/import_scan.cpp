@@ -1,6 +1,6 @@
 #include "import/import_scan.h"
 
-#include "catalog/commands/catalogue_tracks.h"
+#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/locator.h"
 #include "catalog/core/ordering.h"

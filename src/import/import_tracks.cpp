@@ -1,6 +1,6 @@
 #include "import/import_tracks.h"
 
-#include "catalog/commands/edit_track_dialog.h"
+#include "commands/edit_track_dialog.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "catalog/core/catalogue_file.h"
 
-#include "catalog/commands/catalogue_load.h"
+#include "commands/catalogue_load.h"
 #include "catalog/core/ordering.h"
 #include "catalog/core/text.h"
 #include "platform/files.h"

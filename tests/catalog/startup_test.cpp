@@ -1,6 +1,6 @@
 #include "catalog/settings/startup.h"
 
-#include "catalog/commands/catalogue_load.h"
+#include "commands/catalogue_load.h"
 
 #include "catalog/core/app_state.h"
 #include "scripted_dialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/commands/catalogue_tracks.h"
+#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/song.h"
 #include "scripted_dialogs.h"

@@ -1,6 +1,6 @@
 #include "bus_fixture.h"
 
-#include "catalog/commands/catalogue_load.h"
+#include "commands/catalogue_load.h"
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
 #include "player/mpeg_player.h"

@@ -1,6 +1,6 @@
 // The desktop's media commands over the player controls and the fake decoder: which button's
 // handler each one runs in which state, and what the desktop is told about the playing track.
-#include "catalog/commands/catalogue_tracks.h"
+#include "commands/catalogue_tracks.h"
 #include "catalog/core/song.h"
 #include "controls_fixture.h"
 #include "mpris/media_player.h"

@@ -1,4 +1,4 @@
-#include "catalog/commands/catalogue_tracks.h"
+#include "commands/catalogue_tracks.h"
 #include "catalog/core/ordering.h"
 #include "state_fixture.h"
 #include "tools/catalogue_watch.h"

@@ -1,4 +1,4 @@
-#include "catalog/commands/catalogue_editing.h"
+#include "commands/catalogue_editing.h"
 #include "catalog/core/ordering.h"
 #include "selection/selection_drag.h"
 #include "state_fixture.h"

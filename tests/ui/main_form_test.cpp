@@ -1,6 +1,6 @@
 #include "ui/main/main_form.h"
 
-#include "catalog/commands/catalogue_load.h"
+#include "commands/catalogue_load.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/ordering.h"
 #include "scripted_dialogs.h"

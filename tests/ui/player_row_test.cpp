@@ -3,7 +3,7 @@
 // because the window always plays to device 0.
 #include "ui/main/main_form.h"
 
-#include "catalog/commands/catalogue_load.h"
+#include "commands/catalogue_load.h"
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
 #include "player/mpeg_player.h"

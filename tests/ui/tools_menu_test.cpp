@@ -1,4 +1,4 @@
-#include "catalog/commands/catalogue_load.h"
+#include "commands/catalogue_load.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 #include "tools/catalogue_filter.h"

@@ -46,8 +46,8 @@ struct FileDialogRequest {
     bool programsOnly = false; // list only the files the user may run
 };
 
-// The questions and notices every subsystem may put to the user; a subsystem's own dialogs
-// have small interfaces beside its logic. The window implements them all with real dialogs;
+// The questions and notices every command may put to the user; a folder with dialogs of its own
+// declares a small interface beside its logic. The window implements them all with real dialogs;
 // tests script the answers. Texts are the program's 8-bit texts.
 class UserDialogs {
 public:

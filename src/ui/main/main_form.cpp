@@ -1,8 +1,8 @@
 #include "ui/main/main_form.h"
 
-#include "catalog/commands/catalogue_commands.h"
-#include "catalog/commands/catalogue_editing.h"
-#include "catalog/commands/catalogue_tracks.h"
+#include "commands/catalogue_commands.h"
+#include "commands/catalogue_editing.h"
+#include "commands/catalogue_tracks.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/display_text.h"
 #include "catalog/core/ordering.h"

@@ -1,6 +1,6 @@
 #include "ui/main/main_form.h"
 
-#include "catalog/commands/catalogue_commands.h"
+#include "commands/catalogue_commands.h"
 #include "catalog/core/ordering.h"
 #include "catalog/settings/setup.h"
 #include "import/import_scan.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/commands/edit_track_dialog.h"
+#include "commands/edit_track_dialog.h"
 #include "catalog/core/user_dialogs.h"
 #include "catalog/settings/setup_dialogs.h"
 #include "import/import_dialogs.h"
@@ -9,7 +9,7 @@
 namespace kavro {
 
 // Every dialog the window's commands open, in one object: the generic questions and each
-// subsystem's own dialogs, the progress window among the import's. QtUserDialogs shows them;
+// folder's own dialogs, the progress window among the import's. QtUserDialogs shows them;
 // tests script them.
 class WindowDialogs : public UserDialogs,
                       public EditTrackDialogs,

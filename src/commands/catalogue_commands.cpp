@@ -1,7 +1,7 @@
-#include "catalog/commands/catalogue_commands.h"
+#include "commands/catalogue_commands.h"
 
-#include "catalog/commands/catalogue_load.h"
-#include "catalog/commands/catalogue_tracks.h"
+#include "commands/catalogue_load.h"
+#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/text.h"

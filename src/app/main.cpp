@@ -1,4 +1,4 @@
-#include "catalog/commands/catalogue_load.h"
+#include "commands/catalogue_load.h"
 #include "platform/memory.h"
 #include "ui/application.h"
 #include "ui/command_line.h"

@@ -1,6 +1,6 @@
-#include "catalog/commands/catalogue_commands.h"
+#include "commands/catalogue_commands.h"
 
-#include "catalog/commands/catalogue_load.h"
+#include "commands/catalogue_load.h"
 #include "catalog/core/catalogue_file.h"
 #include "state_fixture.h"
 #include "temp_folder.h"

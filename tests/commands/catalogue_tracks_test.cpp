@@ -1,4 +1,4 @@
-#include "catalog/commands/catalogue_tracks.h"
+#include "commands/catalogue_tracks.h"
 
 #include "catalog/core/song.h"
 #include "selection/selection_list.h"

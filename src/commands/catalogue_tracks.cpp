@@ -1,4 +1,4 @@
-#include "catalog/commands/catalogue_tracks.h"
+#include "commands/catalogue_tracks.h"
 
 #include "catalog/core/app_state.h"
 #include "selection/selection_list.h"

@@ -1,4 +1,4 @@
-#include "catalog/commands/catalogue_editing.h"
+#include "commands/catalogue_editing.h"
 
 #include "selection/selection_file.h"
 #include "state_fixture.h"

@@ -1,7 +1,7 @@
-#include "catalog/commands/catalogue_editing.h"
+#include "commands/catalogue_editing.h"
 
-#include "catalog/commands/catalogue_tracks.h"
-#include "catalog/commands/edit_track_dialog.h"
+#include "commands/catalogue_tracks.h"
+#include "commands/edit_track_dialog.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
