@@ -19,11 +19,11 @@ packages=(
     cmake ninja-build g++ pkg-config perl
     qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
     libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio pulseaudio-utils
-    libtag1-dev libsoxr-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libtag1-dev libsoxr-dev libebur128-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
     lame sox libsox-fmt-mp3 mediainfo beets cdrdao xvfb xdotool imagemagick x11-utils openbox
     dpkg-dev lintian appstream desktop-file-utils man-db
     dbus-daemon playerctl
-    poppler-utils python3
+    poppler-utils python3 ffmpeg
 )
 # Only the fuzzing needs clang and its libFuzzer; the build and the tests use g++.
 if [ "$what" = fuzz ]; then

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -34,6 +35,12 @@ void Append16(std::string& text, std::uint32_t value) {
 void Append32(std::string& text, std::uint32_t value) {
     Append16(text, value & 0xFFFF);
     Append16(text, value >> 16);
+}
+
+// The gain keeps the peaks below full scale; the limits only guard the rounding.
+void Scale(std::vector<std::int16_t>& samples, double gain) {
+    for (std::int16_t& sample : samples)
+        sample = static_cast<std::int16_t>(std::clamp(std::lround(sample * gain), -32768L, 32767L));
 }
 
 } // namespace
@@ -65,8 +72,8 @@ std::optional<std::string> WavHeader(std::int64_t frames, std::int64_t rate, int
     return header;
 }
 
-CdAudioWriter::CdAudioWriter(std::int64_t rate, int channels, WriteBlock put)
-    : rate_(rate), channels_(channels), put_(std::move(put)) {
+CdAudioWriter::CdAudioWriter(std::int64_t rate, int channels, WriteBlock put, double gain)
+    : rate_(rate), channels_(channels), put_(std::move(put)), gain_(gain) {
     if (rate_ == CdRate)
         return;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
@@ -99,10 +106,14 @@ bool CdAudioWriter::add(std::string_view samples) {
     inputFrames_ += static_cast<std::int64_t>(frames);
     if (failed_)
         return false;
-    if (!resampler_)
+    if (!resampler_ && gain_ == 1)
         return emit(samples.data(), frames, channels_);
     std::vector<std::int16_t> in(frames * static_cast<std::size_t>(channels_));
     std::memcpy(in.data(), samples.data(), in.size() * SampleBytes);
+    if (gain_ != 1)
+        Scale(in, gain_);
+    if (!resampler_)
+        return emit(reinterpret_cast<const char*>(in.data()), frames, channels_);
     return resample(in.data(), frames);
 }
 

@@ -1,6 +1,6 @@
 // Raw samples of any rate, mono or stereo, written as the WAV file of an audio CD track:
 // 44,100 Hz 16-bit stereo, other rates resampled (libsoxr, high quality), mono on both
-// channels, the end filled up with silence to a whole CD sector.
+// channels, the end filled up with silence to a whole CD sector; scaled by a gain if asked.
 #pragma once
 
 #include "platform/files.h"
@@ -28,8 +28,9 @@ std::optional<std::string> WavHeader(std::int64_t frames, std::int64_t rate, int
 // Writes the WAV file's samples as they come; its header, which counts them, comes last.
 class CdAudioWriter {
 public:
-    // Samples at rate with channels (1 or 2), to be written through put.
-    CdAudioWriter(std::int64_t rate, int channels, WriteBlock put);
+    // Samples at rate with channels (1 or 2), to be written through put; scaled by gain (a
+    // factor) when it is not 1, rounded to the nearest sample value.
+    CdAudioWriter(std::int64_t rate, int channels, WriteBlock put, double gain = 1);
     ~CdAudioWriter();
     CdAudioWriter(const CdAudioWriter&) = delete;
     CdAudioWriter& operator=(const CdAudioWriter&) = delete;
@@ -51,6 +52,7 @@ private:
     std::int64_t rate_;
     int channels_;
     WriteBlock put_;
+    double gain_;
     soxr* resampler_ = nullptr;
     bool failed_ = false;
     std::int64_t inputFrames_ = 0;

@@ -2,11 +2,13 @@
 
 #include "conv/cd_audio_writer.h"
 #include "conv/decoded_audio.h"
+#include "conv/loudness.h"
 #include "conv/stream_header.h"
 #include "platform/files.h"
 #include "platform/named_pipe.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -62,10 +64,24 @@ std::string DecodeFailure(DecoderLibrary::Result result) {
     }
 }
 
+// The gain, as a factor, that brings the open stream to target; the stream is closed after.
+DecoderLibrary::Result MeasureGain(DecoderLibrary& library, NamedPipe& pipe,
+                                   const StreamFormat& format, double target, double& gain) {
+    LoudnessMeter meter(format.rate, format.channels);
+    const auto measured = library.decode(
+        pipe, format, [&](std::string_view samples) { return meter.add(samples); });
+    const std::optional<Loudness> loudness = meter.result();
+    if (measured != DecoderLibrary::Result::Done || !loudness)
+        return measured == DecoderLibrary::Result::Done ? DecoderLibrary::Result::Refused
+                                                        : measured;
+    gain = std::pow(10.0, LoudnessGain(*loudness, target) / 20);
+    return DecoderLibrary::Result::Done;
+}
+
 } // namespace
 
 bool ConvertToCdAudio(DecoderLibrary& library, const std::string& input, const std::string& output,
-                      ConversionError& error) {
+                      std::optional<double> loudness, ConversionError& error) {
     error = {input, {}};
     if (!CheckInput(input, error.reason))
         return false;
@@ -80,6 +96,19 @@ bool ConvertToCdAudio(DecoderLibrary& library, const std::string& input, const s
         error.reason = DecodeFailure(opened);
         return false;
     }
+    // Measured in a first decode, so that the track is never held whole.
+    double gain = 1;
+    if (loudness) {
+        auto measured = MeasureGain(library, pipe, format, *loudness, gain);
+        if (measured == DecoderLibrary::Result::Done)
+            measured = library.open(input, pipe, format);
+        if (measured != DecoderLibrary::Result::Done) {
+            error.reason = measured == DecoderLibrary::Result::Refused
+                               ? "its loudness cannot be measured"
+                               : DecodeFailure(measured);
+            return false;
+        }
+    }
 
     // The output is written while the library decodes; a failure on either side ends both.
     bool started = false;
@@ -92,11 +121,14 @@ bool ConvertToCdAudio(DecoderLibrary& library, const std::string& input, const s
         output, WavHeaderSize,
         [&](const WriteBlock& put) {
             started = true;
-            CdAudioWriter writer(format.rate, format.channels, [&](std::string_view block) {
-                const bool done = put(block);
-                writeError = done ? 0 : errno;
-                return done;
-            });
+            CdAudioWriter writer(
+                format.rate, format.channels,
+                [&](std::string_view block) {
+                    const bool done = put(block);
+                    writeError = done ? 0 : errno;
+                    return done;
+                },
+                gain);
             decoded = library.decode(pipe, format,
                                      [&](std::string_view samples) { return writer.add(samples); });
             finished = decoded == DecoderLibrary::Result::Done && writer.finish();

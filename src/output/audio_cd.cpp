@@ -1,12 +1,17 @@
 #include "output/audio_cd.h"
 
+#include "catalog/core/settings.h"
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
 #include "output/cue_sheet.h"
 #include "output/disc_sectors.h"
+#include "output/toc_file.h"
 #include "output/shell_batch.h"
 #include "platform/files.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace kavro {
 namespace {
@@ -26,31 +31,53 @@ std::string BareName(const std::string& path) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
+bool WarningAccepted(UserDialogs& dialogs, const std::string& warning) {
+    return dialogs.messageBox(warning, MessageKind::Warning,
+                              ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No)) ==
+           ResultYes;
+}
+
+// The loudness target as kavro-conv reads it.
+std::string LoudnessOption(double lufs) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", lufs);
+    return text;
+}
+
 } // namespace
 
 void WriteAudioCdFiles(const std::string& batchName, const std::vector<TSong*>& selection,
-                       const std::vector<std::string>& names) {
+                       const std::vector<std::string>& names, const Settings& settings) {
     const std::string stem = Stem(batchName);
+    const std::size_t discTracks = std::min(selection.size(), MaxDiscTracks);
     std::vector<CueTrack> tracks;
-    tracks.reserve(selection.size());
-    for (const TSong* song : selection)
-        tracks.push_back({song->Artist.str(), song->Track.str()});
+    tracks.reserve(discTracks);
+    for (std::size_t row = 0; row < discTracks; ++row)
+        tracks.push_back({selection[row]->Artist.str(), selection[row]->Track.str()});
     std::string error;
     ReplaceFile(stem + ".cue", CueSheetText(BareName(stem), tracks), error);
-    if (ReplaceFile(stem + ".sh", ShellBatchText(names, BareName(stem) + ".cue", ProgramFolder()),
-                    error))
+    ReplaceFile(stem + ".toc", TocFileText(BareName(stem), tracks), error);
+    ShellBatch batch{names, discTracks, BareName(stem) + ".toc", ProgramFolder(), {}};
+    if (settings.Loudness)
+        batch.loudness = LoudnessOption(*settings.Loudness);
+    if (ReplaceFile(stem + ".sh", ShellBatchText(batch), error))
         MakeExecutable(stem + ".sh");
 }
 
-bool DiscLengthAccepted(UserDialogs& dialogs, const std::vector<TSong*>& selection) {
+bool DiscAccepted(UserDialogs& dialogs, const std::vector<TSong*>& selection) {
+    if (selection.size() > MaxDiscTracks &&
+        !WarningAccepted(dialogs, "An audio CD holds at most 99 tracks, and the selection has " +
+                                      std::to_string(selection.size()) +
+                                      ". The cue sheet and the TOC file will describe only the "
+                                      "first 99; all are copied and converted. Go on?"))
+        return false;
     std::vector<std::int32_t> seconds;
-    seconds.reserve(selection.size());
-    for (const TSong* song : selection)
-        seconds.push_back(song->Seconds);
+    const std::size_t discTracks = std::min(selection.size(), MaxDiscTracks);
+    seconds.reserve(discTracks);
+    for (std::size_t row = 0; row < discTracks; ++row)
+        seconds.push_back(selection[row]->Seconds);
     const std::optional<std::string> warning = OverlongDiscWarning(DiscSectors(seconds));
-    return !warning || dialogs.messageBox(*warning, MessageKind::Warning,
-                                          ButtonBit(DialogButton::Yes) |
-                                              ButtonBit(DialogButton::No)) == ResultYes;
+    return !warning || WarningAccepted(dialogs, *warning);
 }
 
 } // namespace kavro

@@ -33,11 +33,11 @@ struct CopyJob {
 };
 
 // The conversion batch and, beside it, the files that make the audio CD on this platform.
-void WriteConversionFiles(const std::string& batchName, const std::vector<TSong*>& selection,
+void WriteConversionFiles(const std::string& batchName, const AppState& state,
                           const std::vector<std::string>& names) {
     std::string error;
     ReplaceFile(batchName, BatchText(names), error);
-    WriteAudioCdFiles(batchName, selection, names);
+    WriteAudioCdFiles(batchName, state.sel.songs(), names, state.settings);
 }
 
 } // namespace
@@ -143,13 +143,13 @@ void CopytoDisk1Click(AppState& state, ProgressDialogs& dialogs) {
     const std::optional<std::string> name = state.dialogs.saveFileName(request);
     if (!name)
         return;
-    if (!DiscLengthAccepted(state.dialogs, state.sel.songs()))
+    if (!DiscAccepted(state.dialogs, state.sel.songs()))
         return;
     const std::string folder = FolderWithSlash(*name);
     TargetNames names(state.sel.songs());
     names.placeAll(folder);
     // The batches are written before any copy, whatever becomes of them; their errors go untold.
-    WriteConversionFiles(*name, state.sel.songs(), names.rows());
+    WriteConversionFiles(*name, state, names.rows());
     if (folder.empty())
         return;
     const std::vector<std::string> planned = names.rows();
@@ -157,7 +157,7 @@ void CopytoDisk1Click(AppState& state, ProgressDialogs& dialogs) {
     const bool copied = CopySelectionToFolder(state, dialogs, folder, names, error);
     // A file met under its name only while copying took another: the batches name that.
     if (names.rows() != planned)
-        WriteConversionFiles(*name, state.sel.songs(), names.rows());
+        WriteConversionFiles(*name, state, names.rows());
     if (copied)
         Tell(state.dialogs, "Files copied to " + folder, MessageKind::Information);
     else

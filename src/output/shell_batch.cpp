@@ -2,6 +2,8 @@
 
 #include "catalog/core/text.h"
 
+#include <algorithm>
+
 namespace kavro {
 
 std::string ShellQuoted(std::string_view text) {
@@ -19,27 +21,40 @@ std::string SongFileName(int n) {
     return "song" + ZeroNumber(n, 2) + ".wav";
 }
 
-std::string ShellBatchText(const std::vector<std::string>& names, std::string_view cueName,
-                           std::string_view converterFolder) {
-    const std::string count = std::to_string(names.size());
-    std::string text =
-        "#!/bin/sh\n"
-        "# Converts the MP3 files of this folder into the WAV files of an audio CD.\n"
-        "set -e\n"
-        "cd -- \"$(dirname -- \"$0\")\"\n";
-    if (!converterFolder.empty())
-        text += "PATH=\"$PATH\":" + ShellQuoted(converterFolder) + "\n";
-    std::string songs;
-    for (std::size_t row = 0; row < names.size(); ++row) {
-        const std::string song = SongFileName(static_cast<int>(row + 1));
-        text += "echo '" + song + " (" + std::to_string(row + 1) + " of " + count + ")'\n";
-        text += "kavro-conv -- " + ShellQuoted(names[row]) + " " + song + "\n";
-        songs += " " + song;
+std::string ShellBatchText(const ShellBatch& batch) {
+    const std::string count = std::to_string(batch.names.size());
+    std::string text = "#!/bin/sh\n"
+                       "# Converts the MP3 files of this folder into the WAV files of an audio CD, "
+                       "as many at\n"
+                       "# a time as the machine has cores.\n"
+                       "set -e\n"
+                       "cd -- \"$(dirname -- \"$0\")\"\n";
+    if (!batch.converterFolder.empty())
+        text += "PATH=\"$PATH\":" + ShellQuoted(batch.converterFolder) + "\n";
+    if (!batch.names.empty()) {
+        // The names reach each conversion as arguments, never as commands; status 255 makes
+        // xargs start no more of them.
+        const std::string option =
+            batch.loudness.empty() ? "" : " --loudness=" + batch.loudness;
+        text += "cores=$(nproc 2>/dev/null) || cores=1\n"
+                "if ! printf '%s\\0' \\\n";
+        for (std::size_t row = 0; row < batch.names.size(); ++row)
+            text += "    " + std::to_string(row + 1) + " " + ShellQuoted(batch.names[row]) + " " +
+                    SongFileName(static_cast<int>(row + 1)) + " \\\n";
+        text += "    | xargs -0 -n 3 -P \"$cores\" sh -c 'echo \"$3 ($1 of " + count +
+                ")\"; kavro-conv" + option + " -- \"$2\" \"$3\" || exit 255' sh\n"
+                "then\n"
+                "    echo 'A file could not be converted: the CD is not ready.' >&2\n"
+                "    exit 1\n"
+                "fi\n";
     }
+    std::string songs;
+    for (std::size_t row = 0; row < std::min(batch.discTracks, batch.names.size()); ++row)
+        songs += " " + SongFileName(static_cast<int>(row + 1));
     // The folder is the shell's to print: $PWD is expanded, never read as commands.
-    text += "printf '%s\\n' \"Done. To burn the CD, in $PWD: \"" +
-            ShellQuoted("cdrdao write " + ShellQuoted(cueName) + " (or: wodim -dao -audio" + songs +
-                        ")") +
+    text += "printf '%s\\n' \"Done. To burn the CD with its titles, in $PWD: \"" +
+            ShellQuoted("cdrdao write " + ShellQuoted(batch.tocName) +
+                        " (or, without them: wodim -dao -audio" + songs + ")") +
             "\n";
     return text;
 }

@@ -13,11 +13,19 @@ std::string ShellQuoted(std::string_view text);
 // The song file of the n-th row (from 1), as the conversion batch names it: song01.wav ...
 std::string SongFileName(int n);
 
+// What the conversion batch for sh does.
+struct ShellBatch {
+    std::vector<std::string> names; // each row's file in the folder of copies
+    std::size_t discTracks = 0;     // the first rows, which the disc holds
+    std::string tocName;            // the disc's TOC file, in the same folder
+    std::string converterFolder;    // where kavro-conv is when it is not on the PATH
+    std::string loudness;           // kavro-conv's --loudness target; empty for none
+};
+
 // The conversion batch for sh, beside the one for the old platform: it converts the n-th name
-// of the folder of copies into SongFileName(n) with kavro-conv, telling which file of how many
-// it is at, then says how to burn the disc that cueName (in the same folder) describes. It
-// runs in its own folder, and finds kavro-conv on the PATH or in converterFolder.
-std::string ShellBatchText(const std::vector<std::string>& names, std::string_view cueName,
-                           std::string_view converterFolder);
+// into SongFileName(n) with kavro-conv, as many at a time as the machine has cores, telling
+// which file of how many it starts, and stops with status 1 when one fails; then it says how
+// to burn the disc. It runs in its own folder.
+std::string ShellBatchText(const ShellBatch& batch);
 
 } // namespace kavro

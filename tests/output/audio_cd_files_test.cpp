@@ -1,6 +1,7 @@
 #include "output/cue_sheet.h"
 #include "output/disc_sectors.h"
 #include "output/shell_batch.h"
+#include "output/toc_file.h"
 #include "temp_folder.h"
 #include "test_audio.h"
 
@@ -26,32 +27,45 @@ TEST(ShellQuoted, ShGivesBackEveryByte) {
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
-TEST(ShellBatchText, ConvertsEveryRowInOrderThenTellsHowToBurn) {
+TEST(ShellBatchText, ConvertsEveryRowOnEveryCoreThenTellsHowToBurn) {
     EXPECT_EQ(SongFileName(1), "song01.wav");
     EXPECT_EQ(SongFileName(100), "song100.wav");
     const Texts names = {"One Two.mp3", "It's \"$(touch pwned)\"; ls.mp3", "One Two.mp3"};
-    EXPECT_EQ(ShellBatchText(names, "Best of '99.cue", "/opt/Kavro's/"),
+    EXPECT_EQ(ShellBatchText({names, 2, "Best of '99.toc", "/opt/Kavro's/", "-16"}),
               "#!/bin/sh\n"
-              "# Converts the MP3 files of this folder into the WAV files of an audio CD.\n"
+              "# Converts the MP3 files of this folder into the WAV files of an audio CD, as "
+              "many at\n"
+              "# a time as the machine has cores.\n"
               "set -e\n"
               "cd -- \"$(dirname -- \"$0\")\"\n"
               "PATH=\"$PATH\":'/opt/Kavro'\\''s/'\n"
-              "echo 'song01.wav (1 of 3)'\n"
-              "kavro-conv -- 'One Two.mp3' song01.wav\n"
-              "echo 'song02.wav (2 of 3)'\n"
-              "kavro-conv -- 'It'\\''s \"$(touch pwned)\"; ls.mp3' song02.wav\n"
-              "echo 'song03.wav (3 of 3)'\n"
-              "kavro-conv -- 'One Two.mp3' song03.wav\n"
-              "printf '%s\\n' \"Done. To burn the CD, in $PWD: \"'cdrdao write '\\''Best of "
-              "'\\''\\'\\'''\\''99.cue'\\'' (or: wodim -dao -audio song01.wav song02.wav "
-              "song03.wav)'\n");
-    EXPECT_EQ(ShellBatchText({}, "x.cue", ""),
+              "cores=$(nproc 2>/dev/null) || cores=1\n"
+              "if ! printf '%s\\0' \\\n"
+              "    1 'One Two.mp3' song01.wav \\\n"
+              "    2 'It'\\''s \"$(touch pwned)\"; ls.mp3' song02.wav \\\n"
+              "    3 'One Two.mp3' song03.wav \\\n"
+              "    | xargs -0 -n 3 -P \"$cores\" sh -c 'echo \"$3 ($1 of 3)\"; kavro-conv "
+              "--loudness=-16 -- \"$2\" \"$3\" || exit 255' sh\n"
+              "then\n"
+              "    echo 'A file could not be converted: the CD is not ready.' >&2\n"
+              "    exit 1\n"
+              "fi\n"
+              "printf '%s\\n' \"Done. To burn the CD with its titles, in $PWD: \"'cdrdao write "
+              "'\\''Best of '\\''\\'\\'''\\''99.toc'\\'' (or, without them: wodim -dao -audio "
+              "song01.wav song02.wav)'\n");
+    // No rows, nothing to convert; no converter folder, the PATH as it is.
+    EXPECT_EQ(ShellBatchText({{}, 0, "x.toc", "", ""}),
               "#!/bin/sh\n"
-              "# Converts the MP3 files of this folder into the WAV files of an audio CD.\n"
+              "# Converts the MP3 files of this folder into the WAV files of an audio CD, as "
+              "many at\n"
+              "# a time as the machine has cores.\n"
               "set -e\n"
               "cd -- \"$(dirname -- \"$0\")\"\n"
-              "printf '%s\\n' \"Done. To burn the CD, in $PWD: \"'cdrdao write '\\''x.cue'\\'' "
-              "(or: wodim -dao -audio)'\n");
+              "printf '%s\\n' \"Done. To burn the CD with its titles, in $PWD: \"'cdrdao write "
+              "'\\''x.toc'\\'' (or, without them: wodim -dao -audio)'\n");
+    const std::string plain = ShellBatchText({{"a.mp3"}, 1, "x.toc", "", ""});
+    EXPECT_NE(plain.find("; kavro-conv -- \"$2\" \"$3\" || exit 255' sh\n"), std::string::npos)
+        << plain;
 }
 
 TEST(CueText, WhatACueSheetCanHoldBetweenItsQuotes) {
@@ -92,6 +106,94 @@ TEST(CueSheetText, OneFileAndTrackPerRowWithItsNames) {
               "    PERFORMER \"Bob 'The Cat'\"\n"
               "    INDEX 01 00:00:00\n");
     EXPECT_EQ(CueSheetText("", {}), "");
+}
+
+TEST(CdTextLatin1, NamesInTheCharacterSetCarStereosShow) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Plain Name", "Plain Name"},
+        {"Caf\xc3\xa9 \xc3\x9f \xc2\xbd", "Caf\xe9 \xdf \xbd"},             // UTF-8 in Latin-1
+        {"caf\xe9 \x93Hi\x94 \x96 \x80", "caf\xe9 \"Hi\" - ?"},               // Windows-1252
+        {"\xe2\x80\x9cSay\xe2\x80\x9d \xe2\x80\x94 it\xe2\x80\x99s\xe2\x80\xa6", "\"Say\" - it's..."},
+        {"\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8e\xb5", "?? ?"},                // past Latin-1
+        {"tab\there\r\nnext\x7f", "tab here  next"},                          // controls
+        {"  blanks  ", "blanks"},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(CdTextLatin1(text), expected) << text;
+}
+
+TEST(FitCdText, EachNameAtMostEightyAndAllWithinABlocksPacks) {
+    std::vector<CueTrack> fields = {{"P", std::string(90, 'x')}, {std::string(81, 'p') + " ", "t"}};
+    FitCdText(fields);
+    EXPECT_EQ(fields[0].title, std::string(80, 'x'));
+    EXPECT_EQ(fields[1].performer, std::string(80, 'p'));
+    EXPECT_EQ(fields[1].title, "t");
+
+    // A disc and 99 tracks of long names pass the 253 packs of 12 bytes: the longest names
+    // are cut, the short ones stay whole.
+    std::vector<CueTrack> full(100, {std::string(40, 'p'), std::string(60, 't')});
+    full[5] = {"Short", "Name"};
+    FitCdText(full);
+    std::size_t titleBytes = 0, performerBytes = 0;
+    for (const CueTrack& field : full) {
+        titleBytes += field.title.size() + 1;
+        performerBytes += field.performer.size() + 1;
+    }
+    EXPECT_LE((titleBytes + 11) / 12 + (performerBytes + 11) / 12, 253u);
+    EXPECT_GE((titleBytes + 11) / 12 + (performerBytes + 11) / 12, 240u); // not cut needlessly
+    EXPECT_EQ(full[5].performer, "Short");
+    EXPECT_EQ(full[5].title, "Name");
+    EXPECT_EQ(full[0].title.size(), full[0].performer.size());
+}
+
+TEST(TocFileText, CdTextForTheDiscAndEveryTrackQuotedAsTheFormatWants) {
+    const std::string title = "Best \"of\" C:\\Music\\" + std::string(80, 'x');
+    EXPECT_EQ(TocFileText(title, {{"Bob \"The Cat\"", "It's; $(x) \\n"},
+                                  {"", "Caf\xc3\xa9 \xe2\x80\x93 Fa\xc3\xa7" "ade"},
+                                  {"Bob \"The Cat\"", "  "}}),
+              "CD_DA\n"
+              "CD_TEXT {\n"
+              "  LANGUAGE_MAP {\n"
+              "    0 : EN\n"
+              "  }\n"
+              "  LANGUAGE 0 {\n"
+              "    TITLE \"Best \\\"of\\\" C:\\\\Music\\\\" + std::string(80 - 19, 'x') +
+                  "\"\n"
+                  "    PERFORMER \"Various\"\n"
+                  "  }\n"
+                  "}\n"
+                  "\n"
+                  "TRACK AUDIO\n"
+                  "CD_TEXT {\n"
+                  "  LANGUAGE 0 {\n"
+                  "    TITLE \"It's; $(x) \\\\n\"\n"
+                  "    PERFORMER \"Bob \\\"The Cat\\\"\"\n"
+                  "  }\n"
+                  "}\n"
+                  "FILE \"song01.wav\" 0\n"
+                  "\n"
+                  "TRACK AUDIO\n"
+                  "CD_TEXT {\n"
+                  "  LANGUAGE 0 {\n"
+                  "    TITLE \"Caf\\351 - Fa\\347ade\"\n"
+                  "    PERFORMER \"\"\n"
+                  "  }\n"
+                  "}\n"
+                  "FILE \"song02.wav\" 0\n"
+                  "\n"
+                  "TRACK AUDIO\n"
+                  "CD_TEXT {\n"
+                  "  LANGUAGE 0 {\n"
+                  "    TITLE \"\"\n"
+                  "    PERFORMER \"Bob \\\"The Cat\\\"\"\n"
+                  "  }\n"
+                  "}\n"
+                  "FILE \"song03.wav\" 0\n");
+    // One performer on every track is the disc's.
+    const std::string one = TocFileText("Solo", {{"Ann", "A"}, {"Ann", "B"}});
+    EXPECT_NE(one.find("    TITLE \"Solo\"\n    PERFORMER \"Ann\"\n  }\n}\n"), std::string::npos)
+        << one;
 }
 
 TEST(DiscSectors, TracksInWholeSectorsAfterThePregap) {

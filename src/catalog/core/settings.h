@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace kavro {
@@ -16,6 +17,9 @@ struct Settings {
     std::string CopyPath;
     std::string PlayPath;
     std::string Player;
+    // The integrated loudness, in LUFS, that the tracks of an audio CD are brought to; none
+    // leaves them as they are.
+    std::optional<double> Loudness;
 };
 
 } // namespace kavro

@@ -6,7 +6,11 @@
 #include "platform/files.h"
 #include "platform/user_folders.h"
 
+#include <functional>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace kavro {
 namespace {
@@ -26,10 +30,29 @@ std::string SourcePathKey(int n) {
     return n == 1 ? "CD" : "CD" + NumberText(n);
 }
 
+// A file of the user's own starts as a copy of the one read, so nothing in it is lost.
+bool ChangeConfiguration(const ConfigurationPlaces& places, std::string& fileName,
+                         const std::function<void(Profile&)>& change) {
+    fileName = places.fileToWrite();
+    Profile profile = Profile::Load(FilePresent(fileName) ? fileName : places.fileToRead());
+    change(profile);
+    std::string error;
+    return MakeFolders(FolderOfPath(fileName), error) && profile.save(fileName, error);
+}
+
 } // namespace
 
 std::string FolderSetting(std::string_view text) {
     return WithSlash(text);
+}
+
+std::optional<double> LoudnessSetting(std::string_view text) {
+    const std::string number(TrimView(text));
+    char* end = nullptr;
+    const double lufs = std::strtod(number.c_str(), &end);
+    if (number.empty() || *end != '\0' || !std::isfinite(lufs))
+        return std::nullopt;
+    return lufs;
 }
 
 bool ReadConfiguration(const ConfigurationPlaces& places, Settings& settings,
@@ -50,6 +73,7 @@ bool ReadConfiguration(const Profile& profile, Settings& settings, std::string& 
     settings.CopyPath = PathSetting(profile, "CopyPath");
     settings.PlayPath = PathSetting(profile, "PlayPath");
     settings.Player = Value(profile, "Player");
+    settings.Loudness = LoudnessSetting(Value(profile, "Loudness"));
     // Catalogue names are kept in full: a shortened name would open or write another file.
     catalogueFileName = Value(profile, "List");
     return !settings.SourcePaths[1].empty();
@@ -71,12 +95,21 @@ void WriteConfiguration(const Settings& settings, Profile& profile) {
 
 bool WriteConfiguration(const ConfigurationPlaces& places, const Settings& settings,
                         std::string& fileName) {
-    fileName = places.fileToWrite();
-    // A new file of the user's own starts as a copy of the one read, so nothing in it is lost.
-    Profile profile = Profile::Load(FilePresent(fileName) ? fileName : places.fileToRead());
-    WriteConfiguration(settings, profile);
-    std::string error;
-    return MakeFolders(FolderOfPath(fileName), error) && profile.save(fileName, error);
+    return ChangeConfiguration(places, fileName,
+                               [&](Profile& profile) { WriteConfiguration(settings, profile); });
+}
+
+bool WriteEvenLoudness(const ConfigurationPlaces& places, Settings& settings, bool on,
+                       std::string& fileName) {
+    const bool written = ChangeConfiguration(places, fileName, [on](Profile& profile) {
+        if (on)
+            profile.write(ConfigurationSection, "Loudness", NumberText(EvenLoudnessLufs));
+        else
+            profile.remove(ConfigurationSection, "Loudness");
+    });
+    if (written)
+        settings.Loudness = on ? std::optional<double>(EvenLoudnessLufs) : std::nullopt;
+    return written;
 }
 
 } // namespace kavro

@@ -2,12 +2,15 @@
 
 #include "catalog/core/settings.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace kavro {
 
 inline constexpr const char* ConfigurationSection = "KAVRO";
+// The integrated loudness that "Even Loudness on Audio CDs" brings tracks to, in LUFS.
+inline constexpr int EvenLoudnessLufs = -16;
 
 struct ConfigurationPlaces;
 class Profile;
@@ -16,6 +19,9 @@ class Profile;
 // separator, its letters as written. A file system that tells letter case apart would take an
 // upper-cased path for another folder.
 std::string FolderSetting(std::string_view text);
+
+// The loudness target of the key "Loudness": a number; none for anything else.
+std::optional<double> LoudnessSetting(std::string_view text);
 
 // Reads KAVRO.INI where places find it into settings and the catalogue file name ("List").
 // Answers whether source path 1 is set.
@@ -30,5 +36,11 @@ void WriteConfiguration(const Settings& settings, Profile& profile);
 // it cannot be written; the file is then left as it was.
 bool WriteConfiguration(const ConfigurationPlaces& places, const Settings& settings,
                         std::string& fileName);
+
+// Turns the even loudness of audio CDs on (at EvenLoudnessLufs) or off, in settings and in the
+// configuration file the setup writes, whose other lines stay. False, with that file's name,
+// when it cannot be written.
+bool WriteEvenLoudness(const ConfigurationPlaces& places, Settings& settings, bool on,
+                       std::string& fileName);
 
 } // namespace kavro
