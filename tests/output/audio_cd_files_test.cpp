@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
 namespace kavro {
 namespace {
 
@@ -66,6 +71,100 @@ TEST(ShellBatchText, ConvertsEveryRowOnEveryCoreThenTellsHowToBurn) {
     const std::string plain = ShellBatchText({{"a.mp3"}, 1, "x.toc", "", ""});
     EXPECT_NE(plain.find("; kavro-conv -- \"$2\" \"$3\" || exit 255' sh\n"), std::string::npos)
         << plain;
+}
+
+// The shell batch run with a stand-in for kavro-conv that takes a second a file and notes when
+// it starts and ends, and a stand-in for nproc that says how many cores there are.
+class ShellBatchRun : public ::testing::Test {
+protected:
+    ShellBatchRun() {
+        write("bin/kavro-conv", "#!/bin/sh\n"
+                                "echo \"start $(date +%s.%N) $*\" >> \"$KAVRO_LOG\"\n"
+                                "sleep 1\n"
+                                "for last; do :; done\n"
+                                "case \"$*\" in *fails*) echo 'kavro-conv: fails.mp3: holds no "
+                                "MPEG audio' >&2; exit 1;; esac\n"
+                                "echo \"end $(date +%s.%N)\" >> \"$KAVRO_LOG\"\n"
+                                "echo wav > \"$last\"\n");
+    }
+    void write(const std::string& name, const std::string& text) {
+        folder.write(name, text);
+        std::filesystem::permissions(folder.file(name), std::filesystem::perms::owner_all);
+    }
+    // Runs the batch of these copies with cores cores; answers its status.
+    int run(const Texts& names, int cores, const std::string& loudness = "") {
+        write("bin/nproc", "#!/bin/sh\necho " + std::to_string(cores) + "\n");
+        write("cd/mix.sh", ShellBatchText({names, names.size(), "mix.toc", "", loudness}));
+        const std::string path = std::getenv("PATH");
+        setenv("PATH", (folder.file("bin") + ":" + path).c_str(), 1);
+        setenv("KAVRO_LOG", log.c_str(), 1);
+        const auto start = std::chrono::steady_clock::now();
+        const int status = test::run_program({"sh", folder.file("cd/mix.sh")}, out, err);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        setenv("PATH", path.c_str(), 1);
+        return status;
+    }
+    // The most conversions that ran at one time, and the calls' arguments.
+    int mostAtOnce() const {
+        int running = 0, most = 0;
+        std::istringstream lines(TempFolder::read(log));
+        for (std::string line; std::getline(lines, line);) {
+            running += line.starts_with("start ") ? 1 : -1;
+            most = std::max(most, running);
+        }
+        return most;
+    }
+    Texts calls() const {
+        Texts arguments;
+        std::istringstream lines(TempFolder::read(log));
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("start "))
+                arguments.push_back(line.substr(line.find(' ', 6) + 1));
+        std::sort(arguments.begin(), arguments.end());
+        return arguments;
+    }
+
+    TempFolder folder;
+    const std::string log = folder.file("log"), out = folder.file("out"), err = folder.file("err");
+    double seconds = 0;
+};
+
+TEST_F(ShellBatchRun, ConvertsAsManyAtATimeAsThereAreCores) {
+    const Texts four = {"a.mp3", "It's b.mp3", "c.mp3", "d.mp3"};
+    ASSERT_EQ(run(four, 4), 0) << TempFolder::read(err);
+    EXPECT_EQ(mostAtOnce(), 4);
+    EXPECT_LT(seconds, 2.5); // one after another they take 4 s
+    EXPECT_EQ(calls(), (Texts{"-- It's b.mp3 song02.wav", "-- a.mp3 song01.wav",
+                              "-- c.mp3 song03.wav", "-- d.mp3 song04.wav"}));
+    std::string progress = TempFolder::read(out);
+    EXPECT_NE(progress.find("Done. To burn the CD with its titles"), std::string::npos);
+    progress.resize(progress.find("Done."));
+    std::istringstream lines(progress);
+    Texts told;
+    for (std::string line; std::getline(lines, line);)
+        told.push_back(line);
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (Texts{"song01.wav (1 of 4)", "song02.wav (2 of 4)", "song03.wav (3 of 4)",
+                           "song04.wav (4 of 4)"}));
+    for (const char* song : {"song01.wav", "song02.wav", "song03.wav", "song04.wav"})
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / "cd" / song)) << song;
+
+    std::filesystem::remove(log);
+    ASSERT_EQ(run(four, 2, "-16"), 0) << TempFolder::read(err);
+    EXPECT_EQ(mostAtOnce(), 2);
+    EXPECT_EQ(calls(), (Texts{"--loudness=-16 -- It's b.mp3 song02.wav",
+                              "--loudness=-16 -- a.mp3 song01.wav",
+                              "--loudness=-16 -- c.mp3 song03.wav",
+                              "--loudness=-16 -- d.mp3 song04.wav"}));
+}
+
+TEST_F(ShellBatchRun, AFailedConversionStopsItWithAMessage) {
+    ASSERT_EQ(run({"a.mp3", "fails.mp3", "c.mp3", "d.mp3"}, 1), 1);
+    EXPECT_EQ(TempFolder::read(err), "kavro-conv: fails.mp3: holds no MPEG audio\n"
+                                     "xargs: sh: exited with status 255; aborting\n"
+                                     "A file could not be converted: the CD is not ready.\n");
+    EXPECT_EQ(TempFolder::read(out), "song01.wav (1 of 4)\nsong02.wav (2 of 4)\n");
+    EXPECT_EQ(calls(), (Texts{"-- a.mp3 song01.wav", "-- fails.mp3 song02.wav"}));
 }
 
 TEST(CueText, WhatACueSheetCanHoldBetweenItsQuotes) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <numeric>
 #include <regex>
 #include <set>
 #include <sys/stat.h>
@@ -67,7 +68,7 @@ TEST_F(AudioCdTest, ShellBatchMakesTheSongsAndTheCueSheetDescribesThem) {
     const test::Mp3Kind cd{"cd", {"-b", "128"}};
     const test::Mp3Kind dat{"dat", {"--resample", "48", "-b", "160"}, 48000};
     track("B", "Rock/It's \"$(touch pwned)\".mp3", cd, 4.3, "Bob \"The Cat\"", "It's; $(x)");
-    track("A", "Semi; colon `touch pwned`.mp3", dat, 5.1, "Ann", "Blank name");
+    track("A", "Semi; colon `touch pwned`.mp3", dat, 5.1, "Ann", "Blank \\ name");
     selectRows({0, 1, 0});
     const std::string batch = (target / "Best of '99.bat").string();
     dialogs.names = {batch};
@@ -83,21 +84,66 @@ TEST_F(AudioCdTest, ShellBatchMakesTheSongsAndTheCueSheetDescribesThem) {
     const std::string script = (target / "Best of '99.sh").string();
     EXPECT_EQ(TempFolder::read(script),
               "#!/bin/sh\n"
-              "# Converts the MP3 files of this folder into the WAV files of an audio CD.\n"
+              "# Converts the MP3 files of this folder into the WAV files of an audio CD, as "
+              "many at\n"
+              "# a time as the machine has cores.\n"
               "set -e\n"
               "cd -- \"$(dirname -- \"$0\")\"\n"
               "PATH=\"$PATH\":" +
                   ShellQuoted(ProgramFolder()) +
                   "\n"
-                  "echo 'song01.wav (1 of 3)'\n"
-                  "kavro-conv -- 'It'\\''s _$(touch pwned)_.mp3' song01.wav\n"
-                  "echo 'song02.wav (2 of 3)'\n"
-                  "kavro-conv -- 'Semi; colon `touch pwned`.mp3' song02.wav\n"
-                  "echo 'song03.wav (3 of 3)'\n"
-                  "kavro-conv -- 'It'\\''s _$(touch pwned)_.mp3' song03.wav\n"
-                  "printf '%s\\n' \"Done. To burn the CD, in $PWD: \"'cdrdao write "
-                  "'\\''Best of '\\''\\'\\'''\\''99.cue'\\'' (or: wodim -dao -audio song01.wav "
-                  "song02.wav song03.wav)'\n");
+                  "cores=$(nproc 2>/dev/null) || cores=1\n"
+                  "if ! printf '%s\\0' \\\n"
+                  "    1 'It'\\''s _$(touch pwned)_.mp3' song01.wav \\\n"
+                  "    2 'Semi; colon `touch pwned`.mp3' song02.wav \\\n"
+                  "    3 'It'\\''s _$(touch pwned)_.mp3' song03.wav \\\n"
+                  "    | xargs -0 -n 3 -P \"$cores\" sh -c 'echo \"$3 ($1 of 3)\"; kavro-conv -- "
+                  "\"$2\" \"$3\" || exit 255' sh\n"
+                  "then\n"
+                  "    echo 'A file could not be converted: the CD is not ready.' >&2\n"
+                  "    exit 1\n"
+                  "fi\n"
+                  "printf '%s\\n' \"Done. To burn the CD with its titles, in $PWD: \"'cdrdao "
+                  "write '\\''Best of '\\''\\'\\'''\\''99.toc'\\'' (or, without them: wodim -dao "
+                  "-audio song01.wav song02.wav song03.wav)'\n");
+    const std::string tocFile = (target / "Best of '99.toc").string();
+    EXPECT_EQ(TempFolder::read(tocFile), "CD_DA\n"
+                                     "CD_TEXT {\n"
+                                     "  LANGUAGE_MAP {\n"
+                                     "    0 : EN\n"
+                                     "  }\n"
+                                     "  LANGUAGE 0 {\n"
+                                     "    TITLE \"Best of '99\"\n"
+                                     "    PERFORMER \"Various\"\n"
+                                     "  }\n"
+                                     "}\n"
+                                     "\n"
+                                     "TRACK AUDIO\n"
+                                     "CD_TEXT {\n"
+                                     "  LANGUAGE 0 {\n"
+                                     "    TITLE \"It's; $(x)\"\n"
+                                     "    PERFORMER \"Bob \\\"The Cat\\\"\"\n"
+                                     "  }\n"
+                                     "}\n"
+                                     "FILE \"song01.wav\" 0\n"
+                                     "\n"
+                                     "TRACK AUDIO\n"
+                                     "CD_TEXT {\n"
+                                     "  LANGUAGE 0 {\n"
+                                     "    TITLE \"Blank \\\\ name\"\n"
+                                     "    PERFORMER \"Ann\"\n"
+                                     "  }\n"
+                                     "}\n"
+                                     "FILE \"song02.wav\" 0\n"
+                                     "\n"
+                                     "TRACK AUDIO\n"
+                                     "CD_TEXT {\n"
+                                     "  LANGUAGE 0 {\n"
+                                     "    TITLE \"It's; $(x)\"\n"
+                                     "    PERFORMER \"Bob \\\"The Cat\\\"\"\n"
+                                     "  }\n"
+                                     "}\n"
+                                     "FILE \"song03.wav\" 0\n");
     struct stat mode {};
     ASSERT_EQ(::stat(script.c_str(), &mode), 0);
     EXPECT_EQ(mode.st_mode & 0111, 0111u);
@@ -110,7 +156,7 @@ TEST_F(AudioCdTest, ShellBatchMakesTheSongsAndTheCueSheetDescribesThem) {
                                      "    INDEX 01 00:00:00\n"
                                      "FILE \"song02.wav\" WAVE\n"
                                      "  TRACK 02 AUDIO\n"
-                                     "    TITLE \"Blank name\"\n"
+                                     "    TITLE \"Blank \\ name\"\n"
                                      "    PERFORMER \"Ann\"\n"
                                      "    INDEX 01 00:00:00\n"
                                      "FILE \"song03.wav\" WAVE\n"
@@ -129,13 +175,14 @@ TEST_F(AudioCdTest, ShellBatchMakesTheSongsAndTheCueSheetDescribesThem) {
     EXPECT_EQ(TempFolder::read(err), "");
     EXPECT_EQ(TempFolder::read(out),
               "song01.wav (1 of 3)\nsong02.wav (2 of 3)\nsong03.wav (3 of 3)\n"
-              "Done. To burn the CD, in " +
+              "Done. To burn the CD with its titles, in " +
                   target.string() +
-                  ": cdrdao write 'Best of '\\''99.cue' (or: wodim -dao "
+                  ": cdrdao write 'Best of '\\''99.toc' (or, without them: wodim -dao "
                   "-audio song01.wav song02.wav song03.wav)\n");
     EXPECT_EQ(Entries(target),
               (std::set<std::string>{a, b, "Best of '99.bat", "Best of '99.sh", "Best of '99.cue",
-                                     "song01.wav", "song02.wav", "song03.wav"}));
+                                     "Best of '99.toc", "song01.wav", "song02.wav",
+                                     "song03.wav"}));
     EXPECT_FALSE(fs::exists("pwned"));
     EXPECT_FALSE(fs::exists(folder.path() / "pwned"));
 
@@ -163,6 +210,27 @@ TEST_F(AudioCdTest, ShellBatchMakesTheSongsAndTheCueSheetDescribesThem) {
         EXPECT_EQ(wav.frames(), sectors[n] * 588);
         EXPECT_LE(std::abs(sectors[n] - (played[n] + 587) / 588), n == 1 ? 1 : 0);
     }
+
+    // cdrdao takes the TOC file without a warning, and reads the names back as they were.
+    const auto inTarget = [&](const std::string& command, const std::string& out) {
+        return test::run_program({"sh", "-c", "cd \"$1\" && exec " + command + " \"$2\"", "sh",
+                                  target.string(), "Best of '99.toc"},
+                                 out, err);
+    };
+    ASSERT_EQ(inTarget("cdrdao toc-info", toc), 0) << TempFolder::read(err);
+    // The same disc as the cue sheet's, sector for sector.
+    const std::string info = TempFolder::read(toc);
+    std::smatch blocks;
+    ASSERT_TRUE(std::regex_search(info, blocks, std::regex(R"(^Best of '99\.toc: 3 tracks, length [0-9:]+, ([0-9]+) blocks)")))
+        << info;
+    EXPECT_EQ(std::stoll(blocks[1]), sectors[0] + sectors[1] + sectors[2]);
+    EXPECT_EQ(TempFolder::read(err).find("WARNING"), std::string::npos) << TempFolder::read(err);
+    const std::string cddb = folder.file("cddb.txt");
+    ASSERT_EQ(inTarget("toc2cddb", cddb), 0) << TempFolder::read(err);
+    const std::string titles = TempFolder::read(cddb);
+    for (const std::string line : {"DTITLE=Various / Best of '99\n", "TTITLE0=It's; $(x)\n",
+                                   "TTITLE1=Blank \\\\ name\n", "TTITLE2=It's; $(x)\n"})
+        EXPECT_NE(titles.find(line), std::string::npos) << line << " in " << titles;
 }
 
 TEST_F(AudioCdTest, ASelectionPastSeventyFourMinutesIsCopiedOnlyWhenTheUserSaysSo) {
@@ -187,8 +255,8 @@ TEST_F(AudioCdTest, ASelectionPastSeventyFourMinutesIsCopiedOnlyWhenTheUserSaysS
     dialogs.answers = {ResultYes, ResultRetry};
     CopytoDisk1Click(state, dialogs);
     EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
-    EXPECT_EQ(Entries(target), (std::set<std::string>{"long.bat", "long.sh", "long.cue", "t0.mp3",
-                                                      "t1.mp3", "t2.mp3"}));
+    EXPECT_EQ(Entries(target), (std::set<std::string>{"long.bat", "long.sh", "long.cue", "long.toc",
+                                                      "t0.mp3", "t1.mp3", "t2.mp3"}));
 
     // A second less makes it fit: no question.
     state.sel.songs()[2]->Seconds = 1478;
@@ -196,6 +264,60 @@ TEST_F(AudioCdTest, ASelectionPastSeventyFourMinutesIsCopiedOnlyWhenTheUserSaysS
     dialogs.names = {batch};
     CopytoDisk1Click(state, dialogs);
     EXPECT_EQ(dialogs.asked.size(), 2u); // the file dialog and the notice
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(AudioCdTest, PastNinetyNineRowsTheDiscFilesHoldTheFirstNinetyNineWhenTheUserGoesOn) {
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 101; ++i) {
+        const std::string name = "t" + std::to_string(i) + ".mp3";
+        addTrack("A", name, "A", "T" + std::to_string(i), 5, 1);
+        files[name] = "x";
+    }
+    std::vector<int> rows(101);
+    std::iota(rows.begin(), rows.end(), 0);
+    selectRows(rows);
+    const std::string batch = (target / "many.bat").string();
+    const std::string question =
+        "An audio CD holds at most 99 tracks, and the selection has 101. The cue sheet and the TOC "
+        "file will describe only the first 99; all are copied and converted. Go on?";
+    dialogs.names = {batch};
+    dialogs.answers = {ResultNo};
+    CopytoDisk1Click(state, dialogs);
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[1].text, question);
+    EXPECT_EQ(dialogs.asked[1].buttons, ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No));
+    EXPECT_TRUE(fs::is_empty(target));
+
+    cds["A"] = files;
+    dialogs.asked.clear();
+    dialogs.names = {batch};
+    dialogs.answers = {ResultYes, ResultRetry};
+    CopytoDisk1Click(state, dialogs);
+    EXPECT_EQ(dialogs.asked[1].text, question);
+    EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
+    const std::string cue = TempFolder::read((target / "many.cue").string());
+    const std::string toc = TempFolder::read((target / "many.toc").string());
+    EXPECT_EQ(Count(cue, "FILE \""), 99u);
+    EXPECT_NE(cue.find("TRACK 99 AUDIO"), std::string::npos);
+    EXPECT_EQ(cue.find("song100.wav"), std::string::npos);
+    EXPECT_EQ(Count(toc, "TRACK AUDIO"), 99u);
+    EXPECT_NE(toc.find("FILE \"song99.wav\" 0\n"), std::string::npos);
+    EXPECT_EQ(toc.find("song100.wav"), std::string::npos);
+    // The old batch, the copies and the conversions keep every row.
+    const std::string bat = TempFolder::read(batch);
+    EXPECT_EQ(Count(bat, "\r\n"), 101u);
+    EXPECT_NE(bat.find("call conv \"t100.mp3\" song101.wav\r\n"), std::string::npos);
+    const std::string sh = TempFolder::read((target / "many.sh").string());
+    EXPECT_NE(sh.find("    101 't100.mp3' song101.wav \\\n"), std::string::npos);
+    EXPECT_NE(sh.find("song99.wav)'\n"), std::string::npos); // the disc's last, for wodim
+    EXPECT_EQ(Entries(target).size(), 101u + 4);
 }
 
 } // namespace
