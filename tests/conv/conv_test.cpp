@@ -1,5 +1,6 @@
 #include "file_size_limit.h"
 #include "temp_folder.h"
+#include "tone_mp3.h"
 #include "test_audio.h"
 #include "wav_file.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <set>
 
 namespace kavro {
@@ -222,6 +224,75 @@ TEST_F(ConvTest, AnOutputThatCannotBeWrittenIsNamedAndLeftOut) {
     EXPECT_TRUE(entries(temporary).empty());
 }
 
+// Integrated loudness (LUFS) and true peak (dBTP) as ffmpeg's EBU R128 meter measures a file.
+struct Measured {
+    double integrated = 0;
+    double truePeak = 0;
+};
+
+std::optional<Measured> FfmpegLoudness(const TempFolder& folder, const std::string& file) {
+    const std::string out = folder.file("ffmpeg.txt");
+    if (test::run_program({"ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-i", file, "-af",
+                           "ebur128=peak=true", "-f", "null", "-"},
+                          "/dev/null", out) != 0)
+        return std::nullopt;
+    const std::string report = TempFolder::read(out);
+    std::smatch integrated, peak;
+    const std::size_t summary = report.rfind("Summary:");
+    if (summary == std::string::npos)
+        return std::nullopt;
+    const std::string tail = report.substr(summary);
+    if (!std::regex_search(tail, integrated, std::regex(R"(I:\s+(-?[0-9.]+|-inf) LUFS)")) ||
+        !std::regex_search(tail, peak, std::regex(R"(True peak:\s+Peak:\s+(-?[0-9.]+|-inf) dBFS)")))
+        return std::nullopt;
+    return Measured{std::stod(integrated[1]), std::stod(peak[1])};
+}
+
+TEST_F(ConvTest, EvenLoudnessBringsTracksToTheTargetBelowTheCeiling) {
+    const auto tone = [&](const std::string& name, const std::vector<test::TonePart>& parts,
+                          int channels, const std::vector<std::string>& options) {
+        const std::string file = folder.file(name + ".mp3");
+        EXPECT_TRUE(test::encode_mp3(test::steady_tone(parts, channels), channels, options, file));
+        return file;
+    };
+    const std::string loud = tone("loud", {{6.0, 997, 20000}}, 2, {"-b", "192"});
+    const std::string quiet = tone("quiet", {{6.0, 997, 1589}}, 2, {"-b", "192"}); // 22 dB less
+    const std::string mono = tone("mono", {{6.0, 440, 1589}}, 1, {"--resample", "22.05"});
+    const std::optional<Measured> loudIn = FfmpegLoudness(folder, loud);
+    const std::optional<Measured> quietIn = FfmpegLoudness(folder, quiet);
+    ASSERT_TRUE(loudIn && quietIn);
+    EXPECT_NEAR(loudIn->integrated - quietIn->integrated, 22, 1);
+
+    for (const std::string& input : {loud, quiet, mono}) {
+        SCOPED_TRACE(input);
+        const std::string output = input + ".wav";
+        const Outcome run = conv({"--loudness=-16", input, output});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err + run.out, "");
+        const std::optional<Measured> made = FfmpegLoudness(folder, output);
+        ASSERT_TRUE(made);
+        EXPECT_NEAR(made->integrated, -16, 1);
+        EXPECT_LE(made->truePeak, -1);
+        // The same length as without the option.
+        const Outcome plain = conv({input, input + ".plain.wav"});
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        EXPECT_EQ(wav(output).frames(), wav(input + ".plain.wav").frames());
+    }
+
+    // A quiet track with a loud moment is raised only as far as its peak allows: no limiter.
+    const std::string peaky =
+        tone("peaky", {{5.0, 997, 1000}, {0.05, 997, 16000}, {1.0, 997, 1000}}, 2, {"-b", "192"});
+    const std::string output = folder.file("peaky.wav");
+    ASSERT_EQ(conv({"--loudness=-16", peaky, output}).status, 0);
+    const std::optional<Measured> in = FfmpegLoudness(folder, peaky);
+    const std::optional<Measured> made = FfmpegLoudness(folder, output);
+    ASSERT_TRUE(in && made);
+    EXPECT_LE(made->truePeak, -1);
+    EXPECT_GE(made->truePeak, -1.5);
+    EXPECT_NEAR(made->integrated - in->integrated, made->truePeak - in->truePeak, 0.3);
+    EXPECT_LT(made->integrated, -17);
+}
+
 TEST_F(ConvTest, OptionsAndOperandsAsGnuProgramsHaveThem) {
     const Outcome help = conv({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -239,6 +310,16 @@ TEST_F(ConvTest, OptionsAndOperandsAsGnuProgramsHaveThem) {
         {{"a", "b", "c"}, "kavro-conv: extra operand 'c'\n"},
         {{"--quiet", "a", "b"}, "kavro-conv: unrecognized option '--quiet'\n"},
         {{"-q", "a", "b"}, "kavro-conv: invalid option -- 'q'\n"},
+        {{"--loudness=loud", "a", "b"},
+         "kavro-conv: invalid loudness 'loud': give LUFS from -70 to 0, such as -16\n"},
+        {{"--loudness=", "a", "b"},
+         "kavro-conv: invalid loudness '': give LUFS from -70 to 0, such as -16\n"},
+        {{"--loudness=-80", "a", "b"},
+         "kavro-conv: invalid loudness '-80': give LUFS from -70 to 0, such as -16\n"},
+        {{"--loudness=3", "a", "b"},
+         "kavro-conv: invalid loudness '3': give LUFS from -70 to 0, such as -16\n"},
+        {{"--loudness=nan", "a", "b"},
+         "kavro-conv: invalid loudness 'nan': give LUFS from -70 to 0, such as -16\n"},
     };
     for (const auto& [arguments, message] : wrong) {
         const Outcome run = conv(arguments);
