@@ -4,6 +4,7 @@
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
 #include "platform/files.h"
+#include "tools/album_covers.h"
 #include "tools/insert_layout.h"
 #include "tools/insert_painter.h"
 #include "tools/tools_dialogs.h"
@@ -25,8 +26,9 @@ std::optional<InsertContent> AskContent(AppState& state) {
         "Print CD Insert", "Title of the CD", DefaultInsertTitle(state.SelectionFileName));
     if (!title)
         return std::nullopt;
-    InsertContent content{*title, {}};
+    InsertContent content{*title, {}, {}};
     content.songs.assign(state.sel.songs().begin(), state.sel.songs().end());
+    content.covers = AlbumCovers(state.settings, content.songs);
     return content;
 }
 

@@ -17,12 +17,28 @@ std::string MinutesAndSeconds(std::int64_t seconds) {
 
 } // namespace
 
-std::vector<InsertPage> InsertPages(int tracks) {
-    std::vector<InsertPage> pages{{InsertFace::Front, 0, std::min(tracks, FrontLines)}};
-    for (int first = FrontLines; first < tracks; first += BackColumns * BackLinesPerColumn)
+std::vector<InsertPage> InsertPages(int tracks, InsertFront front) {
+    const int onFront = front == InsertFront::Tracks ? std::min(tracks, FrontLines) : 0;
+    std::vector<InsertPage> pages{{InsertFace::Front, 0, onFront}};
+    for (int first = onFront; first < tracks; first += BackColumns * BackLinesPerColumn)
         pages.push_back(
             {InsertFace::Back, first, std::min(tracks - first, BackColumns * BackLinesPerColumn)});
     return pages;
+}
+
+std::vector<CoverCell> CoverMosaic(int covers) {
+    if (covers <= 0)
+        return {};
+    const int side = covers == 1 ? 1 : covers <= 4 ? 2 : 3;
+    const double size = insert_mm::FrontWidth / side;
+    // Two covers in a 2 by 2 grid go crosswise; other counts never meet themselves in a row.
+    const bool crosswise = side % covers == 0;
+    std::vector<CoverCell> cells;
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column)
+            cells.push_back({(row * side + column + (crosswise ? row : 0)) % covers,
+                             column * size, row * size, size});
+    return cells;
 }
 
 std::string InsertNumber(int number) {

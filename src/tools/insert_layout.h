@@ -40,9 +40,26 @@ struct InsertPage {
     bool operator==(const InsertPage&) const = default;
 };
 
+// What the front shows below its title: the first tracks, or the albums' covers, which leave
+// every track to the tray cards.
+enum class InsertFront { Tracks, Covers };
+
 // The faces for a selection of tracks: the front, and as many tray cards as the tracks beyond
 // the front need.
-std::vector<InsertPage> InsertPages(int tracks);
+std::vector<InsertPage> InsertPages(int tracks, InsertFront front = InsertFront::Tracks);
+
+// One square of the front's mosaic of covers, in millimetres from the face's top left.
+struct CoverCell {
+    int cover;
+    double left;
+    double top;
+    double size;
+    bool operator==(const CoverCell&) const = default;
+};
+
+// The mosaic of covers covers (1 to 9) over the whole front: one cover alone, else a grid of
+// 2 by 2 or 3 by 3 whose spare squares repeat the first covers, never one beside itself.
+std::vector<CoverCell> CoverMosaic(int covers);
 
 // What a track's line says: its number, its artist and track name, its play time.
 std::string InsertNumber(int number);      // "7."

@@ -24,6 +24,8 @@ constexpr double Unit = 10;
 constexpr double MarkGap = 2, MarkLength = 6; // marks stop short of the face's corners
 constexpr double Gap = 1.5;                   // between a line's number, name and time
 constexpr int PdfResolution = 600;
+constexpr double CoverDotsPerMm = 300 / 25.4; // a cover is printed at 300 dots an inch
+constexpr double BandHeight = Padding + TitleHeight + TotalHeight;
 
 double mm(double millimetres) {
     return millimetres * Unit;
@@ -103,7 +105,49 @@ void DrawTracks(QPainter& painter, const InsertContent& content, int first, int 
     }
 }
 
+InsertFront FrontOf(const InsertContent& content) {
+    return content.covers.empty() ? InsertFront::Tracks : InsertFront::Covers;
+}
+
+std::int64_t TotalSeconds(const InsertContent& content) {
+    std::int64_t seconds = 0;
+    for (const TSong* song : content.songs)
+        seconds += song->Seconds;
+    return seconds;
+}
+
+// The middle square of a cover, at the size it prints in a square of sizeMm.
+QImage SquareCover(const QImage& cover, double sizeMm) {
+    const int side = std::min(cover.width(), cover.height());
+    const QImage square =
+        cover.copy((cover.width() - side) / 2, (cover.height() - side) / 2, side, side);
+    const int dots = static_cast<int>(sizeMm * CoverDotsPerMm);
+    return side > dots ? square.scaled(dots, dots, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       : square;
+}
+
+// The covers over the whole front, and the title and the total on a pale band across its top.
+void DrawCoverFront(QPainter& painter, const InsertContent& content) {
+    for (const CoverCell& cell : CoverMosaic(static_cast<int>(content.covers.size())))
+        painter.drawImage(Mm(cell.left, cell.top, cell.size, cell.size),
+                          SquareCover(content.covers[static_cast<std::size_t>(cell.cover)],
+                                      cell.size));
+    painter.fillRect(Mm(0, 0, FrontWidth, BandHeight), QColor(255, 255, 255, 217));
+    const double width = FrontWidth - 2 * Padding;
+    painter.setFont(InsertFont(5.0, true));
+    DrawText(painter, Mm(Padding, Padding, width, TitleHeight - 2),
+             Qt::AlignLeft | Qt::AlignVCenter, DisplayText(content.title));
+    painter.setFont(InsertFont(3.2, true));
+    painter.drawText(Mm(Padding, Padding + TitleHeight - 2, width, TotalHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(InsertTotal(TotalSeconds(content))));
+}
+
 void DrawFront(QPainter& painter, const InsertContent& content, const InsertPage& page) {
+    if (FrontOf(content) == InsertFront::Covers) {
+        DrawCoverFront(painter, content);
+        return;
+    }
     const double width = FrontWidth - 2 * Padding;
     painter.setFont(InsertFont(5.0, true));
     DrawText(painter, Mm(Padding, Padding, width, TitleHeight - 2),
@@ -112,13 +156,10 @@ void DrawFront(QPainter& painter, const InsertContent& content, const InsertPage
     painter.drawLine(QPointF(mm(Padding), mm(rule)), QPointF(mm(FrontWidth - Padding), mm(rule)));
     DrawTracks(painter, content, page.first, page.count, Padding, Padding + TitleHeight, width);
 
-    std::int64_t seconds = 0;
-    for (const TSong* song : content.songs)
-        seconds += song->Seconds;
     const QRectF totalBox = Mm(Padding, FrontHeight - Padding - TotalHeight, width, TotalHeight);
     painter.setFont(InsertFont(3.2, true));
     painter.drawText(totalBox, Qt::AlignLeft | Qt::AlignBottom,
-                     QString::fromStdString(InsertTotal(seconds)));
+                     QString::fromStdString(InsertTotal(TotalSeconds(content))));
     if (page.count < static_cast<int>(content.songs.size())) {
         painter.setFont(InsertFont(3.0, false));
         painter.drawText(totalBox, Qt::AlignRight | Qt::AlignBottom,
@@ -159,7 +200,8 @@ void DrawBack(QPainter& painter, const InsertContent& content, const InsertPage&
 } // namespace
 
 void PaintInsert(QPagedPaintDevice& device, const InsertContent& content, InsertPaper paper) {
-    const std::vector<InsertPage> pages = InsertPages(static_cast<int>(content.songs.size()));
+    const std::vector<InsertPage> pages =
+        InsertPages(static_cast<int>(content.songs.size()), FrontOf(content));
     if (paper == InsertPaper::FacePages) {
         device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         device.setPageSize(PageFor(pages.front().face));

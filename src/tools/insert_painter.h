@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 
 #include <string>
 #include <vector>
@@ -11,10 +12,12 @@ namespace kavro {
 
 class TSong;
 
-// What a CD insert shows: a title and the selection's tracks, numbered from 1.
+// What a CD insert shows: a title, the selection's tracks, numbered from 1, and the covers of
+// their albums (AlbumCovers); with covers the front shows them, and the tracks go on the back.
 struct InsertContent {
     std::string title;
     std::vector<const TSong*> songs;
+    std::vector<QImage> covers;
 };
 
 enum class InsertPaper {
