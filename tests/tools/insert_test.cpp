@@ -1,3 +1,4 @@
+#include "covered_mp3.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
 #include "tools/cd_insert.h"
@@ -177,6 +178,58 @@ TEST_F(InsertPdfTest, PagesTurnIntoPicturesWithTheirTextAndMarks) {
         // The corners outside the crop marks stay blank.
         EXPECT_EQ(qGray(image.pixel(1, 1)), 255) << page;
     }
+}
+
+TEST_F(InsertPdfTest, FourAlbumsPutTheirFourCoversOnTheFront) {
+    state.settings.SourcePaths[1] = folder.path().string() + "/";
+    state.settings.SourcePathCount = 1;
+    const std::vector<QColor> colours = {QColor(220, 30, 30), QColor(30, 180, 40),
+                                         QColor(30, 60, 220), QColor(240, 200, 20)};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        ASSERT_TRUE(test::WriteCoveredMp3(folder.file(n + ".mp3"),
+                                          {{3, test::ColourJpeg(colours[i], 300, 300)}}));
+        addTrack("CD" + n, n + ".mp3", "Artist " + n, "Track " + n, 180, 0)->Album =
+            HeapText("Album " + n);
+    }
+    selectRows({0, 1, 2, 3});
+    const std::string pdf = writePdf("Four Covers");
+    EXPECT_THAT(PageSizes(pdf), ElementsAre(FrontPage, BackPage));
+
+    // Four pictures of their own size, on the front page.
+    const std::string images = Run("pdfimages", {"-list", QString::fromStdString(pdf)});
+    std::vector<std::string> rows;
+    const std::regex image(R"(\n +1 +\d+ image +300 +300 )");
+    for (auto it = std::sregex_iterator(images.begin(), images.end(), image);
+         it != std::sregex_iterator(); ++it)
+        rows.push_back(it->str());
+    EXPECT_EQ(rows.size(), 4u) << images;
+
+    // The front shows the title and the total over the covers, each cover in its quarter.
+    const std::string front =
+        Run("pdftotext", {"-layout", "-l", "1", QString::fromStdString(pdf), "-"});
+    EXPECT_THAT(front, HasSubstr("Four Covers"));
+    EXPECT_THAT(front, HasSubstr("Total 12:00 of 74:00"));
+    EXPECT_THAT(front, Not(HasSubstr("Track 1")));
+    const std::string back =
+        Run("pdftotext", {"-layout", "-f", "2", QString::fromStdString(pdf), "-"});
+    EXPECT_TRUE(std::regex_search(back, std::regex(R"(1\. +Artist 1 - Track 1 +03:00)")));
+    EXPECT_TRUE(std::regex_search(back, std::regex(R"(4\. +Artist 4 - Track 4 +03:00)")));
+
+    Run("pdftoppm", {"-r", "50", "-png", "-f", "1", "-l", "1", QString::fromStdString(pdf),
+                     QString::fromStdString(folder.file("front"))});
+    const QImage page(QString::fromStdString(folder.file("front-1.png")));
+    ASSERT_FALSE(page.isNull());
+    const auto at = [&](double xMm, double yMm) { // on the face, below the title's band
+        return page.pixel(static_cast<int>((xMm + 10) / 25.4 * 50),
+                          static_cast<int>((yMm + 10) / 25.4 * 50));
+    };
+    EXPECT_TRUE(test::IsNear(at(30, 45), colours[0]));
+    EXPECT_TRUE(test::IsNear(at(90, 45), colours[1]));
+    EXPECT_TRUE(test::IsNear(at(30, 100), colours[2]));
+    EXPECT_TRUE(test::IsNear(at(90, 100), colours[3]));
+    EXPECT_GT(qGray(at(100, 3)), 200); // the band stays pale over the cover
+    EXPECT_EQ(dialogs.asked.size(), 2u); // the title and the file: no CD asked for
 }
 
 TEST_F(InsertPdfTest, TheTitleOffersTheSelectionFilesName) {
