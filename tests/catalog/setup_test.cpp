@@ -375,6 +375,49 @@ TEST_F(SetupTest, ThePlayerIsChosenAmongProgramsAndStaysOneWord) {
     EXPECT_EQ(setup.player, "\"/opt/My Player/run\"");
 }
 
+TEST_F(SetupTest, EvenLoudnessIsAKeyOfItsOwnThatOlderFilesLackAndTheSetupKeeps) {
+    EXPECT_EQ(state.settings.Loudness, std::nullopt); // a file of before reads as off
+    SetEvenLoudness(state, true);
+    EXPECT_EQ(state.settings.Loudness, -16.0);
+    EXPECT_EQ(written(), StartIni + "Loudness=-16\r\n");
+    Settings again;
+    std::string list;
+    ReadConfiguration(state.configuration, again, list);
+    EXPECT_EQ(again.Loudness, -16.0);
+
+    // The setup writes its keys and leaves this one.
+    dialogs.setup = [](SetupEditor& setup) {
+        setup.player = "mpv";
+        return true;
+    };
+    RunSetup(state, dialogs);
+    EXPECT_NE(written().find("Loudness=-16\r\n"), std::string::npos) << written();
+    EXPECT_NE(written().find("Player=mpv\r\n"), std::string::npos) << written();
+
+    SetEvenLoudness(state, false);
+    EXPECT_EQ(state.settings.Loudness, std::nullopt);
+    EXPECT_EQ(written().find("Loudness"), std::string::npos) << written();
+    EXPECT_EQ(dialogs.asked.size(), 1u); // the setup only
+
+    // Where the file cannot be written the user is told and the setting stays.
+    folder.write("plain", "x");
+    state.configuration = {folder.file("plain/program/"), folder.file("plain/user/")};
+    SetEvenLoudness(state, true);
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[1].text, "Unable to write to " + folder.file("plain/user/KAVRO.INI"));
+    EXPECT_EQ(state.settings.Loudness, std::nullopt);
+}
+
+TEST(LoudnessSetting, ANumberOrNothing) {
+    const std::vector<std::pair<std::string, std::optional<double>>> cases = {
+        {"-16", -16.0}, {" -14.5 ", -14.5}, {"-23", -23.0}, {"", std::nullopt},
+        {"loud", std::nullopt}, {"-16 LUFS", std::nullopt}, {"inf", std::nullopt},
+        {"nan", std::nullopt},
+    };
+    for (const auto& [text, lufs] : cases)
+        EXPECT_EQ(LoudnessSetting(text), lufs) << text;
+}
+
 // Places the file cannot be written in, for root as for anyone: a folder below a plain file,
 // and a folder standing where the file would be.
 struct FailureCase {

@@ -266,6 +266,23 @@ TEST_F(AudioCdTest, ASelectionPastSeventyFourMinutesIsCopiedOnlyWhenTheUserSaysS
     EXPECT_EQ(dialogs.asked.size(), 2u); // the file dialog and the notice
 }
 
+TEST_F(AudioCdTest, WithEvenLoudnessTheShellBatchAsksForIt) {
+    addTrack("A", "t.mp3", "A", "T", 5, 1);
+    selectRows({0});
+    cds["A"] = {{"t.mp3", "x"}};
+    const auto script = [&] {
+        dialogs.names = {(target / "even.bat").string()};
+        dialogs.answers = {ResultRetry};
+        CopySelectionToDisk(state, dialogs);
+        return TempFolder::read((target / "even.sh").string());
+    };
+    EXPECT_NE(script().find("; kavro-conv -- \"$2\""), std::string::npos);
+    state.settings.Loudness = -16;
+    EXPECT_NE(script().find("; kavro-conv --loudness=-16 -- \"$2\""), std::string::npos);
+    state.settings.Loudness = -14.5;
+    EXPECT_NE(script().find("; kavro-conv --loudness=-14.5 -- \"$2\""), std::string::npos);
+}
+
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -289,7 +306,7 @@ TEST_F(AudioCdTest, PastNinetyNineRowsTheDiscFilesHoldTheFirstNinetyNineWhenTheU
         "file will describe only the first 99; all are copied and converted. Go on?";
     dialogs.names = {batch};
     dialogs.answers = {ResultNo};
-    CopytoDisk1Click(state, dialogs);
+    CopySelectionToDisk(state, dialogs);
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[1].text, question);
     EXPECT_EQ(dialogs.asked[1].buttons, ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No));
@@ -299,7 +316,7 @@ TEST_F(AudioCdTest, PastNinetyNineRowsTheDiscFilesHoldTheFirstNinetyNineWhenTheU
     dialogs.asked.clear();
     dialogs.names = {batch};
     dialogs.answers = {ResultYes, ResultRetry};
-    CopytoDisk1Click(state, dialogs);
+    CopySelectionToDisk(state, dialogs);
     EXPECT_EQ(dialogs.asked[1].text, question);
     EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
     const std::string cue = TempFolder::read((target / "many.cue").string());

@@ -1,3 +1,4 @@
+#include "catalog/settings/configuration_file.h"
 #include "commands/catalogue_load.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
@@ -89,6 +90,43 @@ TEST_F(ToolsMenuTest, TheToolsMenuComesLastWithTipsAndKeysOfItsOwn) {
     keys.insert(QKeySequence(Qt::CTRL | Qt::Key_F).toString()); // Find, seen by the window
     for (const QString& k : keys)
         EXPECT_EQ(keys.count(k), 1u) << k.toStdString();
+}
+
+TEST_F(ToolsMenuTest, EvenLoudnessIsACheckableItemKeptInKavroIni) {
+    AppState& state = form->state();
+    state.configuration = {folder.file("program/"), folder.file("user/")};
+    QAction* item = form->evenLoudnessAction;
+    EXPECT_EQ(item->text(), "Even Loudness on Audio CDs");
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->toolTip().isEmpty());
+    EXPECT_TRUE(form->menuBar()->actions().back()->menu()->actions().contains(item));
+    const auto stored = [&] {
+        Settings read;
+        std::string list;
+        ReadConfiguration(state.configuration, read, list);
+        return read.Loudness;
+    };
+    EXPECT_FALSE(item->isChecked());
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(state.settings.Loudness, -16.0);
+    EXPECT_EQ(stored(), -16.0);
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(stored(), std::nullopt);
+    EXPECT_TRUE(dialogs.asked.empty());
+
+    // A file that cannot be written is told, and the mark stays as the setting is.
+    folder.write("plain", "x");
+    state.configuration = {folder.file("plain/program/"), folder.file("plain/user/")};
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].what, "errorBox");
+    // The mark follows a setting changed elsewhere when the menu opens.
+    state.settings.Loudness = -14;
+    emit form->menuBar()->actions().back()->menu()->aboutToShow();
+    EXPECT_TRUE(item->isChecked());
 }
 
 TEST_F(ToolsMenuTest, CtrlLOpensTheBoxAboveTheRowsAndEscapeEmptiesIt) {

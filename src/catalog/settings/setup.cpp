@@ -130,4 +130,10 @@ void RunSetup(AppState& state, SetupDialogs& setupDialogs) {
         state.dialogs.errorBox("Unable to write to " + fileName);
 }
 
+void SetEvenLoudness(AppState& state, bool on) {
+    std::string fileName;
+    if (!WriteEvenLoudness(state.configuration, state.settings, on, fileName))
+        state.dialogs.errorBox("Unable to write to " + fileName);
+}
+
 } // namespace kavro

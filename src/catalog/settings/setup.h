@@ -60,4 +60,8 @@ private:
 // into the configuration file, telling the user when that cannot be written.
 void RunSetup(AppState& state, SetupDialogs& setupDialogs);
 
+// "Even Loudness on Audio CDs": turns it on or off in the settings and in KAVRO.INI, telling
+// the user when the file cannot be written (the setting then stays as it was).
+void SetEvenLoudness(AppState& state, bool on);
+
 } // namespace kavro

@@ -73,7 +73,7 @@ public:
         *playListHDPathsAction, *contextHelpAction, *aboutAction;
     // The tools' menu.
     QAction *filterAction, *findDuplicatesAction, *printInsertPdfAction, *printInsertAction,
-        *exportCatalogueAction, *exportSelectionAction;
+        *exportCatalogueAction, *exportSelectionAction, *evenLoudnessAction;
 
     void fitToClient();
     void alignToLists();

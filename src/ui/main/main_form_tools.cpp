@@ -1,6 +1,7 @@
 #include "ui/main/main_form.h"
 
 #include "catalog/core/display_text.h"
+#include "catalog/settings/setup.h"
 #include "selection/selection_drag.h"
 #include "tools/catalogue_filter.h"
 #include "tools/catalogue_watch.h"
@@ -49,6 +50,16 @@ void TMainForm::buildToolsMenu() {
                                  Qt::CTRL | Qt::SHIFT | Qt::Key_P,
                                  "Print the selection as a jewel case insert on a printer");
     toolsMenu->addSeparator();
+    evenLoudnessAction = toolsMenu->addAction(QStringLiteral("Even Loudness on Audio CDs"));
+    evenLoudnessAction->setObjectName("EvenLoudness");
+    evenLoudnessAction->setCheckable(true);
+    evenLoudnessAction->setToolTip(
+        QStringLiteral("Have Copy to Disk bring every track of the audio CD to one loudness"));
+    // The check mark shows the setting as it is, also after the setup or a failed write.
+    connect(toolsMenu, &QMenu::aboutToShow, this, [this] {
+        evenLoudnessAction->setChecked(state_.settings.Loudness.has_value());
+    });
+    toolsMenu->addSeparator();
     exportCatalogueAction =
         ToolItem(toolsMenu, "ExportCatalogue1", "Export &Catalogue as CSV", Qt::CTRL | Qt::Key_E,
                  "Write every catalogue track, in the order shown, into a CSV file");
@@ -83,6 +94,10 @@ void TMainForm::connectTools() {
     connect(printInsertPdfAction, &QAction::triggered, this, [this] { SaveInsertPdf(state_); });
     connect(printInsertAction, &QAction::triggered, this,
             [this] { PrintInsert(state_, dialogs_); });
+    connect(evenLoudnessAction, &QAction::triggered, this, [this](bool on) {
+        SetEvenLoudness(state_, on);
+        evenLoudnessAction->setChecked(state_.settings.Loudness.has_value());
+    });
     connect(exportCatalogueAction, &QAction::triggered, this,
             [this] { ExportCsv(dialogs_, "Export Catalogue as CSV", watch_->songs()); });
     connect(exportSelectionAction, &QAction::triggered, this,
