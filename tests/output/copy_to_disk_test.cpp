@@ -172,7 +172,7 @@ TEST_F(CopyToDiskTest, OnlyTheSameFileUnderTheSameNameCountsAsCopied) {
 
     // A second run finds every copy there: it copies nothing more.
     EXPECT_TRUE(copy());
-    EXPECT_EQ(FolderContents(target).size(), copies.size() + 3); // and the three batch files
+    EXPECT_EQ(FolderContents(target).size(), copies.size() + 4); // and the four batch files
     EXPECT_EQ(names->rows()[4], "track04 (2).mp3");
 }
 
@@ -350,7 +350,7 @@ TEST_F(CopyToDiskTest, CommandWritesTheBatchThenCopies) {
     EXPECT_TRUE(request.askOverwrite);
     EXPECT_EQ(TempFolder::read(batch),
               "call conv \"One.mp3\" song01.wav\r\ncall conv \"Two.mp3\" song02.wav\r\n");
-    EXPECT_EQ(FolderContents(target).size(), 5u); // with the shell batch and the cue sheet
+    EXPECT_EQ(FolderContents(target).size(), 6u); // with the shell batch, cue sheet and TOC
     ASSERT_EQ(dialogs.asked.back().what, "messageBox");
     EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
     EXPECT_EQ(dialogs.asked.back().kind, int(MessageKind::Information));
