@@ -68,8 +68,8 @@ std::string DecodeFailure(DecoderLibrary::Result result) {
 DecoderLibrary::Result MeasureGain(DecoderLibrary& library, NamedPipe& pipe,
                                    const StreamFormat& format, double target, double& gain) {
     LoudnessMeter meter(format.rate, format.channels);
-    const auto measured = library.decode(
-        pipe, format, [&](std::string_view samples) { return meter.add(samples); });
+    const auto measured =
+        library.decode(pipe, format, [&](std::string_view samples) { return meter.add(samples); });
     const std::optional<Loudness> loudness = meter.result();
     if (measured != DecoderLibrary::Result::Done || !loudness)
         return measured == DecoderLibrary::Result::Done ? DecoderLibrary::Result::Refused

@@ -6,8 +6,8 @@
 #include "catalog/core/user_dialogs.h"
 #include "output/cue_sheet.h"
 #include "output/disc_sectors.h"
-#include "output/toc_file.h"
 #include "output/shell_batch.h"
+#include "output/toc_file.h"
 #include "platform/files.h"
 
 #include <algorithm>

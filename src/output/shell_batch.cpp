@@ -34,15 +34,15 @@ std::string ShellBatchText(const ShellBatch& batch) {
     if (!batch.names.empty()) {
         // The names reach each conversion as arguments, never as commands; status 255 makes
         // xargs start no more of them.
-        const std::string option =
-            batch.loudness.empty() ? "" : " --loudness=" + batch.loudness;
+        const std::string option = batch.loudness.empty() ? "" : " --loudness=" + batch.loudness;
         text += "cores=$(nproc 2>/dev/null) || cores=1\n"
                 "if ! printf '%s\\0' \\\n";
         for (std::size_t row = 0; row < batch.names.size(); ++row)
             text += "    " + std::to_string(row + 1) + " " + ShellQuoted(batch.names[row]) + " " +
                     SongFileName(static_cast<int>(row + 1)) + " \\\n";
         text += "    | xargs -0 -n 3 -P \"$cores\" sh -c 'echo \"$3 ($1 of " + count +
-                ")\"; kavro-conv" + option + " -- \"$2\" \"$3\" || exit 255' sh\n"
+                ")\"; kavro-conv" + option +
+                " -- \"$2\" \"$3\" || exit 255' sh\n"
                 "then\n"
                 "    echo 'A file could not be converted: the CD is not ready.' >&2\n"
                 "    exit 1\n"

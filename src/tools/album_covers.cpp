@@ -24,8 +24,8 @@ constexpr int CoverPixels = 1417;
 
 QImage Bounded(QImage image) {
     if (image.width() > CoverPixels || image.height() > CoverPixels)
-        image = image.scaled(CoverPixels, CoverPixels, Qt::KeepAspectRatio,
-                             Qt::SmoothTransformation);
+        image =
+            image.scaled(CoverPixels, CoverPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
@@ -68,9 +68,8 @@ QImage FolderCover(const std::string& path) {
                 continue;
             std::string contents;
             if (ReadWholeFile(WithSlash(folder) + name, contents))
-                if (QImage image = QImage::fromData(
-                        reinterpret_cast<const uchar*>(contents.data()),
-                        static_cast<int>(contents.size()));
+                if (QImage image = QImage::fromData(reinterpret_cast<const uchar*>(contents.data()),
+                                                    static_cast<int>(contents.size()));
                     !image.isNull())
                     return image;
         }

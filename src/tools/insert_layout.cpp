@@ -36,8 +36,8 @@ std::vector<CoverCell> CoverMosaic(int covers) {
     std::vector<CoverCell> cells;
     for (int row = 0; row < side; ++row)
         for (int column = 0; column < side; ++column)
-            cells.push_back({(row * side + column + (crosswise ? row : 0)) % covers,
-                             column * size, row * size, size});
+            cells.push_back({(row * side + column + (crosswise ? row : 0)) % covers, column * size,
+                             row * size, size});
     return cells;
 }
 

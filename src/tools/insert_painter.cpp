@@ -129,9 +129,9 @@ QImage SquareCover(const QImage& cover, double sizeMm) {
 // The covers over the whole front, and the title and the total on a pale band across its top.
 void DrawCoverFront(QPainter& painter, const InsertContent& content) {
     for (const CoverCell& cell : CoverMosaic(static_cast<int>(content.covers.size())))
-        painter.drawImage(Mm(cell.left, cell.top, cell.size, cell.size),
-                          SquareCover(content.covers[static_cast<std::size_t>(cell.cover)],
-                                      cell.size));
+        painter.drawImage(
+            Mm(cell.left, cell.top, cell.size, cell.size),
+            SquareCover(content.covers[static_cast<std::size_t>(cell.cover)], cell.size));
     painter.fillRect(Mm(0, 0, FrontWidth, BandHeight), QColor(255, 255, 255, 217));
     const double width = FrontWidth - 2 * Padding;
     painter.setFont(InsertFont(5.0, true));

@@ -410,9 +410,9 @@ TEST_F(SetupTest, EvenLoudnessIsAKeyOfItsOwnThatOlderFilesLackAndTheSetupKeeps) 
 
 TEST(LoudnessSetting, ANumberOrNothing) {
     const std::vector<std::pair<std::string, std::optional<double>>> cases = {
-        {"-16", -16.0}, {" -14.5 ", -14.5}, {"-23", -23.0}, {"", std::nullopt},
-        {"loud", std::nullopt}, {"-16 LUFS", std::nullopt}, {"inf", std::nullopt},
-        {"nan", std::nullopt},
+        {"-16", -16.0},        {" -14.5 ", -14.5},     {"-23", -23.0},
+        {"", std::nullopt},    {"loud", std::nullopt}, {"-16 LUFS", std::nullopt},
+        {"inf", std::nullopt}, {"nan", std::nullopt},
     };
     for (const auto& [text, lufs] : cases)
         EXPECT_EQ(LoudnessSetting(text), lufs) << text;

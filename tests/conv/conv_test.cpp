@@ -1,7 +1,7 @@
 #include "file_size_limit.h"
 #include "temp_folder.h"
-#include "tone_mp3.h"
 #include "test_audio.h"
+#include "tone_mp3.h"
 #include "wav_file.h"
 
 #include <gtest/gtest.h>

@@ -152,10 +152,10 @@ TEST_F(ShellBatchRun, ConvertsAsManyAtATimeAsThereAreCores) {
     std::filesystem::remove(log);
     ASSERT_EQ(run(four, 2, "-16"), 0) << TempFolder::read(err);
     EXPECT_EQ(mostAtOnce(), 2);
-    EXPECT_EQ(calls(), (Texts{"--loudness=-16 -- It's b.mp3 song02.wav",
-                              "--loudness=-16 -- a.mp3 song01.wav",
-                              "--loudness=-16 -- c.mp3 song03.wav",
-                              "--loudness=-16 -- d.mp3 song04.wav"}));
+    EXPECT_EQ(
+        calls(),
+        (Texts{"--loudness=-16 -- It's b.mp3 song02.wav", "--loudness=-16 -- a.mp3 song01.wav",
+               "--loudness=-16 -- c.mp3 song03.wav", "--loudness=-16 -- d.mp3 song04.wav"}));
 }
 
 TEST_F(ShellBatchRun, AFailedConversionStopsItWithAMessage) {
@@ -210,11 +210,12 @@ TEST(CueSheetText, OneFileAndTrackPerRowWithItsNames) {
 TEST(CdTextLatin1, NamesInTheCharacterSetCarStereosShow) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Plain Name", "Plain Name"},
-        {"Caf\xc3\xa9 \xc3\x9f \xc2\xbd", "Caf\xe9 \xdf \xbd"},             // UTF-8 in Latin-1
-        {"caf\xe9 \x93Hi\x94 \x96 \x80", "caf\xe9 \"Hi\" - ?"},               // Windows-1252
-        {"\xe2\x80\x9cSay\xe2\x80\x9d \xe2\x80\x94 it\xe2\x80\x99s\xe2\x80\xa6", "\"Say\" - it's..."},
-        {"\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8e\xb5", "?? ?"},                // past Latin-1
-        {"tab\there\r\nnext\x7f", "tab here  next"},                          // controls
+        {"Caf\xc3\xa9 \xc3\x9f \xc2\xbd", "Caf\xe9 \xdf \xbd"}, // UTF-8 in Latin-1
+        {"caf\xe9 \x93Hi\x94 \x96 \x80", "caf\xe9 \"Hi\" - ?"}, // Windows-1252
+        {"\xe2\x80\x9cSay\xe2\x80\x9d \xe2\x80\x94 it\xe2\x80\x99s\xe2\x80\xa6",
+         "\"Say\" - it's..."},
+        {"\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8e\xb5", "?? ?"}, // past Latin-1
+        {"tab\there\r\nnext\x7f", "tab here  next"},           // controls
         {"  blanks  ", "blanks"},
         {"", ""},
     };
@@ -249,7 +250,8 @@ TEST(FitCdText, EachNameAtMostEightyAndAllWithinABlocksPacks) {
 TEST(TocFileText, CdTextForTheDiscAndEveryTrackQuotedAsTheFormatWants) {
     const std::string title = "Best \"of\" C:\\Music\\" + std::string(80, 'x');
     EXPECT_EQ(TocFileText(title, {{"Bob \"The Cat\"", "It's; $(x) \\n"},
-                                  {"", "Caf\xc3\xa9 \xe2\x80\x93 Fa\xc3\xa7" "ade"},
+                                  {"", "Caf\xc3\xa9 \xe2\x80\x93 Fa\xc3\xa7"
+                                       "ade"},
                                   {"Bob \"The Cat\"", "  "}}),
               "CD_DA\n"
               "CD_TEXT {\n"
@@ -257,7 +259,8 @@ TEST(TocFileText, CdTextForTheDiscAndEveryTrackQuotedAsTheFormatWants) {
               "    0 : EN\n"
               "  }\n"
               "  LANGUAGE 0 {\n"
-              "    TITLE \"Best \\\"of\\\" C:\\\\Music\\\\" + std::string(80 - 19, 'x') +
+              "    TITLE \"Best \\\"of\\\" C:\\\\Music\\\\" +
+                  std::string(80 - 19, 'x') +
                   "\"\n"
                   "    PERFORMER \"Various\"\n"
                   "  }\n"

@@ -108,42 +108,42 @@ TEST_F(AudioCdTest, ShellBatchMakesTheSongsAndTheCueSheetDescribesThem) {
                   "-audio song01.wav song02.wav song03.wav)'\n");
     const std::string tocFile = (target / "Best of '99.toc").string();
     EXPECT_EQ(TempFolder::read(tocFile), "CD_DA\n"
-                                     "CD_TEXT {\n"
-                                     "  LANGUAGE_MAP {\n"
-                                     "    0 : EN\n"
-                                     "  }\n"
-                                     "  LANGUAGE 0 {\n"
-                                     "    TITLE \"Best of '99\"\n"
-                                     "    PERFORMER \"Various\"\n"
-                                     "  }\n"
-                                     "}\n"
-                                     "\n"
-                                     "TRACK AUDIO\n"
-                                     "CD_TEXT {\n"
-                                     "  LANGUAGE 0 {\n"
-                                     "    TITLE \"It's; $(x)\"\n"
-                                     "    PERFORMER \"Bob \\\"The Cat\\\"\"\n"
-                                     "  }\n"
-                                     "}\n"
-                                     "FILE \"song01.wav\" 0\n"
-                                     "\n"
-                                     "TRACK AUDIO\n"
-                                     "CD_TEXT {\n"
-                                     "  LANGUAGE 0 {\n"
-                                     "    TITLE \"Blank \\\\ name\"\n"
-                                     "    PERFORMER \"Ann\"\n"
-                                     "  }\n"
-                                     "}\n"
-                                     "FILE \"song02.wav\" 0\n"
-                                     "\n"
-                                     "TRACK AUDIO\n"
-                                     "CD_TEXT {\n"
-                                     "  LANGUAGE 0 {\n"
-                                     "    TITLE \"It's; $(x)\"\n"
-                                     "    PERFORMER \"Bob \\\"The Cat\\\"\"\n"
-                                     "  }\n"
-                                     "}\n"
-                                     "FILE \"song03.wav\" 0\n");
+                                         "CD_TEXT {\n"
+                                         "  LANGUAGE_MAP {\n"
+                                         "    0 : EN\n"
+                                         "  }\n"
+                                         "  LANGUAGE 0 {\n"
+                                         "    TITLE \"Best of '99\"\n"
+                                         "    PERFORMER \"Various\"\n"
+                                         "  }\n"
+                                         "}\n"
+                                         "\n"
+                                         "TRACK AUDIO\n"
+                                         "CD_TEXT {\n"
+                                         "  LANGUAGE 0 {\n"
+                                         "    TITLE \"It's; $(x)\"\n"
+                                         "    PERFORMER \"Bob \\\"The Cat\\\"\"\n"
+                                         "  }\n"
+                                         "}\n"
+                                         "FILE \"song01.wav\" 0\n"
+                                         "\n"
+                                         "TRACK AUDIO\n"
+                                         "CD_TEXT {\n"
+                                         "  LANGUAGE 0 {\n"
+                                         "    TITLE \"Blank \\\\ name\"\n"
+                                         "    PERFORMER \"Ann\"\n"
+                                         "  }\n"
+                                         "}\n"
+                                         "FILE \"song02.wav\" 0\n"
+                                         "\n"
+                                         "TRACK AUDIO\n"
+                                         "CD_TEXT {\n"
+                                         "  LANGUAGE 0 {\n"
+                                         "    TITLE \"It's; $(x)\"\n"
+                                         "    PERFORMER \"Bob \\\"The Cat\\\"\"\n"
+                                         "  }\n"
+                                         "}\n"
+                                         "FILE \"song03.wav\" 0\n");
     struct stat mode {};
     ASSERT_EQ(::stat(script.c_str(), &mode), 0);
     EXPECT_EQ(mode.st_mode & 0111, 0111u);
@@ -181,8 +181,7 @@ TEST_F(AudioCdTest, ShellBatchMakesTheSongsAndTheCueSheetDescribesThem) {
                   "-audio song01.wav song02.wav song03.wav)\n");
     EXPECT_EQ(Entries(target),
               (std::set<std::string>{a, b, "Best of '99.bat", "Best of '99.sh", "Best of '99.cue",
-                                     "Best of '99.toc", "song01.wav", "song02.wav",
-                                     "song03.wav"}));
+                                     "Best of '99.toc", "song01.wav", "song02.wav", "song03.wav"}));
     EXPECT_FALSE(fs::exists("pwned"));
     EXPECT_FALSE(fs::exists(folder.path() / "pwned"));
 
@@ -221,7 +220,9 @@ TEST_F(AudioCdTest, ShellBatchMakesTheSongsAndTheCueSheetDescribesThem) {
     // The same disc as the cue sheet's, sector for sector.
     const std::string info = TempFolder::read(toc);
     std::smatch blocks;
-    ASSERT_TRUE(std::regex_search(info, blocks, std::regex(R"(^Best of '99\.toc: 3 tracks, length [0-9:]+, ([0-9]+) blocks)")))
+    ASSERT_TRUE(std::regex_search(
+        info, blocks,
+        std::regex(R"(^Best of '99\.toc: 3 tracks, length [0-9:]+, ([0-9]+) blocks)")))
         << info;
     EXPECT_EQ(std::stoll(blocks[1]), sectors[0] + sectors[1] + sectors[2]);
     EXPECT_EQ(TempFolder::read(err).find("WARNING"), std::string::npos) << TempFolder::read(err);

@@ -27,7 +27,8 @@ protected:
         song->Album = HeapText(album);
         return song;
     }
-    std::string mp3(const std::string& name, const std::vector<std::pair<int, std::string>>& pictures) {
+    std::string mp3(const std::string& name,
+                    const std::vector<std::pair<int, std::string>>& pictures) {
         const std::string path = folder.file(name);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         EXPECT_TRUE(test::WriteCoveredMp3(path, pictures)) << name;
@@ -60,7 +61,8 @@ TEST_F(AlbumCoversTest, TheFrontCoverInTheTagElseTheFolderPicture) {
     EXPECT_TRUE(IsColour(TrackCover(bare), Qt::green));
 
     // A large cover is kept at what the front prints.
-    const QImage large = TrackCover(mp3("large.mp3", {{FrontCover, ColourJpeg(Qt::red, 3000, 1500)}}));
+    const QImage large =
+        TrackCover(mp3("large.mp3", {{FrontCover, ColourJpeg(Qt::red, 3000, 1500)}}));
     EXPECT_EQ(large.size(), QSize(1417, 708));
 }
 
@@ -72,10 +74,10 @@ TEST_F(AlbumCoversTest, OneCoverAnAlbumOfTheFilesAtHandWithoutAskingForACd) {
     const std::vector<const TSong*> songs = {
         track("X", "missing.mp3", "Away"), // its CD is not in a drive
         track("A", "one1.mp3", "One"),
-        track("B", "none.mp3", "Two"),      // no cover: the album's next track may have one
-        track("A", "one2.mp3", " one "),    // the same album
+        track("B", "none.mp3", "Two"),   // no cover: the album's next track may have one
+        track("A", "one2.mp3", " one "), // the same album
         track("B", "two.mp3", "TWO"),
-        track("C", "one1.mp3", "One"),      // another CD's album of that name
+        track("C", "one1.mp3", "One"), // another CD's album of that name
     };
     const std::vector<QImage> covers = AlbumCovers(state.settings, songs);
     ASSERT_EQ(covers.size(), 3u);
@@ -94,7 +96,8 @@ TEST(CoverMosaic, OneCoverWholeElseAGridWithNoCoverBesideItself) {
     using Cells = std::vector<CoverCell>;
     EXPECT_EQ(CoverMosaic(0), Cells{});
     EXPECT_EQ(CoverMosaic(1), (Cells{{0, 0, 0, 120}}));
-    EXPECT_EQ(CoverMosaic(2), (Cells{{0, 0, 0, 60}, {1, 60, 0, 60}, {1, 0, 60, 60}, {0, 60, 60, 60}}));
+    EXPECT_EQ(CoverMosaic(2),
+              (Cells{{0, 0, 0, 60}, {1, 60, 0, 60}, {1, 0, 60, 60}, {0, 60, 60, 60}}));
     const std::vector<std::pair<int, std::vector<int>>> grids = {
         {3, {0, 1, 2, 0}},
         {4, {0, 1, 2, 3}},

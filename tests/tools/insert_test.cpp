@@ -228,7 +228,7 @@ TEST_F(InsertPdfTest, FourAlbumsPutTheirFourCoversOnTheFront) {
     EXPECT_TRUE(test::IsNear(at(90, 45), colours[1]));
     EXPECT_TRUE(test::IsNear(at(30, 100), colours[2]));
     EXPECT_TRUE(test::IsNear(at(90, 100), colours[3]));
-    EXPECT_GT(qGray(at(100, 3)), 200); // the band stays pale over the cover
+    EXPECT_GT(qGray(at(100, 3)), 200);   // the band stays pale over the cover
     EXPECT_EQ(dialogs.asked.size(), 2u); // the title and the file: no CD asked for
 }
 

@@ -56,9 +56,8 @@ void TMainForm::buildToolsMenu() {
     evenLoudnessAction->setToolTip(
         QStringLiteral("Have Copy to Disk bring every track of the audio CD to one loudness"));
     // The check mark shows the setting as it is, also after the setup or a failed write.
-    connect(toolsMenu, &QMenu::aboutToShow, this, [this] {
-        evenLoudnessAction->setChecked(state_.settings.Loudness.has_value());
-    });
+    connect(toolsMenu, &QMenu::aboutToShow, this,
+            [this] { evenLoudnessAction->setChecked(state_.settings.Loudness.has_value()); });
     toolsMenu->addSeparator();
     exportCatalogueAction =
         ToolItem(toolsMenu, "ExportCatalogue1", "Export &Catalogue as CSV", Qt::CTRL | Qt::Key_E,
