@@ -10,8 +10,8 @@ namespace kavro {
 struct Settings {
     static constexpr int MaxSourcePaths = 20;
 
-    // Entry 0 holds the import's source folder while an import runs; entries 1 to
-    // SourcePathCount are the configured source paths, tried in order.
+    // Entries 1 to SourcePathCount are the configured source paths, tried in order, numbered as
+    // the file's keys are; entry 0 is not used.
     std::array<std::string, MaxSourcePaths + 1> SourcePaths;
     int SourcePathCount = 0;
     std::string CopyPath;
@@ -20,6 +20,9 @@ struct Settings {
     // The integrated loudness, in LUFS, that the tracks of an audio CD are brought to; none
     // leaves them as they are.
     std::optional<double> Loudness;
+    // The folder an import scans, tried before the source paths while the import runs; never in
+    // the file.
+    std::string importRoot;
 };
 
 } // namespace kavro
