@@ -11,7 +11,6 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace kavro {
 namespace {
@@ -37,13 +36,6 @@ bool WarningAccepted(UserDialogs& dialogs, const std::string& warning) {
            ResultYes;
 }
 
-// The loudness target as kavro-conv reads it.
-std::string LoudnessOption(double lufs) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", lufs);
-    return text;
-}
-
 } // namespace
 
 void WriteAudioCdFiles(const std::string& batchName, const std::vector<TSong*>& selection,
@@ -57,9 +49,8 @@ void WriteAudioCdFiles(const std::string& batchName, const std::vector<TSong*>& 
     std::string error;
     ReplaceFile(stem + ".cue", CueSheetText(BareName(stem), tracks), error);
     ReplaceFile(stem + ".toc", TocFileText(BareName(stem), tracks), error);
-    ShellBatch batch{names, discTracks, BareName(stem) + ".toc", ProgramFolder(), {}};
-    if (settings.Loudness)
-        batch.loudness = LoudnessOption(*settings.Loudness);
+    const ShellBatch batch{names, discTracks, BareName(stem) + ".toc", ProgramFolder(),
+                           settings.Loudness};
     if (ReplaceFile(stem + ".sh", ShellBatchText(batch), error))
         MakeExecutable(stem + ".sh");
 }

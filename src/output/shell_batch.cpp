@@ -3,8 +3,19 @@
 #include "catalog/core/text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kavro {
+namespace {
+
+// A number as kavro-conv reads it, which holds nothing the shell would take for more.
+std::string Lufs(double lufs) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", lufs);
+    return text;
+}
+
+} // namespace
 
 std::string ShellQuoted(std::string_view text) {
     std::string quoted = "'";
@@ -34,7 +45,7 @@ std::string ShellBatchText(const ShellBatch& batch) {
     if (!batch.names.empty()) {
         // The names reach each conversion as arguments, never as commands; status 255 makes
         // xargs start no more of them.
-        const std::string option = batch.loudness.empty() ? "" : " --loudness=" + batch.loudness;
+        const std::string option = batch.loudness ? " --loudness=" + Lufs(*batch.loudness) : "";
         text += "cores=$(nproc 2>/dev/null) || cores=1\n"
                 "if ! printf '%s\\0' \\\n";
         for (std::size_t row = 0; row < batch.names.size(); ++row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ struct ShellBatch {
     std::size_t discTracks = 0;     // the first rows, which the disc holds
     std::string tocName;            // the disc's TOC file, in the same folder
     std::string converterFolder;    // where kavro-conv is when it is not on the PATH
-    std::string loudness;           // kavro-conv's --loudness target; empty for none
+    std::optional<double> loudness; // kavro-conv's --loudness target, in LUFS
 };
 
 // The conversion batch for sh, beside the one for the old platform: it converts the n-th name

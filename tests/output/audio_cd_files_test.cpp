@@ -36,7 +36,7 @@ TEST(ShellBatchText, ConvertsEveryRowOnEveryCoreThenTellsHowToBurn) {
     EXPECT_EQ(SongFileName(1), "song01.wav");
     EXPECT_EQ(SongFileName(100), "song100.wav");
     const Texts names = {"One Two.mp3", "It's \"$(touch pwned)\"; ls.mp3", "One Two.mp3"};
-    EXPECT_EQ(ShellBatchText({names, 2, "Best of '99.toc", "/opt/Kavro's/", "-16"}),
+    EXPECT_EQ(ShellBatchText({names, 2, "Best of '99.toc", "/opt/Kavro's/", -16.0}),
               "#!/bin/sh\n"
               "# Converts the MP3 files of this folder into the WAV files of an audio CD, as "
               "many at\n"
@@ -59,7 +59,7 @@ TEST(ShellBatchText, ConvertsEveryRowOnEveryCoreThenTellsHowToBurn) {
               "'\\''Best of '\\''\\'\\'''\\''99.toc'\\'' (or, without them: wodim -dao -audio "
               "song01.wav song02.wav)'\n");
     // No rows, nothing to convert; no converter folder, the PATH as it is.
-    EXPECT_EQ(ShellBatchText({{}, 0, "x.toc", "", ""}),
+    EXPECT_EQ(ShellBatchText({{}, 0, "x.toc", "", std::nullopt}),
               "#!/bin/sh\n"
               "# Converts the MP3 files of this folder into the WAV files of an audio CD, as "
               "many at\n"
@@ -68,7 +68,7 @@ TEST(ShellBatchText, ConvertsEveryRowOnEveryCoreThenTellsHowToBurn) {
               "cd -- \"$(dirname -- \"$0\")\"\n"
               "printf '%s\\n' \"Done. To burn the CD with its titles, in $PWD: \"'cdrdao write "
               "'\\''x.toc'\\'' (or, without them: wodim -dao -audio)'\n");
-    const std::string plain = ShellBatchText({{"a.mp3"}, 1, "x.toc", "", ""});
+    const std::string plain = ShellBatchText({{"a.mp3"}, 1, "x.toc", "", std::nullopt});
     EXPECT_NE(plain.find("; kavro-conv -- \"$2\" \"$3\" || exit 255' sh\n"), std::string::npos)
         << plain;
 }
@@ -92,7 +92,7 @@ protected:
         std::filesystem::permissions(folder.file(name), std::filesystem::perms::owner_all);
     }
     // Runs the batch of these copies with cores cores; answers its status.
-    int run(const Texts& names, int cores, const std::string& loudness = "") {
+    int run(const Texts& names, int cores, std::optional<double> loudness = std::nullopt) {
         write("bin/nproc", "#!/bin/sh\necho " + std::to_string(cores) + "\n");
         write("cd/mix.sh", ShellBatchText({names, names.size(), "mix.toc", "", loudness}));
         const std::string path = std::getenv("PATH");
@@ -131,9 +131,14 @@ protected:
 
 TEST_F(ShellBatchRun, ConvertsAsManyAtATimeAsThereAreCores) {
     const Texts four = {"a.mp3", "It's b.mp3", "c.mp3", "d.mp3"};
+    ASSERT_EQ(run(four, 1), 0) << TempFolder::read(err);
+    EXPECT_EQ(mostAtOnce(), 1);
+    const double oneAfterAnother = seconds; // about 4 s
+    std::filesystem::remove(log);
     ASSERT_EQ(run(four, 4), 0) << TempFolder::read(err);
     EXPECT_EQ(mostAtOnce(), 4);
-    EXPECT_LT(seconds, 2.5); // one after another they take 4 s
+    // All at once they take about a quarter: well under 2.5 s of the 4 s one after another.
+    EXPECT_LT(seconds, oneAfterAnother * 2.5 / 4) << seconds << " s against " << oneAfterAnother;
     EXPECT_EQ(calls(), (Texts{"-- It's b.mp3 song02.wav", "-- a.mp3 song01.wav",
                               "-- c.mp3 song03.wav", "-- d.mp3 song04.wav"}));
     std::string progress = TempFolder::read(out);
@@ -150,7 +155,7 @@ TEST_F(ShellBatchRun, ConvertsAsManyAtATimeAsThereAreCores) {
         EXPECT_TRUE(std::filesystem::exists(folder.path() / "cd" / song)) << song;
 
     std::filesystem::remove(log);
-    ASSERT_EQ(run(four, 2, "-16"), 0) << TempFolder::read(err);
+    ASSERT_EQ(run(four, 2, -16.0), 0) << TempFolder::read(err);
     EXPECT_EQ(mostAtOnce(), 2);
     EXPECT_EQ(
         calls(),
