@@ -76,7 +76,7 @@ std::size_t Packs(const std::vector<CueTrack>& fields, std::string CueTrack::*na
 
 void Cut(std::string& text, std::size_t width) {
     if (text.size() > width)
-        text = TrimView(std::string_view(text).substr(0, width));
+        text = std::string(TrimView(std::string_view(text).substr(0, width)));
 }
 
 // A name between the format's double quotes: quotes and backslashes escaped, and the bytes

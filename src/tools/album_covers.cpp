@@ -8,7 +8,6 @@
 #include "platform/native_path.h"
 
 #include <taglib/attachedpictureframe.h>
-#include <taglib/id3v2frame.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>

@@ -260,7 +260,7 @@ TEST_F(ConvTest, EvenLoudnessBringsTracksToTheTargetBelowTheCeiling) {
     const std::string mono = tone("mono", {{6.0, 440, 1589}}, 1, {"--resample", "22.05"});
     const std::optional<Measured> loudIn = FfmpegLoudness(folder, loud);
     const std::optional<Measured> quietIn = FfmpegLoudness(folder, quiet);
-    ASSERT_TRUE(loudIn && quietIn);
+    ASSERT_TRUE(loudIn && quietIn) << "ffmpeg (in scripts/setup.sh's packages) measures them";
     EXPECT_NEAR(loudIn->integrated - quietIn->integrated, 22, 1);
 
     for (const std::string& input : {loud, quiet, mono}) {
