@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::size_t FieldWidth = 80;
 constexpr std::size_t PackBytes = 12;
-constexpr std::size_t TextPacks = 256 - 3; // a block's packs, less the three of its sizes
+// A block numbers its packs with one byte, up to 254 as burners count them, and three of them
+// give its sizes.
+constexpr std::size_t TextPacks = 255 - 3;
 
 // Windows-1252's characters at 0x80 to 0x9F that have a plain form; the others have none.
 char32_t Windows1252(unsigned char c) {

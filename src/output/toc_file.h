@@ -15,7 +15,7 @@ namespace kavro {
 std::string CdTextLatin1(std::string_view text);
 
 // The names of a disc cut to what its CD-TEXT holds: each at most 80 characters, and all of
-// them, in the packs of 12 bytes a CD-TEXT block carries, within its 253 packs of text; the
+// them, in the packs of 12 bytes a CD-TEXT block carries, within its 252 packs of text; the
 // longest names are cut first. fields[0] is the disc's, then one a track, in order.
 void FitCdText(std::vector<CueTrack>& fields);
 

@@ -235,7 +235,7 @@ TEST(FitCdText, EachNameAtMostEightyAndAllWithinABlocksPacks) {
     EXPECT_EQ(fields[1].performer, std::string(80, 'p'));
     EXPECT_EQ(fields[1].title, "t");
 
-    // A disc and 99 tracks of long names pass the 253 packs of 12 bytes: the longest names
+    // A disc and 99 tracks of long names pass the 252 packs of 12 bytes: the longest names
     // are cut, the short ones stay whole.
     std::vector<CueTrack> full(100, {std::string(40, 'p'), std::string(60, 't')});
     full[5] = {"Short", "Name"};
@@ -245,7 +245,7 @@ TEST(FitCdText, EachNameAtMostEightyAndAllWithinABlocksPacks) {
         titleBytes += field.title.size() + 1;
         performerBytes += field.performer.size() + 1;
     }
-    EXPECT_LE((titleBytes + 11) / 12 + (performerBytes + 11) / 12, 253u);
+    EXPECT_LE((titleBytes + 11) / 12 + (performerBytes + 11) / 12, 252u);
     EXPECT_GE((titleBytes + 11) / 12 + (performerBytes + 11) / 12, 240u); // not cut needlessly
     EXPECT_EQ(full[5].performer, "Short");
     EXPECT_EQ(full[5].title, "Name");
