@@ -30,6 +30,11 @@ std::string BareName(const std::string& path) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
+// The rows the disc holds: the first ones.
+std::size_t DiscTracks(const std::vector<TSong*>& selection) {
+    return std::min(selection.size(), MaxDiscTracks);
+}
+
 bool WarningAccepted(UserDialogs& dialogs, const std::string& warning) {
     return dialogs.messageBox(warning, MessageKind::Warning,
                               ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No)) ==
@@ -41,7 +46,7 @@ bool WarningAccepted(UserDialogs& dialogs, const std::string& warning) {
 void WriteAudioCdFiles(const std::string& batchName, const std::vector<TSong*>& selection,
                        const std::vector<std::string>& names, const Settings& settings) {
     const std::string stem = Stem(batchName);
-    const std::size_t discTracks = std::min(selection.size(), MaxDiscTracks);
+    const std::size_t discTracks = DiscTracks(selection);
     std::vector<CueTrack> tracks;
     tracks.reserve(discTracks);
     for (std::size_t row = 0; row < discTracks; ++row)
@@ -56,14 +61,17 @@ void WriteAudioCdFiles(const std::string& batchName, const std::vector<TSong*>& 
 }
 
 bool DiscAccepted(UserDialogs& dialogs, const std::vector<TSong*>& selection) {
+    const std::string most = std::to_string(MaxDiscTracks);
     if (selection.size() > MaxDiscTracks &&
-        !WarningAccepted(dialogs, "An audio CD holds at most 99 tracks, and the selection has " +
+        !WarningAccepted(dialogs, "An audio CD holds at most " + most +
+                                      " tracks, and the selection has " +
                                       std::to_string(selection.size()) +
                                       ". The cue sheet and the TOC file will describe only the "
-                                      "first 99; all are copied and converted. Go on?"))
+                                      "first " +
+                                      most + "; all are copied and converted. Go on?"))
         return false;
     std::vector<std::int32_t> seconds;
-    const std::size_t discTracks = std::min(selection.size(), MaxDiscTracks);
+    const std::size_t discTracks = DiscTracks(selection);
     seconds.reserve(discTracks);
     for (std::size_t row = 0; row < discTracks; ++row)
         seconds.push_back(selection[row]->Seconds);

@@ -6,11 +6,10 @@
 #include "platform/files.h"
 #include "platform/user_folders.h"
 
-#include <functional>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace kavro {
 namespace {
