@@ -291,6 +291,13 @@ TEST_F(ConvTest, EvenLoudnessBringsTracksToTheTargetBelowTheCeiling) {
     EXPECT_GE(made->truePeak, -1.5);
     EXPECT_NEAR(made->integrated - in->integrated, made->truePeak - in->truePeak, 0.3);
     EXPECT_LT(made->integrated, -17);
+
+    // Silence has no loudness to measure: it stays as the decoder gives it.
+    const std::string silent = tone("silent", {{4.0, 997, 0}}, 2, {"-b", "128"});
+    ASSERT_EQ(conv({"--loudness=-16", silent, folder.file("silent.wav")}).status, 0);
+    ASSERT_EQ(conv({silent, folder.file("silent.plain.wav")}).status, 0);
+    EXPECT_EQ(TempFolder::read(folder.file("silent.wav")),
+              TempFolder::read(folder.file("silent.plain.wav")));
 }
 
 TEST_F(ConvTest, OptionsAndOperandsAsGnuProgramsHaveThem) {
