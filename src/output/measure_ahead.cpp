@@ -51,11 +51,8 @@ void MeasureAhead::work(const std::stop_token& stop) {
     // A player of this thread's own: the library gives each thread that sets it up a player.
     std::unique_ptr<TMPEGPlayer> player = std::make_unique<TMPEGPlayer>();
     player->SetPathToDLL(pathToDLL_);
-    try {
-        player->LoadDLL();
-    } catch (const TMPEGError&) {
+    if (player->TryLoadDLL())
         player.reset(); // its tracks are measured the usual way
-    }
     for (;;) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, stop, [&] { return next_ >= end_ || next_ < taken_ + slots_.size(); });
@@ -77,12 +74,9 @@ void MeasureAhead::work(const std::stop_token& stop) {
         lock.unlock();
         changed_.notify_all();
     }
-    if (player) {
-        try {
-            player->UnloadDLL();
-        } catch (const TMPEGError&) {
-        }
-    }
+    // The measures are taken; the thread and its player end here, whatever the library says.
+    if (player)
+        static_cast<void>(player->TryUnloadDLL());
 }
 
 FileMeasure MeasureAhead::measure(TMPEGPlayer* player, std::size_t i) const {
@@ -100,14 +94,14 @@ FileMeasure MeasureAhead::measure(TMPEGPlayer* player, std::size_t i) const {
     result.stamp = *stamp;
     if (stamp->size <= 0)
         return result;
-    try {
-        player->SetStreamName(result.path);
-        player->Open();
-        result.opened = true;
-        result.lengthMs = player->StreamLength();
-        player->Close(); // no file stays open between files, its disc held
-    } catch (const TMPEGError&) {
-    }
+    // A file the player cannot open is measured as not opened, as its own Open would find it.
+    if (player->TrySetStreamName(result.path) || player->TryOpen())
+        return result;
+    result.opened = true;
+    result.lengthMs = player->StreamLength();
+    // No file stays open between files, its disc held; the length is taken already, and a
+    // failed close leaves nothing open either.
+    static_cast<void>(player->TryClose());
     return result;
 }
 

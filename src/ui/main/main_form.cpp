@@ -1,12 +1,12 @@
 #include "ui/main/main_form.h"
 
-#include "commands/catalogue_commands.h"
-#include "commands/catalogue_editing.h"
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/display_text.h"
 #include "catalog/core/ordering.h"
 #include "catalog/settings/startup.h"
+#include "commands/catalogue_commands.h"
+#include "commands/catalogue_editing.h"
+#include "commands/catalogue_tracks.h"
 #include "player/mpeg_error.h"
 #include "player/mpeg_player.h"
 #include "selection/selection_drag.h"
@@ -299,11 +299,9 @@ void TMainForm::showOrder(Order order, bool reversed) {
 void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     for (std::string& path : state_.settings.SourcePaths)
         path.clear();
-    try {
-        playerRow_->mp3player().LoadDLL();
-    } catch (const TMPEGError& error) {
+    if (const std::optional<TMPEGError> error = playerRow_->mp3player().TryLoadDLL()) {
         // Without the decoder the rest of the set-up is skipped; the program runs empty.
-        dialogs_.errorBox(error.what());
+        dialogs_.errorBox(error->what());
         return;
     }
     sel->FitRowsToFont();
@@ -316,11 +314,8 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
 }
 
 void TMainForm::FormDestroy() {
-    try {
-        playerRow_->mp3player().UnloadDLL();
-    } catch (const TMPEGError& error) {
-        dialogs_.errorBox(error.what());
-    }
+    if (const std::optional<TMPEGError> error = playerRow_->mp3player().TryUnloadDLL())
+        dialogs_.errorBox(error->what());
     state_.sel.clear();
     ClearCatalogue(state_);
 }
