@@ -227,8 +227,8 @@ std::string ImportScan::LeftOutText() const {
     return text;
 }
 
-void ImportCDTracks1Click(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& player,
-                          ImportMemory& memory) {
+void ImportNewTracks(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& player,
+                     ImportMemory& memory) {
     TImportInfo info;
     const Settings& settings = state.settings;
     for (int i = 1; i <= std::min(settings.SourcePathCount, Settings::MaxSourcePaths); ++i)
