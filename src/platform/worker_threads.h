@@ -11,10 +11,10 @@
 
 namespace kavro {
 
-// The one place where worker threads are started. A group lives inside the call that needs its
-// workers, so the window's thread still runs one command at a time and no worker runs on after
-// the call has returned. Each worker runs on a std::jthread of its own; work that takes a
-// std::stop_token is given its thread's, and stop() asks them all at once.
+// The one place where the program's commands start worker threads. A group lives inside the call
+// that needs its workers, so the window's thread still runs one command at a time and no worker
+// runs on after the call has returned. Each worker runs on a std::jthread of its own; work that
+// takes a std::stop_token is given its thread's, and stop() asks them all at once.
 class WorkerThreads {
 public:
     WorkerThreads() = default;
