@@ -43,7 +43,8 @@ using TNotifyEvent = std::function<void(TMPEGPlayer& Sender)>;
 // time. A component is used by one thread: the user-interface thread, or a worker thread that
 // measures files with a component of its own (the library gives each thread its own player);
 // only the stream events come from the library's play thread as well. Every failure is thrown as
-// TMPEGError. The owner is the QObject parent, the name its objectName.
+// TMPEGError, or answered by the Try operations. The owner is the QObject parent, the name its
+// objectName.
 class TMPEGPlayer : public QObject {
 public:
     explicit TMPEGPlayer(QObject* owner = nullptr);
