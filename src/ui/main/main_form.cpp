@@ -1,12 +1,13 @@
 #include "ui/main/main_form.h"
 
-#include "commands/catalogue_commands.h"
-#include "commands/catalogue_editing.h"
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/display_text.h"
 #include "catalog/core/ordering.h"
 #include "catalog/settings/startup.h"
+#include "commands/catalogue_commands.h"
+#include "commands/catalogue_editing.h"
+#include "commands/catalogue_tracks.h"
+#include "platform/user_folders.h"
 #include "player/mpeg_error.h"
 #include "player/mpeg_player.h"
 #include "selection/selection_drag.h"
@@ -310,7 +311,8 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     all->FitRowsToFont();
     state_.SelectionChanged = false;
     SortBy->setCurrentIndex(0);
-    firstStart_ = ReadStartSettings(state_, arguments);
+    startFiles_ = FilesToOpen(state_.configuration, arguments, CurrentFolder());
+    firstStart_ = ReadStartSettings(state_, startFiles_);
     New1Click(state_);
     playerRow_->ReadVolume();
 }

@@ -6,6 +6,7 @@
 #include "ui/main/main_form.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSplitter>
@@ -56,7 +57,15 @@ void RestoreColumns(TTabListBox& list, const QStringList& remembered) {
 } // namespace
 
 QString WindowLayoutFile() {
-    return QString::fromStdString(UserConfigurationFolder()) + QStringLiteral("window.ini");
+    const std::string name = "window.ini";
+    const QString file = QString::fromStdString(UserStateFolder() + name);
+    const QString former = QString::fromStdString(UserConfigurationFolder() + name);
+    if (QFileInfo::exists(file) || !QFileInfo::exists(former))
+        return file;
+    // Kept in the settings folder by earlier versions: moved once, or read where it is when the
+    // state folder cannot take it.
+    std::string error;
+    return MakeFolders(UserStateFolder(), error) && QFile::rename(former, file) ? file : former;
 }
 
 void RestoreWindowPlace(TMainForm& form, const QString& file) {
