@@ -55,7 +55,7 @@ bool SaveUnderNewName(AppState& state, std::string proposed) {
 
 } // namespace
 
-bool SaveAllList1Click(AppState& state) {
+bool SaveCatalogue(AppState& state) {
     if (state.CatalogueFileName == NewCatalogueName)
         return SaveUnderNewName(state, "");
     if (WriteCatalogue(state, state.CatalogueFileName))
@@ -72,7 +72,7 @@ bool AskSaveChanges(AppState& state) {
             ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No) |
                 ButtonBit(DialogButton::Cancel),
             DialogButton::Yes, 0);
-        if (answer == ResultCancel || (answer == ResultYes && !SaveAllList1Click(state)))
+        if (answer == ResultCancel || (answer == ResultYes && !SaveCatalogue(state)))
             return false;
     }
     if (state.SelectionChanged && state.sel.count() > 0) {
@@ -80,21 +80,21 @@ bool AskSaveChanges(AppState& state) {
             state.dialogs.messageBox("Snimate li izbor?    ", MessageKind::Confirm,
                                      ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No) |
                                          ButtonBit(DialogButton::Cancel));
-        if (answer == ResultCancel || (answer == ResultYes && !Save1Click(state)))
+        if (answer == ResultCancel || (answer == ResultYes && !SaveSelection(state)))
             return false;
     }
     return true;
 }
 
-void LoadDBClick(AppState& state) {
+void OpenCatalogue(AppState& state) {
     if (!AskSaveChanges(state))
         return;
     const std::optional<std::string> name = state.dialogs.openFileName(CatalogueFileRequest());
     if (name && !name->empty())
-        OpenCatalogue(state, *name);
+        OpenCatalogueFile(state, *name);
 }
 
-void OpenCatalogue(AppState& state, const std::string& name) {
+void OpenCatalogueFile(AppState& state, const std::string& name) {
     // The tracks leave the selection with their rows, so that a catalogue that cannot be
     // opened keeps no track that counts as selected without a row.
     ClearSelection(state);
@@ -103,15 +103,15 @@ void OpenCatalogue(AppState& state, const std::string& name) {
         RememberCatalogue(state);
     if (state.all.count() > 0)
         state.all.setCurrentRow(0);
-    New1Click(state);
+    NewSelection(state);
 }
 
-void NewDBClick(AppState& state) {
+void NewCatalogue(AppState& state) {
     if (!AskSaveChanges(state))
         return;
     ClearSelection(state);
     ClearCatalogue(state);
-    New1Click(state);
+    NewSelection(state);
     state.CatalogueFileName = NewCatalogueName;
     ShowCatalogueName(state);
 }

@@ -16,15 +16,15 @@ bool AskSaveChanges(AppState& state);
 
 // The catalogue's "Save": a catalogue without a file asks for a name first. Answers whether
 // the catalogue was written; one saved under a new name is the one the next start opens.
-bool SaveAllList1Click(AppState& state);
+bool SaveCatalogue(AppState& state);
 
 // The catalogue's "Open": after the save questions, asks for a file and opens it.
-void LoadDBClick(AppState& state);
+void OpenCatalogue(AppState& state);
 // Loads the catalogue file chosen with an empty selection; once it is read it is the one the
 // next start opens. Asks nothing: the save questions come first.
-void OpenCatalogue(AppState& state, const std::string& name);
+void OpenCatalogueFile(AppState& state, const std::string& name);
 
 // The catalogue's "New": after the save questions, empties catalogue and selection.
-void NewDBClick(AppState& state);
+void NewCatalogue(AppState& state);
 
 } // namespace kavro

@@ -251,7 +251,7 @@ TEST_F(CatalogueCommandsTest, SavingANewCatalogueNamesItFirst) {
     state.CatalogueFileName = NewCatalogueName;
     const std::string name = folder.file("new.lst");
     dialogs.names = {name};
-    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_TRUE(SaveCatalogue(state));
     EXPECT_EQ(state.CatalogueFileName, name);
     EXPECT_NE(state.title().find(" - "), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(name));
@@ -266,7 +266,7 @@ TEST_F(CatalogueCommandsTest, SavingANewCatalogueCancelledWritesNothing) {
     state.CatalogueFileName = NewCatalogueName;
     state.CatalogueChanged = true;
     dialogs.names = {std::nullopt};
-    EXPECT_FALSE(SaveAllList1Click(state));
+    EXPECT_FALSE(SaveCatalogue(state));
     EXPECT_EQ(state.CatalogueFileName, NewCatalogueName);
     EXPECT_TRUE(state.CatalogueChanged);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -280,7 +280,7 @@ TEST_F(CatalogueCommandsTest, ACatalogueThatCannotBeWrittenIsSavedWhereTheUserSa
     state.CatalogueChanged = true;
     const std::string elsewhere = folder.file("music.lst");
     dialogs.names = {elsewhere};
-    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_TRUE(SaveCatalogue(state));
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[0].text.rfind(
                   "Could not write the catalogue " + folder.file("plain/music.lst") + ": ", 0),
@@ -294,7 +294,7 @@ TEST_F(CatalogueCommandsTest, ACatalogueThatCannotBeWrittenIsSavedWhereTheUserSa
 TEST_F(CatalogueCommandsTest, SavingANamedCatalogueAsksNothing) {
     state.CatalogueFileName = folder.file("music.lst");
     state.CatalogueChanged = true;
-    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_TRUE(SaveCatalogue(state));
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_FALSE(state.CatalogueChanged);
 }
@@ -306,7 +306,7 @@ TEST_F(CatalogueCommandsTest, SavingALoadedCatalogueReplacesTheFileItWasReadFrom
     LoadCatalogue(state);
     ASSERT_EQ(catalogue(), (Rows{"Abba"}));
     addTrack();
-    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_TRUE(SaveCatalogue(state));
     EXPECT_FALSE(std::filesystem::exists(folder.file("MUSIC.LST")));
     state.CatalogueFileName = file;
     LoadCatalogue(state);
@@ -347,17 +347,17 @@ TEST_P(NextStartTest, ListNamesTheCatalogueOfTheUsersChoice) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NextStartTest,
     ::testing::Values(
-        NextStartCase{"SavedUnderANewName", "<NEW>", SaveAllList1Click, {"mine.lst"}, "mine.lst"},
+        NextStartCase{"SavedUnderANewName", "<NEW>", SaveCatalogue, {"mine.lst"}, "mine.lst"},
         NextStartCase{"SavedElsewhereAfterAFailure",
                       "missing/folder/a.lst",
-                      SaveAllList1Click,
+                      SaveCatalogue,
                       {"mine.lst"},
                       "mine.lst"},
-        NextStartCase{"SavedWhereItWas", "music.lst", SaveAllList1Click, {}, ""},
-        NextStartCase{"SaveCancelled", "<NEW>", SaveAllList1Click, {std::nullopt}, ""},
-        NextStartCase{"Opened", "music.lst", LoadDBClick, {"other.lst"}, "other.lst"},
-        NextStartCase{"OpenCancelled", "music.lst", LoadDBClick, {std::nullopt}, ""},
-        NextStartCase{"OpenedFileUnreadable", "music.lst", LoadDBClick, {"none.lst"}, ""}),
+        NextStartCase{"SavedWhereItWas", "music.lst", SaveCatalogue, {}, ""},
+        NextStartCase{"SaveCancelled", "<NEW>", SaveCatalogue, {std::nullopt}, ""},
+        NextStartCase{"Opened", "music.lst", OpenCatalogue, {"other.lst"}, "other.lst"},
+        NextStartCase{"OpenCancelled", "music.lst", OpenCatalogue, {std::nullopt}, ""},
+        NextStartCase{"OpenedFileUnreadable", "music.lst", OpenCatalogue, {"none.lst"}, ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Where KAVRO.INI cannot be written the catalogue is still saved and the user is told that the
@@ -366,7 +366,7 @@ TEST_F(CatalogueCommandsTest, ASettingsFileThatCannotBeWrittenIsTold) {
     folder.write("user", "a file where the settings folder would be");
     state.CatalogueFileName = NewCatalogueName;
     dialogs.names = {folder.file("mine.lst")};
-    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_TRUE(SaveCatalogue(state));
     EXPECT_TRUE(std::filesystem::exists(folder.file("mine.lst")));
     EXPECT_EQ(dialogs.texts(),
               (Rows{CatalogueDialog, "The next start cannot open " + folder.file("mine.lst") +
@@ -379,7 +379,7 @@ TEST_F(CatalogueCommandsTest, OpenLoadsTheCatalogueWithAnEmptySelection) {
     addTracks(2);
     selectRows({0, 1});
     dialogs.names = {file};
-    LoadDBClick(state);
+    OpenCatalogue(state);
     EXPECT_EQ(state.CatalogueFileName, file);
     EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
     EXPECT_EQ(state.all.currentRow(), 0);
@@ -395,7 +395,7 @@ TEST_F(CatalogueCommandsTest, OpenCancelledChangesNothing) {
     selectRows({1});
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.names = {std::nullopt};
-    LoadDBClick(state);
+    OpenCatalogue(state);
     EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
     EXPECT_EQ(selection(), (Rows{"1 A1"}));
     EXPECT_EQ(state.all.count(), 2);
@@ -405,7 +405,7 @@ TEST_F(CatalogueCommandsTest, OpenStopsWhenTheSaveQuestionIsCancelled) {
     addTracks(1);
     state.CatalogueChanged = true;
     dialogs.answers = {ResultCancel};
-    LoadDBClick(state);
+    OpenCatalogue(state);
     EXPECT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(state.all.count(), 1);
 }
@@ -415,7 +415,7 @@ TEST_F(CatalogueCommandsTest, OpenOfAnUnreadableFileKeepsTheCatalogueAndFreesIts
     selectRows({0, 1});
     const std::string missing = folder.file("missing.lst");
     dialogs.names = {missing};
-    LoadDBClick(state);
+    OpenCatalogue(state);
     EXPECT_EQ(state.CatalogueFileName, missing);
     EXPECT_EQ(catalogue(), (Rows{"A0", "A1"}));
     EXPECT_EQ(state.sel.count(), 0);
@@ -430,7 +430,7 @@ TEST_F(CatalogueCommandsTest, NewWithAnUnsavedSelectionAsksBothSelectionQuestion
     state.SelectionChanged = true;
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.answers = {ResultNo, ResultYes};
-    NewDBClick(state);
+    NewCatalogue(state);
     EXPECT_EQ(dialogs.texts(), (Rows{SelectionQuestion, "Izborot ne e snimen.Go brisete?"}));
     EXPECT_EQ(state.all.count(), 0);
     EXPECT_EQ(state.catalogue.keys().size(), 0u);
@@ -445,7 +445,7 @@ TEST_F(CatalogueCommandsTest, NewLeavesTheCatalogueFlagAndTotalsLine) {
     state.CatalogueChanged = true;
     state.setAllTotal("old totals");
     dialogs.answers = {ResultNo};
-    NewDBClick(state);
+    NewCatalogue(state);
     EXPECT_EQ(state.all.count(), 0);
     EXPECT_TRUE(state.CatalogueChanged);
     EXPECT_EQ(state.allTotal(), "old totals");
@@ -457,7 +457,7 @@ TEST_F(CatalogueCommandsTest, NewStopsWhenTheSaveQuestionIsCancelled) {
     state.SelectionChanged = true;
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.answers = {ResultCancel};
-    NewDBClick(state);
+    NewCatalogue(state);
     EXPECT_EQ(state.all.count(), 1);
     EXPECT_EQ(selection(), (Rows{"1 A0"}));
     EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
