@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The catalogue a start opens, through the real window on a virtual display: one saved under a
-# new name (F4) or opened with F5 is opened again by the next start without an argument; a name
-# on the command line is a path from the current folder, before any file of that name where the
-# settings are; a catalogue named there that is nowhere is told and F4 saves it there.
+# new name (F4) or opened with F5 is opened again by the next start without an argument; a
+# selection named on the command line is read after it; a name on the command line is a path
+# from the current folder, before any file of that name where the settings are; a catalogue named there that is nowhere is told and F4 saves it there. On the
+# way, the window's class is the one the menu entry names, so the desktop finds its entry.
 # Usage: tests/ui/catalogue_of_the_start.sh BUILD
 set -euo pipefail
 build=$(realpath "$1")
+source=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/virtual_desktop.sh"
 
 fail() {
@@ -64,11 +66,12 @@ press() {
     xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
     xdotool key --clearmodifiers "${@:2}"
 }
-# Types a file's name into the file dialog that is up, and takes it.
+# Types a file's name into the file dialog that is up (the catalogue's, or the one titled), and
+# takes it.
 choose() {
-    await "Select MP3 DataBase" || fail "no file dialog"
-    local dialog
-    dialog=$(xdotool search --onlyvisible --name "Select MP3 DataBase" | head -n 1)
+    local title=${2:-Select MP3 DataBase} dialog
+    await "$title" || fail "no file dialog '$title'"
+    dialog=$(xdotool search --onlyvisible --name "$title" | head -n 1)
     xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
     xdotool key ctrl+a
     xdotool type --delay 5 "$1"
@@ -83,6 +86,9 @@ list_setting() { sed -n 's/^List=\(.*\)\r$/\1/p' "$settings"; }
 
 # A new catalogue saved under a name of the user's choice is the next start's.
 start "$scratch/music" '<NEW>'
+class=$(sed -n 's/^StartupWMClass=//p' "$source/data/kavro.desktop.in")
+xprop -id "$window" WM_CLASS | grep -qF ", \"$class\"" ||
+    fail "the window's class is $(xprop -id "$window" WM_CLASS), not the menu entry's $class"
 press "$window" F4
 choose "$scratch/music/mine.lst"
 for _ in $(seq 100); do [ -f "$scratch/music/mine.lst" ] && break; sleep 0.05; done
@@ -101,6 +107,17 @@ finish
 [ "$(list_setting)" = "$scratch/other/other.lst" ] ||
     fail "after F5 KAVRO.INI says List=$(list_setting)"
 start "$scratch" 'OTHER/OTHER\.LST$'
+finish
+
+# A selection named on the command line is read after the catalogue of the settings, as F3
+# reads it: saved again (F2), it holds the catalogue's track it names and nothing else.
+printf 'CD1\tA\\T.MP3\r\nCD9\tNONE.MP3\r\n' >"$scratch/music/mix.m3c"
+start "$scratch/music" 'OTHER/OTHER\.LST$' mix.m3c
+press "$window" F2
+choose "$scratch/saved.m3c" "Select CD List FileName"
+for _ in $(seq 100); do [ -s "$scratch/saved.m3c" ] && break; sleep 0.05; done
+[ "$(cat "$scratch/saved.m3c")" = "$(printf 'CD1\tA\\T.MP3\r')" ] ||
+    fail "kavro mix.m3c: the selection saved holds '$(cat -A "$scratch/saved.m3c")'"
 finish
 
 # A name is taken from the current folder first, not from where the settings are.
