@@ -61,7 +61,7 @@ void TellMissingCatalogue(UserDialogs& dialogs, const StartFiles& files) {
 }
 
 bool ReadStartSettings(AppState& state, const StartFiles& files) {
-    state.SelectionChanged = false;
+    state.clearSelectionChanged();
     const bool firstStart = !FilePresent(state.configuration.fileToRead());
     if (!ReadConfiguration(state.configuration, state.settings, state.CatalogueFileName) &&
         !firstStart)
