@@ -35,10 +35,12 @@ StartFiles FilesToOpen(const ConfigurationPlaces& places, const std::vector<std:
     for (const std::string& name : files) {
         if (name.empty())
             continue;
-        if (!IsSelectionFile(name))
-            catalogue = catalogue.empty() ? name : catalogue;
-        else if (start.selection.empty())
+        if (!IsSelectionFile(name)) {
+            if (catalogue.empty())
+                catalogue = name;
+        } else if (start.selection.empty()) {
             start.selection = FromFolder(currentFolder, name);
+        }
     }
     if (catalogue.empty())
         return start;
