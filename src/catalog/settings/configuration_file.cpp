@@ -29,9 +29,10 @@ std::string SourcePathKey(int n) {
     return n == 1 ? "CD" : "CD" + NumberText(n);
 }
 
-// A file of the user's own starts as a copy of the one read, so nothing in it is lost.
-bool ChangeConfiguration(const ConfigurationPlaces& places, std::string& fileName,
-                         const std::function<void(Profile&)>& change) {
+// Changes the configuration file the setup writes. A new file of the user's own starts as a
+// copy of the one read, so nothing in it is lost.
+bool ChangeConfiguration(const ConfigurationPlaces& places,
+                         const std::function<void(Profile&)>& change, std::string& fileName) {
     fileName = places.fileToWrite();
     Profile profile = Profile::Load(FilePresent(fileName) ? fileName : places.fileToRead());
     change(profile);
@@ -94,18 +95,28 @@ void WriteConfiguration(const Settings& settings, Profile& profile) {
 
 bool WriteConfiguration(const ConfigurationPlaces& places, const Settings& settings,
                         std::string& fileName) {
-    return ChangeConfiguration(places, fileName,
-                               [&](Profile& profile) { WriteConfiguration(settings, profile); });
+    return ChangeConfiguration(
+        places, [&](Profile& profile) { WriteConfiguration(settings, profile); }, fileName);
+}
+
+bool WriteCatalogueSetting(const ConfigurationPlaces& places, const std::string& catalogue,
+                           std::string& fileName) {
+    return ChangeConfiguration(
+        places, [&](Profile& profile) { profile.write(ConfigurationSection, "List", catalogue); },
+        fileName);
 }
 
 bool WriteEvenLoudness(const ConfigurationPlaces& places, Settings& settings, bool on,
                        std::string& fileName) {
-    const bool written = ChangeConfiguration(places, fileName, [on](Profile& profile) {
-        if (on)
-            profile.write(ConfigurationSection, "Loudness", NumberText(EvenLoudnessLufs));
-        else
-            profile.remove(ConfigurationSection, "Loudness");
-    });
+    const bool written = ChangeConfiguration(
+        places,
+        [on](Profile& profile) {
+            if (on)
+                profile.write(ConfigurationSection, "Loudness", NumberText(EvenLoudnessLufs));
+            else
+                profile.remove(ConfigurationSection, "Loudness");
+        },
+        fileName);
     if (written)
         settings.Loudness = on ? std::optional<double>(EvenLoudnessLufs) : std::nullopt;
     return written;

@@ -36,6 +36,9 @@ void WriteConfiguration(const Settings& settings, Profile& profile);
 // it cannot be written; the file is then left as it was.
 bool WriteConfiguration(const ConfigurationPlaces& places, const Settings& settings,
                         std::string& fileName);
+// Makes the catalogue the one the next start opens ("List"), in the same file and the same way.
+bool WriteCatalogueSetting(const ConfigurationPlaces& places, const std::string& catalogue,
+                           std::string& fileName);
 
 // Turns the even loudness of audio CDs on (at EvenLoudnessLufs) or off, in settings and in the
 // configuration file the setup writes, whose other lines stay. False, with that file's name,
