@@ -1,4 +1,7 @@
+#include "catalog/core/configuration_places.h"
+#include "catalog/settings/startup.h"
 #include "commands/catalogue_load.h"
+#include "instance/single_instance.h"
 #include "platform/memory.h"
 #include "ui/application.h"
 #include "ui/command_line.h"
@@ -20,6 +23,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
+    // One window per session: a later start hands its files to the first and ends.
+    kavro::SingleInstance instance;
+    if (instance.role() == kavro::SingleInstance::Role::Later &&
+        instance.HandOver(
+            kavro::StartFiles(kavro::ConfigurationPlaces::OfThisProgram(), arguments)))
+        return 0;
 
     kavro::TMainForm form(arguments);
     const QString layout = kavro::WindowLayoutFile();
@@ -29,6 +38,8 @@ int main(int argc, char** argv) {
     kavro::LoadStartCatalogue(form.state());
     form.show();
     kavro::RestoreListLayout(form, layout);
+    instance.Serve(
+        [&form](const kavro::SingleInstance::Request& files) { form.OpenGivenFiles(files); });
     QTimer::singleShot(0, &form, &kavro::TMainForm::OfferFirstSetup);
     const int result = app.exec();
     kavro::SaveWindowLayout(form, layout);

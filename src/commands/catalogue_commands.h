@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace kavro {
 
 class AppState;
@@ -19,6 +21,9 @@ bool SaveCatalogue(AppState& state);
 // The catalogue's "Open": after the save questions, asks for a file and loads it with an
 // empty selection.
 void OpenCatalogue(AppState& state);
+// The same for a catalogue file named elsewhere (a later start of the program, the file
+// manager), which takes the place of the file dialog.
+void OpenCatalogueFile(AppState& state, const std::string& name);
 
 // The catalogue's "New": after the save questions, empties catalogue and selection.
 void NewCatalogue(AppState& state);

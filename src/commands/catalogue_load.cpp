@@ -1,6 +1,5 @@
 #include "commands/catalogue_load.h"
 
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/lines.h"
@@ -9,6 +8,7 @@
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
+#include "commands/catalogue_tracks.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/native_path.h"

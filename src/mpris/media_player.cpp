@@ -3,13 +3,10 @@
 #include "catalog/core/app_state.h"
 #include "catalog/core/display_text.h"
 #include "catalog/core/song.h"
+#include "instance/file_uri.h"
 #include "mpris/media_window.h"
 #include "player/mpeg_player.h"
 #include "player/player_controls.h"
-
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -18,14 +15,6 @@ namespace kavro {
 namespace {
 
 constexpr std::int64_t UsPerMs = 1000;
-
-// A file URL of a native path's own bytes, so a name in any encoding stays the same file.
-QString FileUrl(const std::string& path) {
-    QByteArray bytes = QByteArray::fromStdString(path);
-    if (!bytes.startsWith('/'))
-        bytes = QFile::encodeName(QDir::currentPath()) + '/' + bytes;
-    return QString::fromLatin1("file://" + bytes.toPercentEncoding("/"));
-}
 
 } // namespace
 
@@ -169,7 +158,7 @@ MediaTrack MediaPlayer::TrackOf(const TSong& song, int serial) const {
     track.artist = DisplayText(song.Artist.view());
     track.album = DisplayText(song.Album.view());
     if (!player_.StreamName().empty())
-        track.url = FileUrl(player_.StreamName());
+        track.url = FileUri(player_.StreamName());
     track.lengthUs = player_.StreamLength() * UsPerMs;
     return track;
 }

@@ -90,16 +90,33 @@ bool SaveSelection(AppState& state) {
     return false;
 }
 
+namespace {
+
+// Yes means: save it first; the old selection is only given up once it is saved. An empty
+// selection has nothing to save. Answers whether the selection may be replaced.
+bool MayReplaceSelection(AppState& state) {
+    return !state.SelectionChanged || state.sel.count() == 0 ||
+           (Confirmed(state.dialogs, "Izborot ne e snimen.Da go snimam") && SaveSelection(state));
+}
+
+void ReadOrTell(AppState& state, const std::string& name) {
+    if (!ReadSelectionFile(state, name))
+        Tell(state.dialogs, "Error loading list from " + name + " !", MessageKind::Information);
+}
+
+} // namespace
+
 void OpenSelection(AppState& state) {
-    // Yes means: save it first; the old selection is only given up once it is saved. An empty
-    // selection has nothing to save.
-    if (state.SelectionChanged && state.sel.count() > 0 &&
-        (!Confirmed(state.dialogs, "Izborot ne e snimen.Da go snimam") || !SaveSelection(state)))
+    if (!MayReplaceSelection(state))
         return;
-    const std::optional<std::string> name =
-        ChosenName(state.dialogs.openFileName(SelectionFileRequest(false)));
-    if (name && !ReadSelectionFile(state, *name))
-        Tell(state.dialogs, "Error loading list from " + *name + " !", MessageKind::Information);
+    if (const std::optional<std::string> name =
+            ChosenName(state.dialogs.openFileName(SelectionFileRequest(false))))
+        ReadOrTell(state, *name);
+}
+
+void OpenSelectionFile(AppState& state, const std::string& name) {
+    if (!name.empty() && MayReplaceSelection(state))
+        ReadOrTell(state, name);
 }
 
 } // namespace kavro

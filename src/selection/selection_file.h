@@ -33,5 +33,7 @@ bool SaveSelection(AppState& state);
 // The selection's "Open": offers to save an unsaved selection first, then asks for a file
 // and reads it.
 void OpenSelection(AppState& state);
+// The same for a selection file named elsewhere, which takes the place of the file dialog.
+void OpenSelectionFile(AppState& state, const std::string& name);
 
 } // namespace kavro

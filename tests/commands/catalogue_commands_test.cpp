@@ -2,6 +2,7 @@
 
 #include "catalog/core/catalogue_file.h"
 #include "commands/catalogue_load.h"
+#include "commands/given_file.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
 
@@ -387,6 +388,57 @@ TEST_F(CatalogueCommandsTest, NewStopsWhenTheSaveQuestionIsCancelled) {
     EXPECT_EQ(state.all.count(), 1);
     EXPECT_EQ(selection(), (Rows{"1 A0"}));
     EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
+}
+
+// A file handed to the running window by a later start takes the place of the file dialog: a
+// catalogue as "Open" loads it, a selection file (any letter case) as the selection's "Open"
+// reads it, each after its questions about unsaved changes.
+TEST_F(CatalogueCommandsTest, AGivenCatalogueIsOpenedAfterTheSaveQuestions) {
+    const std::string file = catalogueFile("given.lst", {"Zed", "Abba"});
+    addTracks(2);
+    selectRows({0});
+    state.CatalogueChanged = true;
+    dialogs.answers = {ResultNo};
+    OpenGivenFile(state, file);
+    EXPECT_EQ(dialogs.texts(), Rows{CatalogueQuestion});
+    EXPECT_TRUE(dialogs.fileRequests.empty());
+    EXPECT_EQ(state.CatalogueFileName, file);
+    EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
+    EXPECT_EQ(state.sel.count(), 0);
+}
+
+TEST_F(CatalogueCommandsTest, AGivenCatalogueWaitsForTheUnsavedOneWhenCancelled) {
+    const std::string file = catalogueFile("given.lst", {"Zed"});
+    addTracks(1);
+    state.CatalogueFileName = "MUSIC.LST";
+    state.CatalogueChanged = true;
+    dialogs.answers = {ResultCancel};
+    OpenGivenFile(state, file);
+    EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
+    EXPECT_EQ(catalogue(), Rows{"A0"});
+}
+
+TEST_F(CatalogueCommandsTest, AGivenSelectionFileGoesIntoTheSelection) {
+    LoadCatalogueText(state, TempFolder::read(catalogueFile("music.lst", {"Zed", "Abba"})));
+    for (const char* name : {"given.m3c", "GIVEN.M3C"}) {
+        SCOPED_TRACE(name);
+        dialogs.asked.clear();
+        const std::string file = folder.write(name, "CD1\tZED.MP3\r\n");
+        OpenGivenFile(state, file);
+        EXPECT_TRUE(dialogs.asked.empty());
+        EXPECT_EQ(selection(), Rows{"1 Zed"});
+        EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
+    }
+    state.SelectionChanged = true;
+    dialogs.answers = {ResultNo};
+    OpenGivenFile(state, folder.write("other.m3c", "CD1\tABBA.MP3\r\n"));
+    EXPECT_EQ(dialogs.texts(), Rows{"Izborot ne e snimen.Da go snimam"});
+    EXPECT_EQ(selection(), Rows{"1 Zed"}) << "No keeps the unsaved selection";
+    state.SelectionChanged = false;
+    dialogs.answers = {ResultOK};
+    OpenGivenFile(state, folder.file("missing.m3c"));
+    EXPECT_EQ(dialogs.texts().back(),
+              "Error loading list from " + folder.file("missing.m3c") + " !");
 }
 
 } // namespace

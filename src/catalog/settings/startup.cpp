@@ -13,6 +13,13 @@ std::string CompletedCatalogueName(const ConfigurationPlaces& places, const std:
     return NameOfPath(name) == name ? places.find(name) : name;
 }
 
+std::vector<std::string> StartFiles(const ConfigurationPlaces& places,
+                                    const std::vector<std::string>& arguments) {
+    if (arguments.empty() || arguments.front().empty())
+        return {};
+    return {CompletedCatalogueName(places, arguments.front())};
+}
+
 bool ReadStartSettings(AppState& state, const std::vector<std::string>& arguments) {
     state.SelectionChanged = false;
     const bool firstStart = !FilePresent(state.configuration.fileToRead());

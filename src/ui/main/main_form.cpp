@@ -7,6 +7,7 @@
 #include "commands/catalogue_commands.h"
 #include "commands/catalogue_editing.h"
 #include "commands/catalogue_tracks.h"
+#include "commands/given_file.h"
 #include "player/mpeg_error.h"
 #include "player/mpeg_player.h"
 #include "selection/selection_drag.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 
 #include <utility>
@@ -42,6 +44,8 @@ namespace {
 
 constexpr int ClientWidth = 949;
 constexpr int ClientHeight = 512;
+// How often files handed to the window look again whether its dialog has closed.
+constexpr int ModalWaitMs = 250;
 
 QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& icon,
                            const char* toolTip) {
@@ -443,6 +447,28 @@ void TMainForm::OfferFirstSetup() {
         return;
     }
     setupAction->trigger();
+}
+
+void TMainForm::bringToFront() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::OpenGivenFiles(const std::vector<std::string>& files) {
+    bringToFront();
+    openWhenUnblocked(files);
+}
+
+void TMainForm::openWhenUnblocked(const std::vector<std::string>& files) {
+    // A question of the window's own is answered first, as the user would have to.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(ModalWaitMs, this, [this, files] { openWhenUnblocked(files); });
+        return;
+    }
+    for (const std::string& file : files)
+        OpenGivenFile(state_, file);
 }
 
 void TMainForm::ShowSplash() {

@@ -1,0 +1,29 @@
+#include "commands/given_file.h"
+
+#include "catalog/core/text.h"
+#include "commands/catalogue_commands.h"
+#include "selection/selection_file.h"
+
+#include <string_view>
+
+namespace kavro {
+
+namespace {
+
+constexpr std::string_view SelectionExtension = ".M3C";
+
+bool IsSelectionFile(std::string_view path) {
+    return path.size() > SelectionExtension.size() &&
+           UpperText(path.substr(path.size() - SelectionExtension.size())) == SelectionExtension;
+}
+
+} // namespace
+
+void OpenGivenFile(AppState& state, const std::string& path) {
+    if (IsSelectionFile(path))
+        OpenSelectionFile(state, path);
+    else
+        OpenCatalogueFile(state, path);
+}
+
+} // namespace kavro
