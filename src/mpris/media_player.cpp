@@ -4,6 +4,7 @@
 #include "catalog/core/display_text.h"
 #include "catalog/core/song.h"
 #include "instance/file_uri.h"
+#include "mpris/cover_art.h"
 #include "mpris/media_window.h"
 #include "player/mpeg_player.h"
 #include "player/player_controls.h"
@@ -157,8 +158,12 @@ MediaTrack MediaPlayer::TrackOf(const TSong& song, int serial) const {
     track.title = DisplayText(song.Track.view());
     track.artist = DisplayText(song.Artist.view());
     track.album = DisplayText(song.Album.view());
-    if (!player_.StreamName().empty())
+    if (!player_.StreamName().empty()) {
         track.url = FileUri(player_.StreamName());
+        if (const std::optional<std::string> cover =
+                CoverPicture(player_.StreamName(), CoverCacheFolder()))
+            track.artUrl = FileUri(*cover);
+    }
     track.lengthUs = player_.StreamLength() * UsPerMs;
     return track;
 }

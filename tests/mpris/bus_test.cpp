@@ -45,6 +45,7 @@ TEST_F(MprisBusTest, PlayerctlPlaysPausesAndSkipsTheSelection) {
     EXPECT_EQ(metadata.out.toStdString(), "Alpha|Tones|One|" +
                                               std::to_string(player().StreamLength() * 1000LL) +
                                               "|file://" + folder.file("tones/one.mp3"));
+    EXPECT_EQ(playerctl({"metadata", "mpris:artUrl"}).exitCode, 1) << "the tones have no cover";
 
     ASSERT_TRUE(elapsedAtLeast(300));
     EXPECT_EQ(playerctl({"pause"}).exitCode, 0);
@@ -171,6 +172,13 @@ TEST_F(MprisBusTest, TheVolumeIsThePlayersOwnAndTheSinksStaysWhereItWas) {
     EXPECT_TRUE(streamsAt(30));
     EXPECT_EQ(playerctl({"volume"}).out.toDouble(), 0.3);
     EXPECT_EQ(SinkVolume(), sink);
+}
+
+TEST_F(MprisBusTest, TheCoverBesideTheTracksIsTheArtUrl) {
+    folder.write("tones/folder.jpg", "JFIF");
+    playFromSelection(0);
+    EXPECT_EQ(playerctl({"metadata", "mpris:artUrl"}).out.toStdString(),
+              "file://" + folder.file("tones/folder.jpg"));
 }
 
 TEST_F(MprisBusTest, WhatCanBeDoneFollowsThePlayer) {
