@@ -63,8 +63,8 @@ TEST_P(AskSaveChangesTest, Answers) {
     for (int i = 0; i < c.selectionRows; ++i)
         rows.push_back(i);
     selectRows(rows);
-    state.CatalogueChanged = c.catalogueChanged;
-    state.SelectionChanged = c.selectionChanged;
+    c.catalogueChanged ? state.markCatalogueChanged() : state.clearCatalogueChanged();
+    c.selectionChanged ? state.markSelectionChanged() : state.clearSelectionChanged();
     state.CatalogueFileName = c.catalogueName == "<NEW>" ? c.catalogueName
                               : c.catalogueName == "ok"  ? folder.file("music.lst")
                                                          : folder.file("missing\\music.lst");
@@ -91,8 +91,8 @@ TEST_P(AskSaveChangesTest, Answers) {
                                 std::filesystem::exists(folder.path() / "saved.lst");
     EXPECT_EQ(catalogueSaved, c.catalogueSaved) << c.label;
     EXPECT_EQ(std::filesystem::exists(folder.path() / "saved.m3c"), c.selectionSaved) << c.label;
-    EXPECT_EQ(state.CatalogueChanged, c.catalogueChanged && !c.catalogueSaved) << c.label;
-    EXPECT_EQ(state.SelectionChanged, c.selectionChanged && !c.selectionSaved) << c.label;
+    EXPECT_EQ(state.catalogueChanged(), c.catalogueChanged && !c.catalogueSaved) << c.label;
+    EXPECT_EQ(state.selectionChanged(), c.selectionChanged && !c.selectionSaved) << c.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CatalogueCommandsTest, QuestionsUseTheirBoxes) {
     addTracks(1);
     selectRows({0});
-    state.CatalogueChanged = state.SelectionChanged = true;
+    state.markCatalogueChanged();
+    state.markSelectionChanged();
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.answers = {ResultNo, ResultNo};
     AskSaveChanges(state);
@@ -252,11 +253,11 @@ TEST_F(CatalogueCommandsTest, SavingANewCatalogueNamesItFirst) {
 
 TEST_F(CatalogueCommandsTest, SavingANewCatalogueCancelledWritesNothing) {
     state.CatalogueFileName = NewCatalogueName;
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     dialogs.names = {std::nullopt};
     EXPECT_FALSE(SaveCatalogue(state));
     EXPECT_EQ(state.CatalogueFileName, NewCatalogueName);
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
@@ -265,7 +266,7 @@ TEST_F(CatalogueCommandsTest, ACatalogueThatCannotBeWrittenIsSavedWhereTheUserSa
     addTracks(1);
     folder.write("plain", "a file, not a folder");
     state.CatalogueFileName = folder.file("plain/music.lst");
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     const std::string elsewhere = folder.file("music.lst");
     dialogs.names = {elsewhere};
     EXPECT_TRUE(SaveCatalogue(state));
@@ -276,15 +277,15 @@ TEST_F(CatalogueCommandsTest, ACatalogueThatCannotBeWrittenIsSavedWhereTheUserSa
     EXPECT_EQ(dialogs.fileRequests.at(0).initialName, "music.lst");
     EXPECT_EQ(state.CatalogueFileName, elsewhere);
     EXPECT_TRUE(std::filesystem::exists(elsewhere));
-    EXPECT_FALSE(state.CatalogueChanged);
+    EXPECT_FALSE(state.catalogueChanged());
 }
 
 TEST_F(CatalogueCommandsTest, SavingANamedCatalogueAsksNothing) {
     state.CatalogueFileName = folder.file("music.lst");
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     EXPECT_TRUE(SaveCatalogue(state));
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_FALSE(state.CatalogueChanged);
+    EXPECT_FALSE(state.catalogueChanged());
 }
 
 // A catalogue found under another letter case is the file that saving replaces.
@@ -330,7 +331,7 @@ TEST_F(CatalogueCommandsTest, OpenCancelledChangesNothing) {
 
 TEST_F(CatalogueCommandsTest, OpenStopsWhenTheSaveQuestionIsCancelled) {
     addTracks(1);
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     dialogs.answers = {ResultCancel};
     OpenCatalogue(state);
     EXPECT_EQ(dialogs.asked.size(), 1u);
@@ -354,7 +355,7 @@ TEST_F(CatalogueCommandsTest, OpenOfAnUnreadableFileKeepsTheCatalogueAndFreesIts
 TEST_F(CatalogueCommandsTest, NewWithAnUnsavedSelectionAsksBothSelectionQuestions) {
     addTracks(2);
     selectRows({0, 1});
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.answers = {ResultNo, ResultYes};
     NewCatalogue(state);
@@ -364,24 +365,24 @@ TEST_F(CatalogueCommandsTest, NewWithAnUnsavedSelectionAsksBothSelectionQuestion
     EXPECT_EQ(state.sel.count(), 0);
     EXPECT_EQ(state.CatalogueFileName, NewCatalogueName);
     EXPECT_EQ(state.title().substr(state.title().size() - 5), "<NEW>");
-    EXPECT_TRUE(state.SelectionChanged);
+    EXPECT_TRUE(state.selectionChanged());
 }
 
 TEST_F(CatalogueCommandsTest, NewLeavesTheCatalogueFlagAndTotalsLine) {
     addTracks(1);
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     state.setAllTotal("old totals");
     dialogs.answers = {ResultNo};
     NewCatalogue(state);
     EXPECT_EQ(state.all.count(), 0);
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
     EXPECT_EQ(state.allTotal(), "old totals");
 }
 
 TEST_F(CatalogueCommandsTest, NewStopsWhenTheSaveQuestionIsCancelled) {
     addTracks(1);
     selectRows({0});
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.answers = {ResultCancel};
     NewCatalogue(state);
@@ -397,7 +398,7 @@ TEST_F(CatalogueCommandsTest, AGivenCatalogueIsOpenedAfterTheSaveQuestions) {
     const std::string file = catalogueFile("given.lst", {"Zed", "Abba"});
     addTracks(2);
     selectRows({0});
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     dialogs.answers = {ResultNo};
     OpenGivenFile(state, file);
     EXPECT_EQ(dialogs.texts(), Rows{CatalogueQuestion});
@@ -411,7 +412,7 @@ TEST_F(CatalogueCommandsTest, AGivenCatalogueWaitsForTheUnsavedOneWhenCancelled)
     const std::string file = catalogueFile("given.lst", {"Zed"});
     addTracks(1);
     state.CatalogueFileName = "MUSIC.LST";
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     dialogs.answers = {ResultCancel};
     OpenGivenFile(state, file);
     EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
@@ -429,12 +430,12 @@ TEST_F(CatalogueCommandsTest, AGivenSelectionFileGoesIntoTheSelection) {
         EXPECT_EQ(selection(), Rows{"1 Zed"});
         EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
     }
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     dialogs.answers = {ResultNo};
     OpenGivenFile(state, folder.write("other.m3c", "CD1\tABBA.MP3\r\n"));
     EXPECT_EQ(dialogs.texts(), Rows{"Izborot ne e snimen.Da go snimam"});
     EXPECT_EQ(selection(), Rows{"1 Zed"}) << "No keeps the unsaved selection";
-    state.SelectionChanged = false;
+    state.clearSelectionChanged();
     dialogs.answers = {ResultOK};
     OpenGivenFile(state, folder.file("missing.m3c"));
     EXPECT_EQ(dialogs.texts().back(),

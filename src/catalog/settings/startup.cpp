@@ -21,7 +21,7 @@ std::vector<std::string> StartFiles(const ConfigurationPlaces& places,
 }
 
 bool ReadStartSettings(AppState& state, const std::vector<std::string>& arguments) {
-    state.SelectionChanged = false;
+    state.clearSelectionChanged();
     const bool firstStart = !FilePresent(state.configuration.fileToRead());
     if (!ReadConfiguration(state.configuration, state.settings, state.CatalogueFileName) &&
         !firstStart)
