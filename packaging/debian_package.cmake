@@ -49,7 +49,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # program's own libraries sit in its private folder, where dpkg-shlibdeps would not look.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/shlibdeps.cmake)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS usr/${KAVRO_INSTALL_DIR})
-# libout123 finds its sound outputs (pulse, alsa, ...) in mpg123's modules.
+# libout123 finds its sound outputs (pulse, alsa, ...) in mpg123's modules. Qt's Wayland
+# platform lets the window run natively on a Wayland desktop rather than through Xwayland.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS mpg123)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 
 include(CPack)

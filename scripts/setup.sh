@@ -21,6 +21,7 @@ packages=(
     libmpg123-dev mpg123 libpulse-dev pulseaudio pulseaudio-utils
     libtag1-dev libsoxr-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
     lame sox libsox-fmt-mp3 mediainfo beets cdrdao xvfb xdotool imagemagick x11-utils openbox
+    qt6-wayland weston
     dpkg-dev lintian appstream desktop-file-utils man-db
     dbus-daemon playerctl
     poppler-utils python3

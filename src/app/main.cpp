@@ -33,10 +33,10 @@ int main(int argc, char** argv) {
     kavro::TMainForm form(arguments);
     const QString layout = kavro::WindowLayoutFile();
     kavro::RestoreWindowPlace(form, layout);
-    // The splash stays up while the catalogue loads.
+    // The splash, a child of the window shown first, stays above it while the catalogue loads.
+    form.show();
     form.ShowSplash();
     kavro::LoadStartCatalogue(form.state());
-    form.show();
     kavro::RestoreListLayout(form, layout);
     instance.Serve(
         [&form](const kavro::SingleInstance::Request& files) { form.OpenGivenFiles(files); });

@@ -36,6 +36,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <utility>
 
@@ -473,6 +474,15 @@ void TMainForm::openWhenUnblocked(const std::vector<std::string>& files) {
 
 void TMainForm::ShowSplash() {
     splash_ = new TSplashScreen(this);
+    // A Wayland compositor places a window of its own where it likes; a popup of the main
+    // window's stands where the program puts it, above the window.
+    if (QGuiApplication::platformName().startsWith("wayland"))
+        splash_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+    // Centred on the window's frame, from where its window stands: on Wayland a window's own
+    // position is its origin, the only one the program knows.
+    const QPoint origin = windowHandle() ? windowHandle()->position() : geometry().topLeft();
+    splash_->move(origin + (frameGeometry().center() - geometry().topLeft()) -
+                  splash_->rect().center());
     connect(splash_, &TSplashScreen::timedOut, this, [this] { splash_ = nullptr; });
     splash_->StartTimer();
     splash_->show();
