@@ -304,11 +304,9 @@ void TMainForm::showOrder(Order order, bool reversed) {
 void TMainForm::startUp(const std::vector<std::string>& arguments) {
     for (std::string& path : state_.settings.SourcePaths)
         path.clear();
-    try {
-        playerRow_->player().LoadDLL();
-    } catch (const TMPEGError& error) {
+    if (const std::optional<TMPEGError> error = playerRow_->player().TryLoadDLL()) {
         // Without the decoder the rest of the set-up is skipped; the program runs empty.
-        dialogs_.errorBox(error.what());
+        dialogs_.errorBox(error->what());
         return;
     }
     sel->FitRowsToFont();
@@ -321,11 +319,8 @@ void TMainForm::startUp(const std::vector<std::string>& arguments) {
 }
 
 void TMainForm::shutDown() {
-    try {
-        playerRow_->player().UnloadDLL();
-    } catch (const TMPEGError& error) {
-        dialogs_.errorBox(error.what());
-    }
+    if (const std::optional<TMPEGError> error = playerRow_->player().TryUnloadDLL())
+        dialogs_.errorBox(error->what());
     state_.sel.clear();
     ClearCatalogue(state_);
 }
