@@ -47,6 +47,15 @@ active_is() {
     [ -n "$id" ] && xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $1\$"
 }
 
+# Waits up to five seconds for the active window to be one of process $1's.
+wait_active() {
+    for _ in $(seq 100); do
+        active_is "$1" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "no session bus: run under dbus-run-session" >&2; exit 1; }
 "$build/bin/kavro" first.lst >/dev/null 2>&1 &
 first=$!
@@ -57,11 +66,7 @@ DBUS_SESSION_BUS_ADDRESS=unix:path="$scratch/no-bus" "$build/bin/kavro" first.ls
     >/dev/null 2>&1 &
 alone=$!
 wait_title $alone 'FIRST.LST'
-for _ in $(seq 100); do
-    active_is $alone && break
-    sleep 0.05
-done
-active_is $alone || { echo "the window of its own did not come up above the first" >&2; exit 1; }
+wait_active $alone || { echo "the window of its own did not come up above the first" >&2; exit 1; }
 kill -0 $first 2>/dev/null || { echo "the first start has ended" >&2; exit 1; }
 echo "without a session bus the start opened a window of its own"
 
@@ -88,9 +93,5 @@ if [ "$took" -ge 1000 ]; then
 fi
 kill -0 $first 2>/dev/null || { echo "the first start has ended" >&2; exit 1; }
 wait_title $first 'SECOND.LST'
-for _ in $(seq 100); do
-    active_is $first && break
-    sleep 0.05
-done
-active_is $first || { echo "the first window did not come to the front" >&2; exit 1; }
+wait_active $first || { echo "the first window did not come to the front" >&2; exit 1; }
 echo "the second start ended after $took ms; the first window came to the front with its catalogue"
