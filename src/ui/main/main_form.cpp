@@ -471,8 +471,13 @@ void TMainForm::ShowSplash() {
     splash_ = new TSplashScreen(this);
     // A Wayland compositor places a window of its own where it likes; a popup of the main
     // window's stands where the program puts it, above the window.
-    if (QGuiApplication::platformName().startsWith("wayland"))
+    if (QGuiApplication::platformName().startsWith("wayland")) {
         splash_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+        // A popup takes no keys: any key of the program's closes it, as its own would.
+        qApp->installEventFilter(splash_);
+        connect(splash_, &QDialog::finished, splash_,
+                [splash = splash_.data()] { qApp->removeEventFilter(splash); });
+    }
     // Centred on the window's frame, from where its window stands: on Wayland a window's own
     // position is its origin, the only one the program knows.
     const QPoint origin = windowHandle() ? windowHandle()->position() : geometry().topLeft();
