@@ -37,11 +37,11 @@ int main(int argc, char** argv) {
     form.show();
     form.ShowSplash();
     kavro::LoadStartCatalogue(form.state());
-    kavro::RestoreListLayout(form, layout);
+    form.restoreListLayout(layout);
     instance.Serve(
         [&form](const kavro::SingleInstance::Request& files) { form.OpenGivenFiles(files); });
     QTimer::singleShot(0, &form, &kavro::TMainForm::OfferFirstSetup);
     const int result = app.exec();
-    kavro::SaveWindowLayout(form, layout);
+    form.saveWindowLayout(layout);
     return result;
 }

@@ -10,6 +10,7 @@
 #include "sound_levels.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/tab_list_box.h"
+#include "window_parts.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -102,8 +103,8 @@ TEST_F(MprisBusTest, SeeksMoveThePlayAndAreAnnounced) {
     EXPECT_LT(position, 2.5);
 
     // Letting go of the position slider's thumb in the window is announced too.
-    form->PositionSlider->SetValue(500);
-    emit form->PositionSlider->OnStopTracking();
+    Part<TSlider>(*form, "PositionSlider")->SetValue(500);
+    emit Part<TSlider>(*form, "PositionSlider")->OnStopTracking();
     ASSERT_TRUE(WaitFor([&] { return recorder.seeks.size() == 3; }));
     EXPECT_NEAR(recorder.seeks[2], 500'000, 150'000);
     EXPECT_EQ(playingName(), title(0));
@@ -112,15 +113,15 @@ TEST_F(MprisBusTest, SeeksMoveThePlayAndAreAnnounced) {
     EXPECT_EQ(playerctl({"stop"}).exitCode, 0);
     ASSERT_TRUE(WaitFor([&] { return !player().Opened(); }));
     EXPECT_NE(playerctl({"position", "1"}).exitCode, 0) << "CanSeek tells playerctl so";
-    form->PositionSlider->SetValue(1500);
-    emit form->PositionSlider->OnStopTracking();
+    Part<TSlider>(*form, "PositionSlider")->SetValue(1500);
+    emit Part<TSlider>(*form, "PositionSlider")->OnStopTracking();
     EXPECT_FALSE(WaitFor([&] { return recorder.seeks.size() > 3; }, 500));
 }
 
 TEST_F(MprisBusTest, VolumeIsTheVolumeSlider) {
     EXPECT_EQ(playerctl({"volume", "0.3"}).exitCode, 0);
-    ASSERT_TRUE(WaitFor([&] { return form->Volume->Value() == 30; }));
-    form->Volume->SetValue(70);
+    ASSERT_TRUE(WaitFor([&] { return Part<TSlider>(*form, "Volume")->Value() == 30; }));
+    Part<TSlider>(*form, "Volume")->SetValue(70);
     EXPECT_EQ(playerctl({"volume"}).out.toDouble(), 0.7);
     ASSERT_TRUE(WaitFor([&] { return recorder.valuesOf("Volume").size() == 2; }));
     EXPECT_EQ(recorder.valuesOf("Volume")[0].toDouble(), 0.3);
@@ -139,7 +140,8 @@ TEST_F(MprisBusTest, TheVolumeIsThePlayersOwnAndTheSinksStaysWhereItWas) {
         return WaitFor([&] { return OwnStreamVolumes() == std::vector<std::uint32_t>{level}; },
                        5000);
     };
-    ASSERT_EQ(form->Volume->Value(), 100) << "the player's own volume starts at full";
+    ASSERT_EQ(Part<TSlider>(*form, "Volume")->Value(), 100)
+        << "the player's own volume starts at full";
     const SinkRecording recording;
     ASSERT_TRUE(recording.started()) << "parec did not start";
     playFromSelection(0);
@@ -149,7 +151,7 @@ TEST_F(MprisBusTest, TheVolumeIsThePlayersOwnAndTheSinksStaysWhereItWas) {
 
     EXPECT_EQ(playerctl({"volume", "0.5"}).exitCode, 0);
     ASSERT_TRUE(streamsAt(50));
-    EXPECT_EQ(form->Volume->Value(), 50);
+    EXPECT_EQ(Part<TSlider>(*form, "Volume")->Value(), 50);
     EXPECT_EQ(SinkVolume(), sink);
     const std::size_t quietFrom = recording.pcm().size();
     ASSERT_TRUE(elapsedAtLeast(2400));
@@ -168,7 +170,7 @@ TEST_F(MprisBusTest, TheVolumeIsThePlayersOwnAndTheSinksStaysWhereItWas) {
     EXPECT_LT(atHalf, atFull / 2);
     EXPECT_GT(atHalf, 0.0) << "still heard";
 
-    form->Volume->SetValue(30);
+    Part<TSlider>(*form, "Volume")->SetValue(30);
     EXPECT_TRUE(streamsAt(30));
     EXPECT_EQ(playerctl({"volume"}).out.toDouble(), 0.3);
     EXPECT_EQ(SinkVolume(), sink);
@@ -199,7 +201,7 @@ TEST_F(MprisBusTest, WhatCanBeDoneFollowsThePlayer) {
 // The command runs as the play button's does: the question about a missing CD comes once the
 // caller has its answer, so the desktop waits for no one.
 TEST_F(MprisBusTest, AMissingCdIsAskedForAfterTheCallIsAnswered) {
-    form->all->setFocus();
+    Part<TTabListBox>(*form, "all")->setFocus();
     state().all.setCurrentRow(catalogueRow("tones\\gone.mp3"));
     QDBusPendingCall play = callLater("org.mpris.MediaPlayer2.Player", "Play");
     bool answered = false;

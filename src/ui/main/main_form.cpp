@@ -21,6 +21,7 @@
 #include "ui/dialogs/splash_screen.h"
 #include "ui/main/pictures.h"
 #include "ui/main/player_row.h"
+#include "ui/main/window_layout.h"
 #include "ui/tools/filter_box.h"
 #include "ui/ui_scale.h"
 #include "ui/window_place.h"
@@ -84,8 +85,8 @@ TMainForm::TMainForm(std::vector<std::string> arguments, WindowDialogs* dialogs,
     buildControls(client_);
     buildPlayerRow();
     buildMenu();
-    buildToolsMenu();
-    playerRow_ = new PlayerRow(*this);
+    playerRow_ = new PlayerRow(*this, {BtnPlay, BtnPause, btnStop, btnPrev, btnNext, PositionSlider,
+                                       Volume, PlayOfs, PlayLen, PlayingTrackName, all, sel});
     connectState();
     connectTools();
     // Sees the client area's resizes and every key before the focused control does.
@@ -129,7 +130,7 @@ void TMainForm::buildControls(QWidget* client) {
     Place(SortBy, 320, 0, 217, 28);
 
     CatalogueHeader = new TTabHeader(client);
-    CatalogueHeader->setObjectName("Header1");
+    CatalogueHeader->setObjectName("CatalogueHeader");
     CatalogueHeader->setSections({{"Album ", Scaled(236)},
                                   {"Pejac - Pesna", Scaled(467)},
                                   {"Time", Scaled(13)},
@@ -140,7 +141,7 @@ void TMainForm::buildControls(QWidget* client) {
     CatalogueHeader->setSortIndicatorShown(true);
     CatalogueHeader->setSortIndicator(-1, Qt::AscendingOrder);
     SelectionHeader = new TTabHeader(client);
-    SelectionHeader->setObjectName("Header2");
+    SelectionHeader->setObjectName("SelectionHeader");
     SelectionHeader->setSections({{"#", Scaled(49)},
                                   {"Pejac. - Album - Pesna", Scaled(436)},
                                   {"Time", Scaled(63)},
@@ -148,7 +149,7 @@ void TMainForm::buildControls(QWidget* client) {
     Place(SelectionHeader, 544, 35, 392, 25);
 
     ListsSplitter = new QSplitter(Qt::Horizontal, client);
-    ListsSplitter->setObjectName("Panel1");
+    ListsSplitter->setObjectName("ListsSplitter");
     ListsSplitter->setHandleWidth(Scaled(9));
     ListsSplitter->setChildrenCollapsible(false);
     ListsSplitter->setOpaqueResize(false); // the lists follow once the divider is let go
@@ -197,7 +198,7 @@ void TMainForm::buildPlayerRow() {
     Place(btnNext, 120, 3, 27, 25);
 
     PositionSlider = new TSlider(PlayButtons);
-    PositionSlider->setObjectName("Slider1");
+    PositionSlider->setObjectName("PositionSlider");
     Place(PositionSlider, 154, 0, 143, 33);
     PositionSlider->SetMinValue(0);
     PositionSlider->SetMaxValue(100);
@@ -216,8 +217,8 @@ void TMainForm::buildPlayerRow() {
         text->setGeometry(box->contentsRect());
         return text;
     };
-    PlayOfs = timeBox("Panel2", "PlayOfs", 299, 70);
-    PlayLen = timeBox("Panel3", "PlayLen", 375, 73);
+    PlayOfs = timeBox("PlayOfsBox", "PlayOfs", 299, 70);
+    PlayLen = timeBox("PlayLenBox", "PlayLen", 375, 73);
 
     Volume = new TSlider(PlayButtons);
     Volume->setObjectName("Volume");
@@ -356,6 +357,15 @@ void TMainForm::fitToClient() {
     if (w > 0)
         PlayingTrackName->resize(w, PlayingTrackName->height());
     fitNumberColumn();
+}
+
+void TMainForm::restoreListLayout(const QString& file) {
+    RestoreListLayout({*ListsSplitter, *all, *sel}, file);
+    alignToLists();
+}
+
+void TMainForm::saveWindowLayout(const QString& file) const {
+    SaveWindowLayout(*this, {*ListsSplitter, *all, *sel}, file);
 }
 
 void TMainForm::alignToLists() {
