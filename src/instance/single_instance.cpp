@@ -15,7 +15,7 @@
 namespace kavro {
 namespace {
 
-constexpr int HandOverMs = 1000;
+constexpr int HandOverMs = 700;
 
 } // namespace
 

@@ -38,7 +38,7 @@ public:
     Role role() const { return role_; }
 
     // A later start: asks the first one to bring its window up and open the files, waiting
-    // at most a second. Answers false when the first start has gone meanwhile, so this one
+    // well under a second. Answers false when the first start has gone meanwhile, so this one
     // is to go on by itself.
     bool HandOver(const Request& files);
 
