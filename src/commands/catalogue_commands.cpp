@@ -67,9 +67,15 @@ bool AskSaveChanges(AppState& state) {
     return true;
 }
 
-namespace {
+void OpenCatalogue(AppState& state) {
+    if (!AskSaveChanges(state))
+        return;
+    const std::optional<std::string> name = state.dialogs.openFileName(CatalogueFileRequest());
+    if (name && !name->empty())
+        OpenCatalogueFile(state, *name);
+}
 
-void LoadWithEmptySelection(AppState& state, const std::string& name) {
+void OpenCatalogueFile(AppState& state, const std::string& name) {
     // The tracks leave the selection with their rows, so that a catalogue that cannot be
     // opened keeps no track that counts as selected without a row.
     ClearSelection(state);
@@ -78,22 +84,6 @@ void LoadWithEmptySelection(AppState& state, const std::string& name) {
     if (state.all.count() > 0)
         state.all.setCurrentRow(0);
     NewSelection(state);
-}
-
-} // namespace
-
-void OpenCatalogue(AppState& state) {
-    if (!AskSaveChanges(state))
-        return;
-    const std::optional<std::string> name = state.dialogs.openFileName(CatalogueFileRequest());
-    if (!name || name->empty())
-        return;
-    LoadWithEmptySelection(state, *name);
-}
-
-void OpenCatalogueFile(AppState& state, const std::string& name) {
-    if (!name.empty() && AskSaveChanges(state))
-        LoadWithEmptySelection(state, name);
 }
 
 void NewCatalogue(AppState& state) {

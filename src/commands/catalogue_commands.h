@@ -18,11 +18,10 @@ bool AskSaveChanges(AppState& state);
 // the catalogue was written.
 bool SaveCatalogue(AppState& state);
 
-// The catalogue's "Open": after the save questions, asks for a file and loads it with an
-// empty selection.
+// The catalogue's "Open": after the save questions, asks for a file and opens it.
 void OpenCatalogue(AppState& state);
-// The same for a catalogue file named elsewhere (a later start of the program, the file
-// manager), which takes the place of the file dialog.
+// Loads the catalogue file chosen with an empty selection. Asks nothing: the save questions
+// come first.
 void OpenCatalogueFile(AppState& state, const std::string& name);
 
 // The catalogue's "New": after the save questions, empties catalogue and selection.

@@ -20,9 +20,11 @@ bool IsSelectionFile(std::string_view path) {
 } // namespace
 
 void OpenGivenFile(AppState& state, const std::string& path) {
+    if (path.empty())
+        return;
     if (IsSelectionFile(path))
         OpenSelectionFile(state, path);
-    else
+    else if (AskSaveChanges(state))
         OpenCatalogueFile(state, path);
 }
 
