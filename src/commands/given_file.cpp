@@ -22,9 +22,10 @@ bool IsSelectionFile(std::string_view path) {
 void OpenGivenFile(AppState& state, const std::string& path) {
     if (path.empty())
         return;
-    if (IsSelectionFile(path))
-        OpenSelectionFile(state, path);
-    else if (AskSaveChanges(state))
+    if (IsSelectionFile(path)) {
+        if (MayReplaceSelection(state))
+            OpenSelectionFile(state, path);
+    } else if (AskSaveChanges(state))
         OpenCatalogueFile(state, path);
 }
 

@@ -90,33 +90,25 @@ bool SaveSelection(AppState& state) {
     return false;
 }
 
-namespace {
-
-// Yes means: save it first; the old selection is only given up once it is saved. An empty
-// selection has nothing to save. Answers whether the selection may be replaced.
 bool MayReplaceSelection(AppState& state) {
+    // Yes means: save it first; the old selection is only given up once it is saved. An empty
+    // selection has nothing to save.
     return !state.selectionChanged() || state.sel.count() == 0 ||
            (Confirmed(state.dialogs, "Izborot ne e snimen.Da go snimam") && SaveSelection(state));
 }
 
-void ReadOrTell(AppState& state, const std::string& name) {
-    if (!ReadSelectionFile(state, name))
-        Tell(state.dialogs, "Error loading list from " + name + " !", MessageKind::Information);
-}
-
-} // namespace
-
 void OpenSelection(AppState& state) {
     if (!MayReplaceSelection(state))
         return;
-    if (const std::optional<std::string> name =
-            ChosenName(state.dialogs.openFileName(SelectionFileRequest(false))))
-        ReadOrTell(state, *name);
+    const std::optional<std::string> name =
+        ChosenName(state.dialogs.openFileName(SelectionFileRequest(false)));
+    if (name)
+        OpenSelectionFile(state, *name);
 }
 
 void OpenSelectionFile(AppState& state, const std::string& name) {
-    if (!name.empty() && MayReplaceSelection(state))
-        ReadOrTell(state, name);
+    if (!ReadSelectionFile(state, name))
+        Tell(state.dialogs, "Error loading list from " + name + " !", MessageKind::Information);
 }
 
 } // namespace kavro
