@@ -2,6 +2,7 @@
 // the streams the real decoder library plays, never on the sink.
 #include "platform/stream_volume.h"
 #include "player/mpeg_player.h"
+#include "sink_recording.h"
 #include "sound_levels.h"
 #include "sound_server.h"
 #include "temp_folder.h"
@@ -110,6 +111,27 @@ TEST_F(StreamVolumeTest, AChangeInTheMixerIsTheProgramsVolume) {
     }
     EXPECT_TRUE(WaitFor([&] { return volume.Get() == 16384u * 65537u; }));
     EXPECT_EQ(SinkVolume(), sinkLevel);
+}
+
+// The slider at 100 leaves the samples as decoded: they reach the sink unchanged.
+TEST_F(StreamVolumeTest, AtFullVolumeTheSamplesReachTheSinkUnchanged) {
+    ASSERT_EQ(std::system("pactl set-sink-volume null 100%"), 0);
+    const std::optional<Pcm> decoded = full_decode(folder.file("tone.mp3"));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->rate, 44100);
+    ASSERT_EQ(decoded->channels, 2);
+    StreamVolume volume;
+    volume.Set(0xFFFFFFFFu);
+    const SinkRecording recording;
+    ASSERT_TRUE(recording.started()) << "parec did not start";
+    play();
+    ASSERT_TRUE(WaitFor([] { return streamsAt(Full); }));
+    ASSERT_TRUE(WaitFor([&] { return player.CurrentPos() >= 1500; }));
+    // A stretch from the tone's second second, as the decoder made it.
+    constexpr std::size_t Frame = SinkRecording::FrameBytes;
+    const std::string_view probe =
+        std::string_view(decoded->bytes).substr(44100 * Frame, 2048 * Frame);
+    EXPECT_TRUE(FindFrames(recording.pcm(), probe)) << "the samples were changed on their way";
 }
 
 } // namespace
