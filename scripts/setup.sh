@@ -22,7 +22,7 @@ packages=(
     libtag1-dev libsoxr-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
     lame sox libsox-fmt-mp3 mediainfo beets cdrdao xvfb xdotool imagemagick x11-utils openbox
     qt6-wayland weston
-    dpkg-dev lintian appstream desktop-file-utils man-db
+    dpkg-dev lintian appstream desktop-file-utils man-db libxml2-utils shared-mime-info librsvg2-bin
     dbus-daemon playerctl
     poppler-utils python3
 )

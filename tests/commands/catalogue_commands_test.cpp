@@ -1,8 +1,10 @@
 #include "commands/catalogue_commands.h"
 
 #include "catalog/core/catalogue_file.h"
+#include "catalog/settings/configuration_file.h"
+#include "catalog/settings/startup.h"
 #include "commands/catalogue_load.h"
-#include "commands/given_file.h"
+#include "commands/given_files.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
 
@@ -18,6 +20,18 @@ const std::string SelectionDialog = "Select CD List FileName";
 
 class CatalogueCommandsTest : public StateTest {
 protected:
+    // KAVRO.INI goes to the test's folder: the program's own folder holds no such file.
+    CatalogueCommandsTest() {
+        state.configuration = {folder.file("program") + "/", folder.file("user") + "/"};
+    }
+    // What KAVRO.INI, where the program would write it, says the next start opens.
+    std::string nextStartsCatalogue() const {
+        Settings settings;
+        std::string catalogue;
+        ReadConfiguration(state.configuration, settings, catalogue);
+        return catalogue;
+    }
+
     // A catalogue file of tracks with these artists.
     std::string catalogueFile(const std::string& name, const std::vector<std::string>& artists) {
         ScriptedDialogs quiet;
@@ -302,6 +316,67 @@ TEST_F(CatalogueCommandsTest, SavingALoadedCatalogueReplacesTheFileItWasReadFrom
     EXPECT_EQ(catalogue(), (Rows{"A1", "Abba"}));
 }
 
+// Saving under a new name and opening with F5 make the catalogue the one the next start opens,
+// in the KAVRO.INI in use with its other lines kept; saving a catalogue that has its file
+// already, a cancelled dialog and a file that cannot be read leave "List" as it was.
+struct NextStartCase {
+    const char* label;
+    std::string catalogueName; // "<NEW>", or below the test's folder
+    std::function<void(AppState&)> command;
+    std::deque<std::optional<std::string>> names; // below the test's folder
+    std::string list; // "List" afterwards, below the test's folder; "" for none
+};
+
+class NextStartTest : public CatalogueCommandsTest,
+                      public ::testing::WithParamInterface<NextStartCase> {};
+
+TEST_P(NextStartTest, ListNamesTheCatalogueOfTheUsersChoice) {
+    const NextStartCase& c = GetParam();
+    catalogueFile("other.lst", {"Abba"});
+    const std::string settings =
+        folder.write("program/KAVRO.INI", "[KAVRO]\r\nCD=/media/cd/\r\nList=old.lst\r\n");
+    addTracks(1);
+    state.CatalogueFileName =
+        c.catalogueName == NewCatalogueName ? c.catalogueName : folder.file(c.catalogueName);
+    for (const auto& name : c.names)
+        dialogs.names.push_back(name ? std::optional(folder.file(*name)) : std::nullopt);
+    c.command(state);
+    EXPECT_EQ(nextStartsCatalogue(), c.list.empty() ? "old.lst" : folder.file(c.list));
+    EXPECT_NE(TempFolder::read(settings).find("CD=/media/cd/\r\n"), std::string::npos);
+    for (const std::string& text : dialogs.texts())
+        EXPECT_EQ(text.find("The next start"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NextStartTest,
+    ::testing::Values(
+        NextStartCase{"SavedUnderANewName", "<NEW>", SaveCatalogue, {"mine.lst"}, "mine.lst"},
+        NextStartCase{"SavedElsewhereAfterAFailure",
+                      "missing/folder/a.lst",
+                      SaveCatalogue,
+                      {"mine.lst"},
+                      "mine.lst"},
+        NextStartCase{"SavedWhereItWas", "music.lst", SaveCatalogue, {}, ""},
+        NextStartCase{"SaveCancelled", "<NEW>", SaveCatalogue, {std::nullopt}, ""},
+        NextStartCase{"Opened", "music.lst", OpenCatalogue, {"other.lst"}, "other.lst"},
+        NextStartCase{"OpenCancelled", "music.lst", OpenCatalogue, {std::nullopt}, ""},
+        NextStartCase{"OpenedFileUnreadable", "music.lst", OpenCatalogue, {"none.lst"}, ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Where KAVRO.INI cannot be written the catalogue is still saved and the user is told that the
+// next start will not open it.
+TEST_F(CatalogueCommandsTest, ASettingsFileThatCannotBeWrittenIsTold) {
+    folder.write("user", "a file where the settings folder would be");
+    state.CatalogueFileName = NewCatalogueName;
+    dialogs.names = {folder.file("mine.lst")};
+    EXPECT_TRUE(SaveCatalogue(state));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("mine.lst")));
+    EXPECT_EQ(dialogs.texts(),
+              (Rows{CatalogueDialog, "The next start cannot open " + folder.file("mine.lst") +
+                                         " by itself: " + folder.file("user/KAVRO.INI") +
+                                         " cannot be written."}));
+}
+
 TEST_F(CatalogueCommandsTest, OpenLoadsTheCatalogueWithAnEmptySelection) {
     const std::string file = catalogueFile("other.lst", {"Zed", "Abba"});
     addTracks(2);
@@ -391,16 +466,16 @@ TEST_F(CatalogueCommandsTest, NewStopsWhenTheSaveQuestionIsCancelled) {
     EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
 }
 
-// A file handed to the running window by a later start takes the place of the file dialog: a
-// catalogue as "Open" loads it, a selection file (any letter case) as the selection's "Open"
-// reads it, each after its questions about unsaved changes.
+// Files handed to the running window by a later start take the place of the file dialogs: the
+// catalogue as "Open" loads it, then the selection as the selection's "Open" reads it, each
+// after its questions about unsaved changes.
 TEST_F(CatalogueCommandsTest, AGivenCatalogueIsOpenedAfterTheSaveQuestions) {
     const std::string file = catalogueFile("given.lst", {"Zed", "Abba"});
     addTracks(2);
     selectRows({0});
     state.markCatalogueChanged();
     dialogs.answers = {ResultNo};
-    OpenGivenFile(state, file);
+    OpenGivenFiles(state, {file, true, ""});
     EXPECT_EQ(dialogs.texts(), Rows{CatalogueQuestion});
     EXPECT_TRUE(dialogs.fileRequests.empty());
     EXPECT_EQ(state.CatalogueFileName, file);
@@ -408,36 +483,55 @@ TEST_F(CatalogueCommandsTest, AGivenCatalogueIsOpenedAfterTheSaveQuestions) {
     EXPECT_EQ(state.sel.count(), 0);
 }
 
-TEST_F(CatalogueCommandsTest, AGivenCatalogueWaitsForTheUnsavedOneWhenCancelled) {
+TEST_F(CatalogueCommandsTest, GivenFilesWaitForTheUnsavedCatalogueWhenCancelled) {
     const std::string file = catalogueFile("given.lst", {"Zed"});
+    const std::string chosen = folder.write("given.m3c", "CD1\tZED.MP3\r\n");
     addTracks(1);
     state.CatalogueFileName = "MUSIC.LST";
     state.markCatalogueChanged();
     dialogs.answers = {ResultCancel};
-    OpenGivenFile(state, file);
+    OpenGivenFiles(state, {file, true, chosen});
     EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
     EXPECT_EQ(catalogue(), Rows{"A0"});
+    EXPECT_EQ(dialogs.asked.size(), 1u) << "the selection waits with it";
 }
 
-TEST_F(CatalogueCommandsTest, AGivenSelectionFileGoesIntoTheSelection) {
+TEST_F(CatalogueCommandsTest, AGivenCatalogueAndSelectionOpenOneAfterTheOther) {
+    const std::string file = catalogueFile("given.lst", {"Zed", "Abba"});
+    const std::string chosen = folder.write("given.m3c", "CD1\tZED.MP3\r\n");
+    OpenGivenFiles(state, {file, true, chosen});
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
+    EXPECT_EQ(selection(), Rows{"1 Zed"});
+}
+
+TEST_F(CatalogueCommandsTest, AGivenCatalogueThatIsNowhereIsToldOfAndStartsEmpty) {
+    addTracks(1);
+    const std::string missing = folder.file("new.lst");
+    dialogs.answers = {ResultOK};
+    OpenGivenFiles(state, {missing, false, ""});
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_NE(dialogs.texts()[0].find(missing + " was not found"), std::string::npos);
+    EXPECT_EQ(state.CatalogueFileName, missing);
+    EXPECT_EQ(state.all.count(), 0);
+}
+
+TEST_F(CatalogueCommandsTest, AGivenSelectionGoesIntoTheSelectionAfterItsQuestion) {
     LoadCatalogueText(state, TempFolder::read(catalogueFile("music.lst", {"Zed", "Abba"})));
-    for (const char* name : {"given.m3c", "GIVEN.M3C"}) {
-        SCOPED_TRACE(name);
-        dialogs.asked.clear();
-        const std::string file = folder.write(name, "CD1\tZED.MP3\r\n");
-        OpenGivenFile(state, file);
-        EXPECT_TRUE(dialogs.asked.empty());
-        EXPECT_EQ(selection(), Rows{"1 Zed"});
-        EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
-    }
+    OpenGivenFiles(state, {"", false, folder.write("given.m3c", "CD1\tZED.MP3\r\n")});
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(selection(), Rows{"1 Zed"});
+    EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
+
     state.markSelectionChanged();
     dialogs.answers = {ResultNo};
-    OpenGivenFile(state, folder.write("other.m3c", "CD1\tABBA.MP3\r\n"));
+    OpenGivenFiles(state, {"", false, folder.write("other.m3c", "CD1\tABBA.MP3\r\n")});
     EXPECT_EQ(dialogs.texts(), Rows{"Izborot ne e snimen.Da go snimam"});
     EXPECT_EQ(selection(), Rows{"1 Zed"}) << "No keeps the unsaved selection";
+
     state.clearSelectionChanged();
     dialogs.answers = {ResultOK};
-    OpenGivenFile(state, folder.file("missing.m3c"));
+    OpenGivenFiles(state, {"", false, folder.file("missing.m3c")});
     EXPECT_EQ(dialogs.texts().back(),
               "Error loading list from " + folder.file("missing.m3c") + " !");
 }

@@ -5,19 +5,16 @@
 # Usage: dbus-run-session -- tests/instance/one_window.sh BUILD
 set -euo pipefail
 build=$(realpath "$1")
-source "$(dirname "$0")/../common/virtual_display.sh"
-scratch=$(mktemp -d)
-first= second= alone= wm= xvfb=
-trap 'kill $first $second $alone $wm $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
-
-start_virtual_display "$scratch"
-mkdir -p "$scratch/config/kavro" "$scratch/cd" "$scratch/here"
+source "$(dirname "$0")/../ui/virtual_desktop.sh"
+# A copy of the program with its decoder library, so that no KAVRO.INI beside the build's
+# program is read.
+mkdir -p "$scratch/bin" "$scratch/config/kavro" "$scratch/cd" "$scratch/here"
+cp "$build/bin/kavro" "$build/bin/libmpegdll.so" "$scratch/bin/"
 printf '[KAVRO]\r\nCD=%s/cd/\r\n' "$scratch" >"$scratch/config/kavro/KAVRO.INI"
 for name in first second; do
     printf 'h1\r\nh2\r\nCD1       ; 03:20; 00001000; Artist; Album; Track; A\\T.MP3\r\n' \
         >"$scratch/here/$name.lst"
 done
-export QT_QPA_PLATFORM=xcb
 cd "$scratch/here"
 
 # The titles of the windows of process $1, one a line.
@@ -57,14 +54,16 @@ wait_active() {
 }
 
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "no session bus: run under dbus-run-session" >&2; exit 1; }
-"$build/bin/kavro" first.lst >/dev/null 2>&1 &
+"$scratch/bin/kavro" first.lst >/dev/null 2>&1 &
 first=$!
+program=$first
 wait_title $first 'FIRST.LST'
 
 # Without a session bus a start is a window of its own, which comes up above the first.
-DBUS_SESSION_BUS_ADDRESS=unix:path="$scratch/no-bus" "$build/bin/kavro" first.lst \
+DBUS_SESSION_BUS_ADDRESS=unix:path="$scratch/no-bus" "$scratch/bin/kavro" first.lst \
     >/dev/null 2>&1 &
 alone=$!
+program="$program $alone"
 wait_title $alone 'FIRST.LST'
 wait_active $alone || { echo "the window of its own did not come up above the first" >&2; exit 1; }
 kill -0 $first 2>/dev/null || { echo "the first start has ended" >&2; exit 1; }
@@ -72,8 +71,9 @@ echo "without a session bus the start opened a window of its own"
 
 # The second start on the bus, with a catalogue named from its own folder.
 started=$(date +%s%N)
-"$build/bin/kavro" second.lst >/dev/null 2>&1 &
+"$scratch/bin/kavro" second.lst >/dev/null 2>&1 &
 second=$!
+program="$program $second"
 for _ in $(seq 60); do
     kill -0 $second 2>/dev/null || break
     sleep 0.05
@@ -85,7 +85,6 @@ if kill -0 $second 2>/dev/null; then
 fi
 status=0
 wait $second || status=$?
-second=
 [ $status -eq 0 ] || { echo "the second start ended with status $status" >&2; exit 1; }
 if [ "$took" -ge 1000 ]; then
     echo "the second start took $took ms to end" >&2

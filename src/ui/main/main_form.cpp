@@ -7,7 +7,8 @@
 #include "commands/catalogue_commands.h"
 #include "commands/catalogue_editing.h"
 #include "commands/catalogue_tracks.h"
-#include "commands/given_file.h"
+#include "commands/given_files.h"
+#include "platform/user_folders.h"
 #include "player/mpeg_error.h"
 #include "player/mpeg_player.h"
 #include "selection/selection_drag.h"
@@ -314,7 +315,8 @@ void TMainForm::startUp(const std::vector<std::string>& arguments) {
     all->FitRowsToFont();
     state_.clearSelectionChanged();
     SortBy->setCurrentIndex(0);
-    firstStart_ = ReadStartSettings(state_, arguments);
+    startFiles_ = FilesToOpen(state_.configuration, arguments, CurrentFolder());
+    firstStart_ = ReadStartSettings(state_, startFiles_);
     NewSelection(state_);
     playerRow_->ReadVolume();
 }
@@ -473,8 +475,7 @@ void TMainForm::openWhenUnblocked(const std::vector<std::string>& files) {
         QTimer::singleShot(ModalWaitMs, this, [this, files] { openWhenUnblocked(files); });
         return;
     }
-    for (const std::string& file : files)
-        OpenGivenFile(state_, file);
+    kavro::OpenGivenFiles(state_, FilesToOpen(state_.configuration, files, CurrentFolder()));
 }
 
 void TMainForm::ShowSplash() {
