@@ -12,8 +12,9 @@
 
 namespace kavro {
 
-// One window per session. The first start owns the name io.github.kavro.Kavro on the session
-// bus and serves the desktop's org.freedesktop.Application interface at /io/github/kavro/Kavro;
+// One window per session. The first start owns the program's id (KAVRO_APP_ID,
+// io.github.kavro.Kavro) as its name on the session bus and serves the desktop's
+// org.freedesktop.Application interface at the id's path (/io/github/kavro/Kavro);
 // a later start hands its files to it there and ends. Without a session bus each start is on
 // its own, and nothing is said about it.
 class SingleInstance : public QObject, protected QDBusContext {
@@ -26,8 +27,8 @@ public:
     // to bring the window up only.
     using Request = std::vector<std::string>;
 
-    static inline const QString BusName = QStringLiteral("io.github.kavro.Kavro");
-    static inline const QString ObjectPath = QStringLiteral("/io/github/kavro/Kavro");
+    static inline const QString BusName = QStringLiteral(KAVRO_APP_ID);
+    static inline const QString ObjectPath = '/' + BusName.split('.').join('/');
 
     // Claims the name on the bus (the session bus, or another connection to it).
     explicit SingleInstance(QDBusConnection bus = QDBusConnection::sessionBus());

@@ -220,7 +220,8 @@ TEST_F(MprisBusTest, AMissingCdIsAskedForAfterTheCallIsAnswered) {
 TEST_F(MprisBusTest, RaiseBringsTheWindowUpAndQuitAsksBeforeClosing) {
     const QVariantMap root = properties("org.mpris.MediaPlayer2");
     EXPECT_EQ(root.value("Identity").toString(), "Kavro");
-    EXPECT_EQ(root.value("DesktopEntry").toString(), "kavro");
+    EXPECT_EQ(root.value("DesktopEntry").toString(), "io.github.kavro.Kavro")
+        << "the menu entry's name";
     EXPECT_TRUE(root.value("CanQuit").toBool());
     EXPECT_TRUE(root.value("CanRaise").toBool());
     EXPECT_FALSE(root.value("HasTrackList").toBool());
