@@ -3,7 +3,6 @@
 #include "instance/application_adaptor.h"
 #include "instance/file_uri.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QStringList>
@@ -39,11 +38,8 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::HandOver(const Request& files) {
-    QDBusMessage call =
-        files.empty() ? QDBusMessage::createMethodCall(BusName, ObjectPath,
-                                                       "org.freedesktop.Application", "Activate")
-                      : QDBusMessage::createMethodCall(BusName, ObjectPath,
-                                                       "org.freedesktop.Application", "Open");
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        BusName, ObjectPath, "org.freedesktop.Application", files.empty() ? "Activate" : "Open");
     if (!files.empty()) {
         QStringList uris;
         for (const std::string& file : files)
@@ -52,7 +48,8 @@ bool SingleInstance::HandOver(const Request& files) {
     }
     call << QVariantMap();
     call.setAutoStartService(false);
-    // Events go on meanwhile, so a first start in this very process (a test's) can answer.
+    // The event loop runs meanwhile (this start has no window to take input yet), so a first
+    // start in the same process, as in the tests, can answer too.
     const QDBusMessage reply = bus_.call(call, QDBus::BlockWithGui, HandOverMs);
     if (reply.type() != QDBusMessage::ErrorMessage)
         return true;
