@@ -22,13 +22,16 @@ for _ in $(seq 100); do
 done
 [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { cat "$scratch/weston.log" >&2; exit 1; }
 
-export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config"
-mkdir -p "$scratch/config/kavro" "$scratch/cd" "$scratch/shots"
+export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state"
+# A copy of the program with its decoder library, so that no KAVRO.INI beside the build's
+# program is read.
+mkdir -p "$scratch/bin" "$scratch/config/kavro" "$scratch/cd" "$scratch/shots"
+cp "$build/bin/kavro" "$build/bin/libmpegdll.so" "$scratch/bin/"
 printf '[KAVRO]\r\nCD=%s/cd/\r\n' "$scratch" >"$scratch/config/kavro/KAVRO.INI"
 printf 'h1\r\nh2\r\nCD1       ; 03:20; 00001000; Artist; Album; Track; A\\T.MP3\r\n' \
     >"$scratch/music.lst"
 QT_QPA_PLATFORM=wayland DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-bus" \
-    "$build/bin/kavro" "$scratch/music.lst" >"$scratch/kavro.log" 2>&1 &
+    "$scratch/bin/kavro" "$scratch/music.lst" >"$scratch/kavro.log" 2>&1 &
 program=$!
 
 # Where the splash's picture and the main window stand on a screenshot: "x0 y0 x1 y1" of each
