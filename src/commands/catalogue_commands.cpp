@@ -1,11 +1,11 @@
 #include "commands/catalogue_commands.h"
 
-#include "commands/catalogue_load.h"
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
+#include "commands/catalogue_load.h"
+#include "commands/catalogue_tracks.h"
 #include "selection/selection_file.h"
 #include "selection/selection_list.h"
 
@@ -42,7 +42,7 @@ bool SaveAllList1Click(AppState& state) {
         return true;
     // The user has been told why; a file that cannot be written (one beside an installed
     // program, say) may still be saved elsewhere.
-    return AskCatalogueName(state, NameOfPath(state.CatalogueFileName)) &&
+    return AskCatalogueName(state, NativeNameOf(state.CatalogueFileName)) &&
            WriteCatalogue(state, state.CatalogueFileName);
 }
 

@@ -1,6 +1,5 @@
 #include "commands/catalogue_load.h"
 
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/lines.h"
@@ -9,9 +8,9 @@
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
+#include "commands/catalogue_tracks.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "platform/native_path.h"
 
 #include <cstdint>
 #include <cstring>
@@ -133,9 +132,6 @@ void LoadCatalogue(AppState& state) {
     if (state.CatalogueFileName.empty() || state.CatalogueFileName == NewCatalogueName ||
         !file.open(state.CatalogueFileName))
         return;
-    // A name found without regard to case or with backslashes names the file read from now on,
-    // so that saving replaces it instead of making a second file beside it.
-    state.CatalogueFileName = NativePath(state.CatalogueFileName);
     FileText text(file);
     LoadLines(state, [&](std::string_view& lines) { return text.next(lines); });
     if (file.failed()) {

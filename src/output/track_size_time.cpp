@@ -4,7 +4,6 @@
 #include "catalog/core/locator.h"
 #include "output/measure_ahead.h"
 #include "platform/files.h"
-#include "platform/native_path.h"
 #include "player/mpeg_player.h"
 
 #include <algorithm>
@@ -23,15 +22,16 @@ void StoreSize(AppState& state, TSong& song, std::int64_t size) {
 } // namespace
 
 bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song, GivenUpCDs* givenUp) {
-    std::string path;
-    if (!LocateTrack(state.settings, state.dialogs, song, path, givenUp))
+    std::string path = song.FileName.str();
+    // By name only: a file re-tagged since it was catalogued is the one to measure.
+    if (!LocateTrack(state.settings, state.dialogs, path, song.CDID.view(), 0, givenUp))
         return false;
     const std::int64_t size = FileSizeOf(path);
     if (size <= 0)
         return false;
     StoreSize(state, song, size);
     try {
-        player.SetStreamName(NativePath(path)); // closes what the player had open
+        player.SetStreamName(path); // closes what the player had open
         player.Open();
     } catch (const TMPEGError&) {
         return false;
@@ -49,7 +49,7 @@ TrackMeasuring::TrackMeasuring(AppState& state, TMPEGPlayer& player, std::vector
         find_ = [this](std::size_t i) -> std::optional<std::string> {
             const TSong& song = *songs_[i];
             std::string name = song.FileName.str();
-            if (!FindOnSourcePaths(state_.settings, name, song.Size))
+            if (!FindOnSourcePaths(state_.settings, name))
                 return std::nullopt;
             return name;
         };
@@ -59,6 +59,14 @@ TrackMeasuring::~TrackMeasuring() = default;
 
 bool TrackMeasuring::measure(std::size_t i) {
     TSong& song = *songs_[i];
+    const std::int32_t known = song.Size;
+    const bool measured = measureSong(i, song);
+    if (known > 0 && song.Size != known)
+        ++resized_;
+    return measured;
+}
+
+bool TrackMeasuring::measureSong(std::size_t i, TSong& song) {
     if (!player_.Loaded()) // no worker could load the library either
         return SetTrackSizeAndTime(state_, player_, song, givenUp_);
     if (!ahead_)

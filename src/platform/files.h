@@ -8,8 +8,9 @@
 
 namespace kavro {
 
-// All names here are internal paths (see NativePath). A name with a NUL character inside
-// names no file.
+// All names here are native paths, used exactly as given: a backslash is a character of a
+// name. A stored path (a track's path below a source path) becomes one through NativePath
+// first. A name with a NUL character inside names no file.
 
 // True when a file of that name exists; a folder does not count.
 bool FilePresent(std::string_view name);
@@ -78,7 +79,6 @@ struct TargetFile {
     std::int64_t size = 0;
 };
 
-// name's folder is found as NativeTargetPath finds it; its own name is taken exactly as given.
 TargetFile InspectTarget(std::string_view name);
 
 // Writes contents into a temporary file beside name and puts it in place of name only when

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -30,6 +31,12 @@ public:
         return answer;
     }
 };
+
+// A found file is named as the file system names it: the stored path's backslashes as slashes.
+std::string Slashed(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
 
 class LocatorTest : public ::testing::Test {
 protected:
@@ -56,7 +63,7 @@ TEST_F(LocatorTest, FirstSourcePathHoldingTheFileWins) {
     configure({e, f, g});
     std::string name = "MIRA\\RAIN.MP3";
     EXPECT_TRUE(FindOnSourcePaths(settings, name));
-    EXPECT_EQ(name, f + "MIRA\\RAIN.MP3");
+    EXPECT_EQ(name, Slashed(f + "MIRA\\RAIN.MP3"));
 }
 
 TEST_F(LocatorTest, ImportFolderIsTriedFirstWhileSet) {
@@ -67,11 +74,11 @@ TEST_F(LocatorTest, ImportFolderIsTriedFirstWhileSet) {
     std::string name = "A.MP3";
     settings.SourcePaths[0] = import;
     EXPECT_TRUE(FindOnSourcePaths(settings, name));
-    EXPECT_EQ(name, import + "A.MP3");
+    EXPECT_EQ(name, Slashed(import + "A.MP3"));
     name = "A.MP3";
     settings.SourcePaths[0].clear();
     EXPECT_TRUE(FindOnSourcePaths(settings, name));
-    EXPECT_EQ(name, cd + "A.MP3");
+    EXPECT_EQ(name, Slashed(cd + "A.MP3"));
 }
 
 TEST_F(LocatorTest, NamesMatchWithoutRegardToCase) {
@@ -114,7 +121,7 @@ TEST_F(LocatorTest, AFullPathPast255CharactersIsFound) {
     std::string found = name;
     ASSERT_GT((cd + name).size(), 255u);
     EXPECT_TRUE(FindOnSourcePaths(settings, found));
-    EXPECT_EQ(found, cd + name);
+    EXPECT_EQ(found, Slashed(cd + name));
 }
 
 // A track whose size the catalogue knows is found only in a file of that size; a file of
@@ -132,7 +139,7 @@ TEST_F(LocatorTest, AKnownSizeSkipsAFileOfAnotherSize) {
     for (const Case& c : cases) {
         std::string name = "01.MP3";
         EXPECT_EQ(FindOnSourcePaths(settings, name, c.size), !c.found.empty()) << c.size;
-        EXPECT_EQ(name, c.found.empty() ? "01.MP3" : c.found) << c.size;
+        EXPECT_EQ(name, c.found.empty() ? "01.MP3" : Slashed(c.found)) << c.size;
     }
 }
 
@@ -182,7 +189,7 @@ TEST_F(LocatorTest, ATrackIsLookedUpByItsPathCdAndSize) {
     song.Size = 7;
     std::string path;
     EXPECT_TRUE(LocateTrack(settings, dialogs, song, path));
-    EXPECT_EQ(path, f + "ROCK\\01.MP3");
+    EXPECT_EQ(path, Slashed(f + "ROCK\\01.MP3"));
     EXPECT_EQ(song.FileName.str(), "ROCK\\01.MP3");
 }
 
@@ -202,7 +209,7 @@ TEST_F(LocatorTest, RetryFindsTheCdOnceItIsInserted) {
     };
     std::string name = "MIRA\\BLUE\\RAIN.MP3";
     EXPECT_TRUE(LocateTrack(settings, dialogs, name, "CD017"));
-    EXPECT_EQ(name, drive + "MIRA\\BLUE\\RAIN.MP3");
+    EXPECT_EQ(name, Slashed(drive + "MIRA\\BLUE\\RAIN.MP3"));
     ASSERT_EQ(dialogs.asked.size(), 3u);
     const ScriptedDialogs::Asked& asked = dialogs.asked[0];
     EXPECT_EQ(asked.text, "MIRA\\BLUE\\RAIN.MP3 (cd CD017) not found.");

@@ -1,7 +1,7 @@
 #include "commands/catalogue_commands.h"
 
-#include "commands/catalogue_load.h"
 #include "catalog/core/catalogue_file.h"
+#include "commands/catalogue_load.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
 
@@ -66,7 +66,7 @@ TEST_P(AskSaveChangesTest, Answers) {
     state.SelectionChanged = c.selectionChanged;
     state.CatalogueFileName = c.catalogueName == "<NEW>" ? c.catalogueName
                               : c.catalogueName == "ok"  ? folder.file("music.lst")
-                                                         : folder.file("missing\\music.lst");
+                                                         : folder.file("missing/music.lst");
     const std::string question = state.CatalogueFileName + CatalogueQuestion;
     dialogs.answers = c.answers;
     for (const auto& name : c.names)
@@ -286,16 +286,31 @@ TEST_F(CatalogueCommandsTest, SavingANamedCatalogueAsksNothing) {
     EXPECT_FALSE(state.CatalogueChanged);
 }
 
-// A catalogue found under another letter case is the file that saving replaces.
-TEST_F(CatalogueCommandsTest, SavingALoadedCatalogueReplacesTheFileItWasReadFrom) {
+// A catalogue's name is a native path, used as given: a file of another letter case, or one
+// that backslashes read as separators would name, is another file, never read or replaced.
+TEST_F(CatalogueCommandsTest, ACatalogueIsReadAndReplacedUnderTheNameGivenOnly) {
     const std::string file = catalogueFile("music.lst", {"Abba"});
-    state.CatalogueFileName = folder.path().string() + "\\MUSIC.LST";
+    folder.write("b/s/other.lst", "");
+    folder.write("b\\s/other.lst", "");
+    const std::string slashed = catalogueFile("b/s/m.lst", {"Other"});
+    for (const std::string name : {"MUSIC.LST", "b\\s/m.lst"}) {
+        ClearCatalogue(state);
+        state.CatalogueFileName = folder.file(name);
+        LoadCatalogue(state);
+        EXPECT_EQ(catalogue(), Rows{}) << name;
+        addTrack();
+        EXPECT_TRUE(SaveAllList1Click(state)) << name;
+        EXPECT_TRUE(std::filesystem::exists(folder.file(name))) << name;
+    }
+    state.CatalogueFileName = slashed;
+    LoadCatalogue(state);
+    EXPECT_EQ(catalogue(), (Rows{"Other"}));
+    ClearCatalogue(state);
+    state.CatalogueFileName = file;
     LoadCatalogue(state);
     ASSERT_EQ(catalogue(), (Rows{"Abba"}));
     addTrack();
     EXPECT_TRUE(SaveAllList1Click(state));
-    EXPECT_FALSE(std::filesystem::exists(folder.file("MUSIC.LST")));
-    state.CatalogueFileName = file;
     LoadCatalogue(state);
     EXPECT_EQ(catalogue(), (Rows{"A1", "Abba"}));
 }

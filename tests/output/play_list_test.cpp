@@ -1,3 +1,4 @@
+#include "backslash_folders.h"
 #include "output/play_list.h"
 #include "output/target_names.h"
 #include "state_fixture.h"
@@ -157,6 +158,23 @@ TEST_F(SavePlayListTest, SavesThroughTheDialogInCdOrHdPaths) {
     savePlayListfromHD1Click(state);
     EXPECT_EQ(TempFolder::read(hdList), root + "/ONE.MP3\r\n" + root + "/missing.mp3\r\n");
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{request.title, request.title}));
+}
+
+// The dialog's name is a native path: the list is written exactly there, and HD paths name that
+// folder, backslash and all.
+TEST_F(SavePlayListTest, TheDialogsNameIsUsedAsGiven) {
+    addTrack("A", "ROCK\\one.mp3", "A", "T");
+    StateTest::selectRows({0});
+    state.settings.SourcePaths[1] = "/cd/";
+    const BackslashFolders folders(folder, "x.m3u");
+    dialogs.names = {folders.native};
+    CreatePlayList1Click(state);
+    EXPECT_EQ(TempFolder::read(folders.native), "/cd/ROCK/one.mp3\r\n");
+    dialogs.names = {folders.native};
+    savePlayListfromHD1Click(state);
+    EXPECT_EQ(TempFolder::read(folders.native), folders.folder + "one.mp3\r\n");
+    EXPECT_TRUE(folders.unrelatedUntouched());
+    EXPECT_EQ(dialogs.asked.size(), 2u); // no error told
 }
 
 // HD paths name the copies as copying to disk names them in that folder: a file of the name

@@ -5,6 +5,7 @@
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
 #include "platform/files.h"
+#include "platform/native_path.h"
 
 #include <algorithm>
 #include <limits>
@@ -33,14 +34,14 @@ int LastEntry(const Settings& settings) {
     return std::min(settings.SourcePathCount, Settings::MaxSourcePaths);
 }
 
-// Source path entry joined with name; none past the system's limit, as a name is never looked up
-// cut short: that could be another file.
+// Source path entry joined with name, as the file system names it; none past the system's limit,
+// as a name is never looked up cut short: that could be another file.
 std::optional<std::string> Candidate(const Settings& settings, int entry, std::string_view name) {
     std::string candidate = settings.SourcePaths[static_cast<std::size_t>(entry)];
     candidate += name;
     if (candidate.size() > MaxPathLength())
         return std::nullopt;
-    return candidate;
+    return NativePath(candidate);
 }
 
 } // namespace
