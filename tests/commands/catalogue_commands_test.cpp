@@ -238,7 +238,7 @@ TEST_F(CatalogueCommandsTest, SavingANewCatalogueNamesItFirst) {
     state.CatalogueFileName = NewCatalogueName;
     const std::string name = folder.file("new.lst");
     dialogs.names = {name};
-    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_TRUE(SaveCatalogue(state));
     EXPECT_EQ(state.CatalogueFileName, name);
     EXPECT_NE(state.title().find(" - "), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(name));
@@ -253,7 +253,7 @@ TEST_F(CatalogueCommandsTest, SavingANewCatalogueCancelledWritesNothing) {
     state.CatalogueFileName = NewCatalogueName;
     state.CatalogueChanged = true;
     dialogs.names = {std::nullopt};
-    EXPECT_FALSE(SaveAllList1Click(state));
+    EXPECT_FALSE(SaveCatalogue(state));
     EXPECT_EQ(state.CatalogueFileName, NewCatalogueName);
     EXPECT_TRUE(state.CatalogueChanged);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -267,7 +267,7 @@ TEST_F(CatalogueCommandsTest, ACatalogueThatCannotBeWrittenIsSavedWhereTheUserSa
     state.CatalogueChanged = true;
     const std::string elsewhere = folder.file("music.lst");
     dialogs.names = {elsewhere};
-    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_TRUE(SaveCatalogue(state));
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[0].text.rfind(
                   "Could not write the catalogue " + folder.file("plain/music.lst") + ": ", 0),
@@ -281,7 +281,7 @@ TEST_F(CatalogueCommandsTest, ACatalogueThatCannotBeWrittenIsSavedWhereTheUserSa
 TEST_F(CatalogueCommandsTest, SavingANamedCatalogueAsksNothing) {
     state.CatalogueFileName = folder.file("music.lst");
     state.CatalogueChanged = true;
-    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_TRUE(SaveCatalogue(state));
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_FALSE(state.CatalogueChanged);
 }
@@ -299,7 +299,7 @@ TEST_F(CatalogueCommandsTest, ACatalogueIsReadAndReplacedUnderTheNameGivenOnly) 
         LoadCatalogue(state);
         EXPECT_EQ(catalogue(), Rows{}) << name;
         addTrack();
-        EXPECT_TRUE(SaveAllList1Click(state)) << name;
+        EXPECT_TRUE(SaveCatalogue(state)) << name;
         EXPECT_TRUE(std::filesystem::exists(folder.file(name))) << name;
     }
     state.CatalogueFileName = slashed;
@@ -310,7 +310,7 @@ TEST_F(CatalogueCommandsTest, ACatalogueIsReadAndReplacedUnderTheNameGivenOnly) 
     LoadCatalogue(state);
     ASSERT_EQ(catalogue(), (Rows{"Abba"}));
     addTrack();
-    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_TRUE(SaveCatalogue(state));
     LoadCatalogue(state);
     EXPECT_EQ(catalogue(), (Rows{"A1", "Abba"}));
 }
@@ -320,7 +320,7 @@ TEST_F(CatalogueCommandsTest, OpenLoadsTheCatalogueWithAnEmptySelection) {
     addTracks(2);
     selectRows({0, 1});
     dialogs.names = {file};
-    LoadDBClick(state);
+    OpenCatalogue(state);
     EXPECT_EQ(state.CatalogueFileName, file);
     EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
     EXPECT_EQ(state.all.currentRow(), 0);
@@ -336,7 +336,7 @@ TEST_F(CatalogueCommandsTest, OpenCancelledChangesNothing) {
     selectRows({1});
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.names = {std::nullopt};
-    LoadDBClick(state);
+    OpenCatalogue(state);
     EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
     EXPECT_EQ(selection(), (Rows{"1 A1"}));
     EXPECT_EQ(state.all.count(), 2);
@@ -346,7 +346,7 @@ TEST_F(CatalogueCommandsTest, OpenStopsWhenTheSaveQuestionIsCancelled) {
     addTracks(1);
     state.CatalogueChanged = true;
     dialogs.answers = {ResultCancel};
-    LoadDBClick(state);
+    OpenCatalogue(state);
     EXPECT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(state.all.count(), 1);
 }
@@ -356,7 +356,7 @@ TEST_F(CatalogueCommandsTest, OpenOfAnUnreadableFileKeepsTheCatalogueAndFreesIts
     selectRows({0, 1});
     const std::string missing = folder.file("missing.lst");
     dialogs.names = {missing};
-    LoadDBClick(state);
+    OpenCatalogue(state);
     EXPECT_EQ(state.CatalogueFileName, missing);
     EXPECT_EQ(catalogue(), (Rows{"A0", "A1"}));
     EXPECT_EQ(state.sel.count(), 0);
@@ -371,7 +371,7 @@ TEST_F(CatalogueCommandsTest, NewWithAnUnsavedSelectionAsksBothSelectionQuestion
     state.SelectionChanged = true;
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.answers = {ResultNo, ResultYes};
-    NewDBClick(state);
+    NewCatalogue(state);
     EXPECT_EQ(dialogs.texts(), (Rows{SelectionQuestion, "Izborot ne e snimen.Go brisete?"}));
     EXPECT_EQ(state.all.count(), 0);
     EXPECT_EQ(state.catalogue.keys().size(), 0u);
@@ -386,7 +386,7 @@ TEST_F(CatalogueCommandsTest, NewLeavesTheCatalogueFlagAndTotalsLine) {
     state.CatalogueChanged = true;
     state.setAllTotal("old totals");
     dialogs.answers = {ResultNo};
-    NewDBClick(state);
+    NewCatalogue(state);
     EXPECT_EQ(state.all.count(), 0);
     EXPECT_TRUE(state.CatalogueChanged);
     EXPECT_EQ(state.allTotal(), "old totals");
@@ -398,7 +398,7 @@ TEST_F(CatalogueCommandsTest, NewStopsWhenTheSaveQuestionIsCancelled) {
     state.SelectionChanged = true;
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.answers = {ResultCancel};
-    NewDBClick(state);
+    NewCatalogue(state);
     EXPECT_EQ(state.all.count(), 1);
     EXPECT_EQ(selection(), (Rows{"1 A0"}));
     EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
