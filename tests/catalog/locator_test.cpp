@@ -56,6 +56,25 @@ protected:
     InsertingDialogs dialogs;
 };
 
+// While the question is up the window asks, every second, whether the file has come: it has
+// once a file of the track's name (and of its size, when known) is on a source path.
+TEST_F(LocatorTest, TheQuestionAsksWhetherTheFileHasCome) {
+    configure({source("E"), source("CD")});
+    std::vector<bool> present;
+    dialogs.beforeAnswer = [&](int) {
+        present.push_back(dialogs.filePresent());
+        folder.write("CD/A/T.MP3", "x");
+        present.push_back(dialogs.filePresent());
+        folder.write("CD/A/T.MP3", "whole");
+        present.push_back(dialogs.filePresent());
+    };
+    dialogs.answers = {ResultCancel};
+    std::string name = "A\\T.MP3";
+    EXPECT_FALSE(LocateTrack(settings, dialogs, name, "CD1", 5));
+    EXPECT_EQ(present, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(name, "A\\T.MP3");
+}
+
 TEST_F(LocatorTest, FirstSourcePathHoldingTheFileWins) {
     const std::string e = source("E"), f = source("F"), g = source("G");
     folder.write("F/MIRA/RAIN.MP3", "f");

@@ -77,9 +77,10 @@ bool LocateTrack(const Settings& settings, UserDialogs& dialogs, std::string& na
         if (givenUp && givenUp->contains(cdid))
             return false;
         const DialogResult answer =
-            dialogs.messageDialog(TrackNotFoundText(name, cdid), DialogKind::Error,
-                                  ButtonBit(DialogButton::Retry) | ButtonBit(DialogButton::Cancel),
-                                  DialogButton::Retry, 0);
+            dialogs.askForFile(TrackNotFoundText(name, cdid), [&settings, &name, size] {
+                std::string found = name;
+                return FindOnSourcePaths(settings, found, size);
+            });
         if (answer == ResultCancel) {
             if (givenUp)
                 givenUp->emplace(cdid);

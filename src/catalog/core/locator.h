@@ -28,8 +28,8 @@ bool FindOnSourcePaths(const Settings& settings, std::string& name, std::int64_t
 std::optional<std::string> FirstCandidate(const Settings& settings, std::string_view name);
 
 // FindOnSourcePaths, asking for the track's CD (Retry or Cancel) for as long as the file is
-// missing. No only when the user gives up, or, with givenUp, when the user gave up on that CD
-// before in the run; Cancel adds the CD to it.
+// missing; the question closes by itself once the file is there. No only when the user gives up,
+// or, with givenUp, when the user gave up on that CD before in the run; Cancel adds the CD to it.
 bool LocateTrack(const Settings& settings, UserDialogs& dialogs, std::string& name,
                  std::string_view cdid, std::int64_t size = 0, GivenUpCDs* givenUp = nullptr);
 

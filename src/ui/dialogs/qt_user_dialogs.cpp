@@ -222,6 +222,15 @@ DialogResult QtUserDialogs::messageDialog(const std::string& text, DialogKind ki
     return result;
 }
 
+DialogResult QtUserDialogs::askForFile(const std::string& text,
+                                       const std::function<bool()>& present) {
+    const DialogResult result = MessageDialog(
+        text, DialogKind::Error, ButtonBit(DialogButton::Retry) | ButtonBit(DialogButton::Cancel),
+        DialogButton::Retry, 0, parent_, present);
+    questionAnswered();
+    return result;
+}
+
 void QtUserDialogs::errorBox(const std::string& message) {
     StandardBox(parent_, DisplayText(ApplicationTitle(ProgramFilePath())), QMessageBox::Critical,
                 MessageText(ErrorBoxText(message)), ButtonBit(DialogButton::OK));
