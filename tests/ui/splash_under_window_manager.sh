@@ -5,23 +5,7 @@
 set -euo pipefail
 build=$(realpath "$1")
 scratch=$(mktemp -d)
-program= wm= xvfb=
-trap 'kill $program $wm $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$(cat "$scratch/display")"
-export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config"
-openbox --sm-disable 2>/dev/null &
-wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+. "$(dirname "$0")/virtual_desktop.sh"
 
 mkdir -p "$scratch/config/kavro" "$scratch/cd"
 printf '[KAVRO]\r\nCD=%s/cd/\r\n' "$scratch" >"$scratch/config/kavro/KAVRO.INI"
