@@ -154,6 +154,11 @@ void LoadCatalogueText(AppState& state, std::string_view contents) {
 }
 
 void LoadStartCatalogue(AppState& state) {
+    // A save killed mid-way left a temporary file as large as the catalogue beside it.
+    if (state.CatalogueFileName != NewCatalogueName) {
+        const std::string folder = NativeFolderWithSlash(state.CatalogueFileName);
+        RemoveStaleTemporaryFiles(folder.empty() ? "." : folder);
+    }
     try {
         LoadCatalogue(state);
     } catch (...) {

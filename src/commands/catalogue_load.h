@@ -15,7 +15,8 @@ void LoadCatalogue(AppState& state);
 // them one by one.
 void LoadCatalogueText(AppState& state, std::string_view contents);
 
-// Loads the catalogue at start-up and makes its first row current. An error while loading is
+// Loads the catalogue at start-up and makes its first row current, after removing the temporary
+// files that saves killed mid-way left beside it. An error while loading is
 // shown in the error box and the program goes on with an empty catalogue.
 void LoadStartCatalogue(AppState& state);
 

@@ -81,9 +81,11 @@ bool SyncFolder(const fs::path& folder) {
     return synced;
 }
 
+} // namespace
+
 // A save holds a lock on its temporary file until the file is renamed, so a temporary file
 // that can be locked belongs to a save that ended without finishing.
-void RemoveStaleTemporaries(const fs::path& folder) {
+void RemoveStaleTemporaryFiles(const std::string& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!IsTemporaryName(it->path().filename().string()))
@@ -102,10 +104,8 @@ void RemoveStaleTemporaries(const fs::path& folder) {
     }
 }
 
-} // namespace
-
 int CreateTemporaryFile(const std::string& folder, std::string& name) {
-    RemoveStaleTemporaries(folder);
+    RemoveStaleTemporaryFiles(folder);
     for (;;) {
         name =
             (fs::path(folder) / (std::string(TemporaryPrefix) + std::string(TemporaryRandom, 'X') +

@@ -90,6 +90,10 @@ TargetFile InspectTarget(std::string_view name);
 // first. On failure answers false with the reason in error.
 bool ReplaceFile(std::string_view name, std::string_view contents, std::string& error);
 
+// Removes from a folder the temporary files of our saves that never finished (a save killed
+// mid-way): those of our temporary names that no save holds locked.
+void RemoveStaleTemporaryFiles(const std::string& folder);
+
 // Creates a new temporary file in a native folder, open for writing and locked, after
 // removing the temporary files of writes that never finished; -1 with errno set when it
 // cannot. Keep it open until it has been renamed into place (or removed): the lock tells
