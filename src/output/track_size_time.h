@@ -22,6 +22,10 @@ class TSong;
 bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song,
                          GivenUpCDs* givenUp = nullptr);
 
+// How measuring a track ended: its file was not found, or was found but is empty or could not
+// be opened by the player.
+enum class Measured { Done, NotFound, NotDecoded };
+
 // SetTrackSizeAndTime for tracks taken one after another, with the same results and the same
 // questions, their files measured ahead on worker threads while no question is open: a track
 // whose file is not found without asking stops the workers and goes the usual way (the locator
@@ -42,9 +46,11 @@ public:
     bool measure(std::size_t i);
     // How many tracks measured so far had a size other than the one the catalogue knew.
     int resized() const { return resized_; }
+    // How many were found but could not be measured: empty, or not opened by the player.
+    int notDecoded() const { return notDecoded_; }
 
 private:
-    bool measureSong(std::size_t i, TSong& song);
+    Measured measureSong(std::size_t i, TSong& song);
 
     AppState& state_;
     TMPEGPlayer& player_;
@@ -53,6 +59,7 @@ private:
     FindTrackFile find_;
     std::unique_ptr<MeasureAhead> ahead_;
     int resized_ = 0;
+    int notDecoded_ = 0;
 };
 
 } // namespace kavro
