@@ -106,21 +106,15 @@ void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& ne
     }
     badLines.finish();
 
-    std::int64_t sizeHundreds = 0; // 64 bits: catalogues beyond 214 GB stay right
-    std::int64_t seconds = 0;
     // A copy: AddTracks takes the records out of tracks while the sort reads them.
     const std::vector<TSong*> songs = tracks.songs();
-    for (const TSong* song : songs) {
-        sizeHundreds += song->Size / 100;
-        seconds += song->Seconds;
-    }
     // The artist order is found while the key index is built.
     std::vector<TSong*> byArtist;
     AtOnce([&] { AddTracks(state, tracks); },
            [&] { byArtist = SortedTracks(songs, SortKeyKind::Artist); });
     state.CatalogueChanged = false;
     SortByArtistForced(state, std::move(byArtist));
-    state.setAllTotal(AllTotalText(state.all.count(), sizeHundreds, seconds));
+    ShowCatalogueTotals(state);
     ReleaseFreeMemory();
 }
 

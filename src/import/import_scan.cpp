@@ -1,6 +1,7 @@
 #include "import/import_scan.h"
 
 #include "catalog/core/app_state.h"
+#include "catalog/core/catalogue_file.h"
 #include "catalog/core/locator.h"
 #include "catalog/core/ordering.h"
 #include "catalog/core/song.h"
@@ -280,6 +281,7 @@ void ImportNewTracks(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& playe
         done += "\r" + UnmeasuredText(unmeasured);
     if (const int undecoded = scan.UndecodedCount(); undecoded > 0)
         done += "\r" + UndecodedText(undecoded);
+    ShowCatalogueTotals(state);
     Tell(state.dialogs, done, MessageKind::Information);
     ResortCatalogue(state);
 }
