@@ -385,6 +385,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
+    // Under a window manager the main window, shown after the splash, has the focus: a key that
+    // closes the splash reaches the window, which hands it on.
+    if (splash_ && splash_->isVisible()) {
+        splash_->close();
+        return true;
+    }
     // The window sees Ctrl+F before any control, which then gets nothing.
     if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
         FindTrack(state_, shownCatalogue());
