@@ -230,6 +230,29 @@ TEST_F(MainFormTest, NumberColumnShowsWholeAtAnyCount) {
     song->Number = 0;
 }
 
+// The "#" column keeps its share through resizes: only a drag in the header changes it. Where
+// the share is too narrow for the numbers, they still show whole, the header with them.
+TEST_F(MainFormTest, TheNumberColumnKeepsItsShareThroughResizes) {
+    TSong* song = form->state().all.song(0);
+    song->Number = 1;
+    form->state().sel.assign({song});
+    const int designWidth = form->SelectionHeader->sectionWidth(0);
+    const std::array<int, TTabListBox::MaxTabs> shares = form->sel->Tabs();
+    for (const int width : {800, 949, 703, 949}) {
+        form->centralWidget()->resize(width, 512);
+        EXPECT_EQ(form->sel->Tabs(), shares) << width;
+        EXPECT_GE(form->sel->columnRight(1, 0, 0),
+                  QFontMetrics(form->sel->font()).horizontalAdvance("001"))
+            << width;
+        EXPECT_EQ(form->SelectionHeader->sectionWidth(0),
+                  form->sel->columnRight(1, 0, 0) + 3 + form->sel->viewport()->x())
+            << width;
+    }
+    EXPECT_EQ(form->SelectionHeader->sectionWidth(0), designWidth);
+    form->state().sel.clear();
+    song->Number = 0;
+}
+
 TEST_F(MainFormTest, InsertAndEnterInTheCatalogueAddItsSelectedRowsAtTheEnd) {
     AppState& state = form->state();
     const int keys[] = {Qt::Key_Insert, Qt::Key_Return, Qt::Key_Enter};

@@ -235,23 +235,40 @@ TEST_F(TabListBoxTest, DividerDragTakesTheSharesAgain) {
     EXPECT_EQ(firstTabs(), (std::array<int, 4>{38, 126, 129, 0}));
 }
 
-TEST_F(TabListBoxTest, FitColumnWidensOnlyWhatIsTooNarrowAndMovesTheOthersAlong) {
+// A fitted column is drawn wide enough for its text, its header section with it, but its share
+// stays: the next boundary keeps its place, and once the list is wide enough again, or the text
+// narrower, the column is at its share again.
+TEST_F(TabListBoxTest, FitColumnWidensOnlyWhatIsTooNarrowAndKeepsTheShares) {
     header->setSections(SelectionSections);
     list->resize(392, 300);
     list->SetHeader(header);
     showWindow();
-    const int titleWidth = header->sectionWidth(1);
-    list->FitColumn(1, 20); // 49 pixels leave room for 20
-    EXPECT_EQ(header->sectionWidth(0), 49);
+    const std::array<int, 4> shares = firstTabs();
+    list->FitColumn(1, 20); // its share, 12 % of 392 pixels, leaves room for 20
+    EXPECT_EQ(header->sectionWidth(0), 47);
+    const int secondEdge = header->sectionWidth(0) + header->sectionWidth(1);
     for (const int text : {46, 47, 61, 100}) {
         list->FitColumn(1, text);
         EXPECT_GE(list->columnRight(1, 0, 0), text) << text;
         EXPECT_LE(list->columnRight(1, 0, 0), text + 5) << text; // no wider than it needs
-        EXPECT_EQ(header->sectionWidth(1), titleWidth); // the next column moves, keeps its width
+        EXPECT_EQ(header->sectionWidth(0), list->columnRight(1, 0, 0) + 3 + list->viewport()->x())
+            << text; // the header shows the column as drawn
+        EXPECT_EQ(header->sectionWidth(0) + header->sectionWidth(1), secondEdge) << text;
+        EXPECT_EQ(firstTabs(), shares) << text;
     }
     const std::vector<int> before = sectionWidths();
     list->FitColumn(4, 500); // the last column has no boundary of its own
     EXPECT_EQ(sectionWidths(), before);
+    list->FitColumn(1, 20);
+    EXPECT_EQ(header->sectionWidth(0), 47);
+    // Narrowed until the share is too small for the text, then widened again.
+    list->FitColumn(1, 40);
+    for (const int width : {392, 200, 150, 392}) {
+        list->resize(width, 300);
+        EXPECT_GE(list->columnRight(1, 0, 0), 40) << width;
+        EXPECT_EQ(firstTabs(), shares) << width;
+    }
+    EXPECT_EQ(header->sectionWidth(0), 47);
 }
 
 struct FontCase {

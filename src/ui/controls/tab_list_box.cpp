@@ -140,26 +140,18 @@ int TTabListBox::columnRight(int column, int left, int rowRight) const {
     const int tab = tabs_[static_cast<std::size_t>(column - 1)];
     if (tabFixedSize_)
         return left + tab - 3;
-    // Boundaries are shares of the whole control, measured from its left edge.
-    return RoundHalfEven(std::int64_t{width()} * tab, 100) - 3 - viewport()->x();
+    // Boundaries are shares of the whole control, measured from its left edge; a column fitted
+    // to a text is never drawn narrower than it.
+    const int right = RoundHalfEven(std::int64_t{width()} * tab, 100) - 3 - viewport()->x();
+    return std::max(right, left + fitted_[static_cast<std::size_t>(column - 1)]);
 }
 
 void TTabListBox::FitColumn(int column, int textWidth) {
-    if (!header_ || tabFixedSize_ || column < 1 || column >= columnCount() || width() <= 0)
+    if (!header_ || tabFixedSize_ || column < 1 || column >= columnCount())
         return;
-    const int left = column == 1 ? 0 : columnRight(column - 1, 0, 0) + 4;
-    if (columnRight(column, left, 0) - left >= textWidth)
-        return;
-    // The smallest whole share whose edge leaves the text and the 3-pixel gap before it, then
-    // the smallest header boundary that gives that share.
-    const std::int64_t edge = left + textWidth + 3 + viewport()->x();
-    const std::int64_t share = (edge * 100 + width() - 1) / width();
-    const int boundary = static_cast<int>((share * width() + 99) / 100);
-    int before = 0;
-    for (int i = 0; i + 1 < column; ++i)
-        before += header_->sectionWidth(i);
-    header_->setSectionWidth(column - 1, boundary - before);
-    RecomputeTabs();
+    fitted_[static_cast<std::size_t>(column - 1)] = textWidth;
+    followWidth();
+    viewport()->update();
 }
 
 int TTabListBox::dropRow(QPoint pos) const {
@@ -231,13 +223,18 @@ void TTabListBox::followWidth() {
     header_->resize(width(), header_->height());
     if (tabFixedSize_)
         return;
+    // Each section ends where its column is drawn to, 3 pixels right of its right edge.
     const int sections = std::min(header_->count(), MaxTabs);
     int sum = 0;
+    int left = 0;
     for (int i = 0; i < sections && tabs_[static_cast<std::size_t>(i)] != 0; ++i) {
-        const int edge =
-            RoundHalfEven(std::int64_t{width()} * tabs_[static_cast<std::size_t>(i)], 100);
+        const int right = columnRight(i + 1, left, 0);
+        const int edge = i + 1 < columnCount()
+                             ? right + 3 + viewport()->x()
+                             : RoundHalfEven(std::int64_t{width()} * tabs_[std::size_t(i)], 100);
         header_->setSectionWidth(i, edge - sum);
         sum += header_->sectionWidth(i);
+        left = right + 4;
     }
 }
 

@@ -68,8 +68,9 @@ public:
     int columnCount() const;
     int columnRight(int column, int left, int rowRight) const;
 
-    // Widens a column (from 1, not the last) so that a text of textWidth pixels at its left edge
-    // shows whole; the columns right of it move along. A wide enough column stays as it is.
+    // Keeps a column (from 1, not the last) wide enough for a text of textWidth pixels at its left
+    // edge, whatever its share, which stays as it was; the next column starts after it. A column
+    // wide enough by its share is drawn at its share.
     void FitColumn(int column, int textWidth);
 
     // The row a drop at pos (viewport coordinates) refers to: the row under pos, the row count
@@ -121,6 +122,7 @@ private:
     ScrollHint pendingHint_ = EnsureVisible;
     int pendingTries_ = 0;
     std::array<int, MaxTabs> tabs_{};
+    std::array<int, MaxTabs> fitted_{}; // the text width FitColumn keeps each column at
     bool tabFixedSize_ = false;
     int sharedWidth_ = -1; // the width that the boundaries and the header's sections agree with
     int rowHeight_ = 16;

@@ -27,7 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +35,7 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include <cmath>
 #include <utility>
 
 namespace kavro {
@@ -369,11 +370,11 @@ void TMainForm::alignToLists() {
 // The selection's "#" column widens when its numbers get more digits or the list gets
 // narrower, so that no number is cut.
 void TMainForm::fitNumberColumn() {
-    const QFontMetrics metrics(sel->font());
-    int digitWidth = 0;
+    const QFontMetricsF metrics(sel->font());
+    qreal digitWidth = 0;
     for (char digit = '0'; digit <= '9'; ++digit)
         digitWidth = std::max(digitWidth, metrics.horizontalAdvance(QLatin1Char(digit)));
-    sel->FitColumn(1, digitWidth * NumberDigits(state_.sel.count()));
+    sel->FitColumn(1, static_cast<int>(std::ceil(digitWidth * NumberDigits(state_.sel.count()))));
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
