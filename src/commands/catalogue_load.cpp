@@ -112,7 +112,7 @@ void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& ne
     std::vector<TSong*> byArtist;
     AtOnce([&] { AddTracks(state, tracks); },
            [&] { byArtist = SortedTracks(songs, SortKeyKind::Artist); });
-    state.CatalogueChanged = false;
+    state.clearCatalogueChanged();
     SortByArtistForced(state, std::move(byArtist));
     ShowCatalogueTotals(state);
     ReleaseFreeMemory();

@@ -68,14 +68,12 @@ void SetSizesAndTimes(AppState& state, TMPEGPlayer& player, ProgressDialogs& dia
         // The rows are drawn anew once, not as each track is measured.
         list.refresh(first, stoppedAt < 0 ? list.count() - 1 : stoppedAt - 1);
     }
-    if (stoppedAt >= 0) {
+    if (stoppedAt >= 0)
         ShowStop(list, stoppedAt);
-    } else {
-        try {
-            player.Close();
-        } catch (const TMPEGError&) {
-        }
-    }
+    else
+        // Only lets go of the file measured last, so that its disc can be taken out; the sizes
+        // and times are stored already, and a failed close leaves nothing open either.
+        static_cast<void>(player.TryClose());
     TellResized(state, resized);
 }
 

@@ -16,7 +16,7 @@ namespace {
 void StoreSize(AppState& state, TSong& song, std::int64_t size) {
     song.Size = static_cast<std::int32_t>(
         std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
 }
 
 Measured MeasureTrack(AppState& state, TMPEGPlayer& player, TSong& song, GivenUpCDs* givenUp) {
@@ -28,12 +28,9 @@ Measured MeasureTrack(AppState& state, TMPEGPlayer& player, TSong& song, GivenUp
     if (size <= 0)
         return Measured::NotDecoded;
     StoreSize(state, song, size);
-    try {
-        player.SetStreamName(path); // closes what the player had open
-        player.Open();
-    } catch (const TMPEGError&) {
+    // Setting the name closes what the player had open.
+    if (player.TrySetStreamName(path) || player.TryOpen())
         return Measured::NotDecoded;
-    }
     SetPlayTime(song, player.StreamLength() / 1000);
     return Measured::Done;
 }
@@ -91,11 +88,8 @@ Measured TrackMeasuring::measureSong(std::size_t i, TSong& song) {
     if (measured.stamp.size <= 0)
         return Measured::NotDecoded;
     StoreSize(state_, song, measured.stamp.size);
-    try {
-        player_.SetStreamName(measured.path);
-    } catch (const TMPEGError&) {
+    if (player_.TrySetStreamName(measured.path))
         return Measured::NotDecoded;
-    }
     if (!measured.opened)
         return Measured::NotDecoded;
     SetPlayTime(song, measured.lengthMs / 1000);

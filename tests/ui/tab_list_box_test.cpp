@@ -244,9 +244,9 @@ TEST_F(TabListBoxTest, FitColumnWidensOnlyWhatIsTooNarrowAndKeepsTheShares) {
     list->SetHeader(header);
     showWindow();
     const std::array<int, 4> shares = firstTabs();
-    list->FitColumn(1, 20); // its share, 12 % of 392 pixels, leaves room for 20
-    EXPECT_EQ(header->sectionWidth(0), 47);
-    const int secondEdge = header->sectionWidth(0) + header->sectionWidth(1);
+    list->FitColumn(1, 20); // 49 pixels leave room for 20: the header stays as it is
+    EXPECT_EQ(header->sectionWidth(0), 49);
+    const int secondEdge = 486; // the second boundary's share, 124 % of 392 pixels
     for (const int text : {46, 47, 61, 100}) {
         list->FitColumn(1, text);
         EXPECT_GE(list->columnRight(1, 0, 0), text) << text;
@@ -259,7 +259,7 @@ TEST_F(TabListBoxTest, FitColumnWidensOnlyWhatIsTooNarrowAndKeepsTheShares) {
     const std::vector<int> before = sectionWidths();
     list->FitColumn(4, 500); // the last column has no boundary of its own
     EXPECT_EQ(sectionWidths(), before);
-    list->FitColumn(1, 20);
+    list->FitColumn(1, 20); // back at its share, 12 % of 392 pixels
     EXPECT_EQ(header->sectionWidth(0), 47);
     // Narrowed until the share is too small for the text, then widened again.
     list->FitColumn(1, 40);

@@ -149,7 +149,11 @@ int TTabListBox::columnRight(int column, int left, int rowRight) const {
 void TTabListBox::FitColumn(int column, int textWidth) {
     if (!header_ || tabFixedSize_ || column < 1 || column >= columnCount())
         return;
+    const int left = column == 1 ? 0 : columnRight(column - 1, 0, 0) + 4;
+    const int before = columnRight(column, left, 0);
     fitted_[static_cast<std::size_t>(column - 1)] = textWidth;
+    if (columnRight(column, left, 0) == before)
+        return; // drawn as it was: the header keeps the widths it has
     followWidth();
     viewport()->update();
 }
