@@ -273,6 +273,19 @@ TEST_F(MainFormTest, TheNumberColumnKeepsItsShareThroughResizes) {
     song->Number = 0;
 }
 
+// The divider let go far right leaves the selection readable, its totals line with it.
+TEST_F(MainFormTest, TheDividerLeavesTheSelectionReadable) {
+    auto& lists = *Part<QSplitter>(*form, "ListsSplitter");
+    auto* list = Part<TTabListBox>(*form, "sel");
+    lists.setSizes({lists.width() - lists.handleWidth() - 20, 20});
+    emit lists.splitterMoved(lists.width() - 20, 1);
+    EXPECT_EQ(list->width(), 130);
+    EXPECT_EQ(Part<QLabel>(*form, "Total")->width(), 130);
+    lists.setSizes({600, lists.width() - 600 - lists.handleWidth()}); // a drag it does not change
+    emit lists.splitterMoved(600, 1);
+    EXPECT_EQ(Part<TTabListBox>(*form, "all")->width(), 600);
+}
+
 TEST_F(MainFormTest, InsertAndEnterInTheCatalogueAddItsSelectedRowsAtTheEnd) {
     AppState& state = form->state();
     const int keys[] = {Qt::Key_Insert, Qt::Key_Return, Qt::Key_Enter};

@@ -94,6 +94,7 @@ private:
     void shutDown();
     void showOrder(Order order, bool reversed);
     void fitNumberColumn();
+    void dividerMoved(); // after the user has let go of the divider
 
     // Controls, by the names the commands use.
     QToolButton *SetupBtn, *ClearListBtn, *LoadListBtn, *SaveListBtn, *EditTrackBtn, *FindBtn;
