@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <gmock/gmock.h>
@@ -269,6 +270,41 @@ TEST_F(TabListBoxTest, FitColumnWidensOnlyWhatIsTooNarrowAndKeepsTheShares) {
         EXPECT_EQ(firstTabs(), shares) << width;
     }
     EXPECT_EQ(header->sectionWidth(0), 47);
+}
+
+// Columns wider than the list are reached with a scroll bar below the rows, which moves the
+// columns and the header together; the shares stay. Columns that fit need no bar.
+TEST_F(TabListBoxTest, ColumnsWiderThanTheListScrollIntoView) {
+    header->setSections(CatalogueSections);
+    list->resize(528, 300);
+    list->SetHeader(header);
+    showWindow();
+    auto* bar = list->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible()); // "Time" and "CD" begin beyond the right edge
+    EXPECT_EQ(bar->maximum(), list->columnsWidth() - list->viewport()->width());
+    EXPECT_EQ(list->viewport()->geometry().bottom() + 1, bar->y());
+    const int timeLeft = list->columnRight(2, 0, 0) + 4;
+    ASSERT_GT(timeLeft, list->viewport()->width());
+    const std::array<int, 4> shares = firstTabs();
+    list->resize(529, 300);
+    list->resize(528, 300);
+    const std::vector<int> sections = sectionWidths(); // as the shares give them
+    bar->setValue(bar->maximum());
+    const int scrolledLeft = list->columnRight(2, -bar->value(), 0) + 4;
+    EXPECT_EQ(scrolledLeft, timeLeft - bar->value());
+    EXPECT_LT(list->columnRight(3, scrolledLeft, 0), list->viewport()->width()); // in view
+    EXPECT_EQ(header->offset(), bar->value());
+    EXPECT_EQ(firstTabs(), shares);
+    list->resize(529, 300);
+    list->resize(528, 300);
+    EXPECT_EQ(sectionWidths(), sections); // the header's sections do not depend on the scroll
+
+    header->setSectionWidth(0, 100);
+    header->setSectionWidth(1, 200);
+    list->RecomputeTabs();
+    QApplication::processEvents();
+    EXPECT_FALSE(bar->isVisible()); // now every column fits
 }
 
 struct FontCase {
