@@ -11,6 +11,7 @@
 #include "commands/catalogue_tracks.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "selection/selection_file.h"
 
 #include <cstdint>
 #include <cstring>
@@ -120,12 +121,12 @@ void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& ne
 
 } // namespace
 
-void LoadCatalogue(AppState& state) {
+bool LoadCatalogue(AppState& state) {
     ShowCatalogueName(state);
     FileBlocks file;
     if (state.CatalogueFileName.empty() || state.CatalogueFileName == NewCatalogueName ||
         !file.open(state.CatalogueFileName))
-        return;
+        return false;
     FileText text(file);
     LoadLines(state, [&](std::string_view& lines) { return text.next(lines); });
     if (file.failed()) {
@@ -136,7 +137,9 @@ void LoadCatalogue(AppState& state) {
              "Could not read the catalogue " + state.CatalogueFileName + ": " +
                  std::strerror(file.error()),
              MessageKind::Error);
+        return false;
     }
+    return true;
 }
 
 void LoadCatalogueText(AppState& state, std::string_view contents) {
@@ -147,7 +150,7 @@ void LoadCatalogueText(AppState& state, std::string_view contents) {
     });
 }
 
-void LoadStartCatalogue(AppState& state) {
+void LoadStartCatalogue(AppState& state, const std::string& selection) {
     // A save killed mid-way left a temporary file as large as the catalogue beside it.
     if (state.CatalogueFileName != NewCatalogueName) {
         const std::string folder = NativeFolderWithSlash(state.CatalogueFileName);
@@ -161,6 +164,8 @@ void LoadStartCatalogue(AppState& state) {
     }
     if (state.all.count() > 0)
         state.all.setCurrentRow(0);
+    if (!selection.empty())
+        OpenSelectionFile(state, selection);
 }
 
 } // namespace kavro

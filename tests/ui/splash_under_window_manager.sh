@@ -5,15 +5,14 @@
 # Usage: tests/ui/splash_under_window_manager.sh BUILD
 set -euo pipefail
 build=$(realpath "$1")
-scratch=$(mktemp -d)
-. "$(dirname "$0")/virtual_desktop.sh"
+source "$(dirname "$0")/virtual_desktop.sh"
 
 mkdir -p "$scratch/config/kavro" "$scratch/cd"
 printf '[KAVRO]\r\nCD=%s/cd/\r\n' "$scratch" >"$scratch/config/kavro/KAVRO.INI"
 printf 'h1\r\nh2\r\nCD1       ; 03:20; 00001000; Artist; Album; Track; A\\T.MP3\r\n' \
     >"$scratch/music.lst"
 start() {
-    QT_QPA_PLATFORM=xcb "$build/bin/kavro" "$scratch/music.lst" >/dev/null 2>&1 &
+    "$build/bin/kavro" "$scratch/music.lst" >/dev/null 2>&1 &
     program=$!
 }
 

@@ -5,8 +5,7 @@
 # Usage: tests/ui/tracks_found_under_window_manager.sh BUILD
 set -euo pipefail
 build=$(realpath "$1")
-scratch=$(mktemp -d)
-. "$(dirname "$0")/virtual_desktop.sh"
+source "$(dirname "$0")/virtual_desktop.sh"
 cd "$scratch"
 
 fail() {
@@ -60,7 +59,7 @@ printf 'h1\r\nh2\r\n%s\r\n%s\r\n%s\r\n' \
 printf 'CD1\tA\\One.mp3\r\nCD2\tB\\Two.mp3\r\n' >two.m3c
 printf 'CD3\tC\\Three.mp3\r\n' >three.m3c
 
-QT_QPA_PLATFORM=xcb program/kavro "$scratch/music.lst" >/dev/null 2>&1 &
+program/kavro "$scratch/music.lst" >/dev/null 2>&1 &
 program=$!
 within 100 shown 'SONDREL - .*' || fail "no main window"
 within 80 no_splash || fail "the splash stayed"

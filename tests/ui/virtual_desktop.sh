@@ -1,7 +1,8 @@
-# Sourced by the tests that run the program under a window manager: starts a virtual display
-# and openbox on it for the test's scratch folder, and stops them when the test exits.
-# Needs: scratch (a folder of the test's own); sets DISPLAY, HOME and XDG_CONFIG_HOME, and
-# program (the pid to stop at the end, once the test has started it).
+# Sourced by the tests that drive the real program: a virtual display (Xvfb) under a window
+# manager (openbox), a scratch folder as HOME with the settings and state folders below it, and
+# the clean-up of all of them at the exit. Sets DISPLAY, HOME, XDG_CONFIG_HOME, XDG_STATE_HOME
+# and scratch; programs started later and kept in $program are ended too.
+scratch=$(mktemp -d)
 program= wm= xvfb=
 trap 'kill $program $wm $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
@@ -12,8 +13,9 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 export DISPLAY=":$(cat "$scratch/display")"
-export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config"
-openbox --sm-disable >/dev/null 2>&1 &
+export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state"
+export QT_QPA_PLATFORM=xcb
+openbox --sm-disable 2>/dev/null &
 wm=$!
 for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
