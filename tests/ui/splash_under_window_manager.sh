@@ -53,8 +53,19 @@ fi
 kill $program
 wait $program 2>/dev/null || true
 
+# The window manager gives the main window the focus (it does so once it has mapped it): the
+# key goes there.
+main_window() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# //p' | tr -d ,); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_SPLASH ||
+            echo "$id"
+    done
+}
+
 start
 both_up
+xdotool windowfocus --sync "$(main_window | head -1)"
 xdotool key a
 sleep 0.5
 order=$(stacking)
