@@ -35,9 +35,12 @@ struct Kind {
 
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
-        {"cbr128", {"-b", "128"}},         {"cbr192", {"-b", "192"}},
-        {"cbr320", {"-b", "320"}},         {"vbr", {"-V", "2"}},
-        {"vbr-noxing", {"-V", "2", "-t"}}, {"mono22k", {"--resample", "22.05", "-b", "64"}, 1},
+        {"cbr128", {"-b", "128"}},
+        {"cbr192", {"-b", "192"}},
+        {"cbr320", {"-b", "320"}},
+        {"vbr", {"-V", "2"}},
+        {"vbr-noxing", {"-V", "2", "-t"}},
+        {"mono22k", {"--resample", "22.05", "-b", "64"}, 1},
         {"vbr48k", {"--resample", "48", "-V", "2"}},
     };
     return kinds;
@@ -135,9 +138,9 @@ std::vector<CorpusFile> MakeCorpus(const fs::path& root, int count) {
     }
     // A disc made earlier is reused only when it holds these very files (the same kinds).
     const fs::path table = root / "decoded.tsv";
-    if (const std::vector<CorpusFile> made = ReadTable(table);
-        std::equal(made.begin(), made.end(), files.begin(), files.end(),
-                   [](const CorpusFile& a, const CorpusFile& b) { return a.relative == b.relative; }))
+    if (const std::vector<CorpusFile> made = ReadTable(table); std::equal(
+            made.begin(), made.end(), files.begin(), files.end(),
+            [](const CorpusFile& a, const CorpusFile& b) { return a.relative == b.relative; }))
         return made;
     fs::create_directories(root);
     const fs::path cover = root.parent_path() / (root.filename().string() + "-cover.jpg");

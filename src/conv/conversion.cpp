@@ -71,7 +71,8 @@ bool ConvertToCdAudio(DecoderLibrary& library, const std::string& input, const s
     if (!CheckInput(input, error.reason))
         return false;
     // Writing the output would replace the very file being read, also through a link.
-    if (const std::optional<FileIdentity> out = IdentityOf(output); out && out == IdentityOf(input)) {
+    if (const std::optional<FileIdentity> out = IdentityOf(output);
+        out && out == IdentityOf(input)) {
         error = {output, "is the input file: the output must be another file"};
         return false;
     }

@@ -2,8 +2,8 @@
 
 #include "temp_folder.h"
 
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
