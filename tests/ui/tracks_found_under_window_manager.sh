@@ -24,14 +24,6 @@ within() {
 }
 shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 gone() { ! shown "$1"; }
-splash_up() {
-    local id
-    for id in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# //p' | tr -d ,); do
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_SPLASH &&
-            return 0
-    done
-    return 1
-}
 no_splash() { ! splash_up; }
 bytes() { head -c "$2" /dev/zero | tr '\0' x >"$1"; }
 # Answers a file dialog titled $1 with the name $2.
