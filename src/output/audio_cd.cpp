@@ -15,19 +15,13 @@
 namespace kavro {
 namespace {
 
-// The batch's name without its extension; a name that is all extension keeps it.
+// The batch's name (a native path) without its extension; a name that is all extension keeps it.
 std::string Stem(const std::string& name) {
-    const std::size_t separator = LastSeparator(name);
-    const std::size_t bare = separator == std::string::npos ? 0 : separator + 1;
-    std::size_t dot = 0;
-    if (!FindExtension(name, dot) || dot - 1 <= bare)
+    const std::size_t bare = NativeFolderWithSlash(name).size();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot <= bare)
         return name;
-    return name.substr(0, dot - 1);
-}
-
-std::string BareName(const std::string& path) {
-    const std::size_t separator = LastSeparator(path);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
+    return name.substr(0, dot);
 }
 
 // The rows the disc holds: the first ones.
@@ -52,9 +46,9 @@ void WriteAudioCdFiles(const std::string& batchName, const std::vector<TSong*>& 
     for (std::size_t row = 0; row < discTracks; ++row)
         tracks.push_back({selection[row]->Artist.str(), selection[row]->Track.str()});
     std::string error;
-    ReplaceFile(stem + ".cue", CueSheetText(BareName(stem), tracks), error);
-    ReplaceFile(stem + ".toc", TocFileText(BareName(stem), tracks), error);
-    const ShellBatch batch{names, discTracks, BareName(stem) + ".toc", ProgramFolder(),
+    ReplaceFile(stem + ".cue", CueSheetText(NativeNameOf(stem), tracks), error);
+    ReplaceFile(stem + ".toc", TocFileText(NativeNameOf(stem), tracks), error);
+    const ShellBatch batch{names, discTracks, NativeNameOf(stem) + ".toc", ProgramFolder(),
                            settings.Loudness};
     if (ReplaceFile(stem + ".sh", ShellBatchText(batch), error))
         MakeExecutable(stem + ".sh");
