@@ -1,10 +1,10 @@
 #include "commands/catalogue_editing.h"
 
-#include "commands/catalogue_tracks.h"
-#include "commands/edit_track_dialog.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
+#include "commands/catalogue_tracks.h"
+#include "commands/edit_track_dialog.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -32,12 +32,13 @@ std::vector<int> CatalogueRows(const AppState& state, const TrackRows& list,
 
 } // namespace
 
-bool EditSong(EditTrackDialogs& dialogs, TSong& song) {
+bool EditSong(AppState& state, EditTrackDialogs& dialogs, TSong& song) {
     std::string artist = song.Artist.str();
     std::string album = song.Album.str();
     std::string track = song.Track.str();
     if (!dialogs.editTrack(song.FileName.str(), artist, album, track))
         return false;
+    state.notifyTracksAboutToChange();
     song.Artist = HeapText(StorableName(artist));
     song.Album = HeapText(StorableName(album));
     song.Track = HeapText(StorableName(track));
@@ -46,7 +47,7 @@ bool EditSong(EditTrackDialogs& dialogs, TSong& song) {
 
 void allDblClick(AppState& state, TrackRows& list, EditTrackDialogs& dialogs) {
     const int row = list.currentRow();
-    if (row < 0 || !EditSong(dialogs, *list.song(row)))
+    if (row < 0 || !EditSong(state, dialogs, *list.song(row)))
         return;
     state.CatalogueChanged = true;
     list.refresh(row);

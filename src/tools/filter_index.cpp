@@ -14,6 +14,15 @@ namespace {
 
 // Words of the filters looked for lately, kept with the names that hold them.
 constexpr std::size_t CachedWords = 16;
+// The first words of a filter are looked for name by name; by then few rows are left, and
+// further words are looked for in those rows' names.
+constexpr std::size_t WordsByName = 4;
+// Items gone through between two looks at whether to stop.
+constexpr std::uint32_t StopLookEvery = 1 << 14;
+
+bool StopLook(std::uint32_t item, const std::stop_token& stop) {
+    return item % StopLookEvery == 0 && stop.stop_requested();
+}
 
 // A bit for each letter a to z; digits and the other characters share three bits each.
 std::uint32_t CharBit(unsigned char c) {
@@ -29,20 +38,6 @@ std::uint32_t MaskOf(std::string_view folded) {
     for (const char c : folded)
         mask |= CharBit(static_cast<unsigned char>(c));
     return mask;
-}
-
-// A name as the window shows it, in UTF-8, with a to z in small letters.
-void Fold(std::string_view name, std::string& out) {
-    const bool ascii = std::all_of(name.begin(), name.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        out.assign(name);
-    } else {
-        const QByteArray shown = DisplayText(name).toUtf8();
-        out.assign(shown.constData(), static_cast<std::size_t>(shown.size()));
-    }
-    for (char& c : out)
-        c = LowerChar(c);
 }
 
 bool Test(const std::vector<std::uint64_t>& bits, std::uint32_t id) {
@@ -62,6 +57,19 @@ std::size_t GroupHash(const std::array<std::uint32_t, 3>& names) {
 
 } // namespace
 
+void FoldFilterName(std::string_view name, std::string& out) {
+    const bool ascii = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        out.assign(name);
+    } else {
+        const QByteArray shown = DisplayText(name).toUtf8();
+        out.assign(shown.constData(), static_cast<std::size_t>(shown.size()));
+    }
+    for (char& c : out)
+        c = LowerChar(c);
+}
+
 std::vector<std::string> FilterWords(std::string_view text) {
     std::vector<std::string> words;
     std::string word;
@@ -74,6 +82,10 @@ std::vector<std::string> FilterWords(std::string_view text) {
             word += LowerChar(text[i]);
         }
     }
+    std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
+    words.erase(std::unique(words.begin(), words.end()), words.end());
     return words;
 }
 
@@ -91,7 +103,7 @@ public:
         Last& last = last_[field];
         if (last.known && raw.data() == last.data && raw.size() == last.size)
             return last.id;
-        Fold(raw, folded_);
+        FoldFilterName(raw, folded_);
         last = {true, raw.data(), raw.size(), slots_.empty() ? index_.addName(folded_) : find()};
         return last.id;
     }
@@ -185,16 +197,25 @@ bool FilterIndex::overgrown() const {
     return nameCount() > 3 * rows_.size() + 4096 || groups_.size() > rows_.size() + 4096;
 }
 
-void FilterIndex::assign(const std::vector<TSong*>& songs) {
+bool FilterIndex::assign(const std::vector<TSong*>& songs, std::stop_token stop) {
     *this = FilterIndex();
-    // Rows share their artist, album and CD; most track names are distinct.
-    Namer namer(*this, songs.size() + songs.size() / 4);
-    rows_.reserve(songs.size());
-    for (const TSong* song : songs)
-        rows_.push_back(rowOf(namer, *song));
+    {
+        // Rows share their artist, album and CD; most track names are distinct.
+        Namer namer(*this, songs.size() + songs.size() / 4);
+        rows_.reserve(songs.size());
+        for (const TSong* song : songs) {
+            if (StopLook(static_cast<std::uint32_t>(rows_.size()), stop)) {
+                *this = FilterIndex();
+                return false;
+            }
+            rows_.push_back(rowOf(namer, *song));
+        }
+    }
     starts_.shrink_to_fit();
     masks_.shrink_to_fit();
     texts_.shrink_to_fit();
+    groups_.shrink_to_fit();
+    return true;
 }
 
 void FilterIndex::insert(const std::vector<TSong*>& songs, std::size_t first, std::size_t count) {
@@ -256,7 +277,7 @@ void FilterIndex::refresh(const std::vector<TSong*>& songs, std::size_t row) {
     const std::uint32_t ids[] = {group[0], group[1], group[2], old.track};
     bool same = true;
     for (int i = 0; i < 4 && same; ++i) {
-        Fold(names[i], folded);
+        FoldFilterName(names[i], folded);
         same = name(ids[i]) == folded;
     }
     if (same)
@@ -277,10 +298,17 @@ std::size_t FilterIndex::bytes() const {
            groupSlots_.capacity() * sizeof(std::uint32_t) + rows_.capacity() * sizeof(Row) + cached;
 }
 
-const FilterIndex::Bits& FilterIndex::nameHits(const std::string& word) {
+bool FilterIndex::holds(std::uint32_t id, const std::string& word, std::uint32_t mask) const {
+    // A single letter has a bit of its own: the mask alone tells.
+    const bool maskTells = word.size() == 1 && word[0] >= 'a' && word[0] <= 'z';
+    return (masks_[id] & mask) == mask &&
+           (maskTells || name(id).find(word) != std::string_view::npos);
+}
+
+const FilterIndex::Bits* FilterIndex::nameHits(const std::string& word, std::stop_token stop) {
     for (const auto& [cachedWord, bits] : hits_)
         if (cachedWord == word)
-            return bits;
+            return &bits;
     // Only the names holding a shorter word found in this one can hold this one.
     const Bits* within = nullptr;
     std::size_t longest = 0;
@@ -292,53 +320,78 @@ const FilterIndex::Bits& FilterIndex::nameHits(const std::string& word) {
     }
     Bits hits((nameCount() + 63) / 64, 0);
     const std::uint32_t mask = MaskOf(word);
-    // A single letter has a bit of its own: the mask alone tells.
-    const bool maskTells = word.size() == 1 && word[0] >= 'a' && word[0] <= 'z';
-    auto test = [&](std::uint32_t id) {
-        if ((masks_[id] & mask) == mask &&
-            (maskTells || name(id).find(word) != std::string_view::npos))
-            Set(hits, id);
-    };
     if (within) {
-        for (std::size_t i = 0; i < within->size(); ++i)
+        for (std::uint32_t i = 0; i < within->size(); ++i) {
+            if (StopLook(i * 64, stop))
+                return nullptr;
             for (std::uint64_t bits = (*within)[i]; bits; bits &= bits - 1)
-                test(static_cast<std::uint32_t>(i * 64 + std::countr_zero(bits)));
+                if (const auto id = static_cast<std::uint32_t>(i * 64 + std::countr_zero(bits));
+                    holds(id, word, mask))
+                    Set(hits, id);
+        }
     } else {
-        for (std::uint32_t id = 0; id < nameCount(); ++id)
-            test(id);
+        for (std::uint32_t id = 0; id < nameCount(); ++id) {
+            if (StopLook(id, stop))
+                return nullptr;
+            if (holds(id, word, mask))
+                Set(hits, id);
+        }
     }
     hits_.emplace_back(word, std::move(hits));
-    return hits_.back().second;
+    return &hits_.back().second;
 }
 
-std::vector<std::uint32_t> FilterIndex::matching(const std::vector<std::string>& words) {
+std::vector<std::uint32_t> FilterIndex::matching(const std::vector<std::string>& words,
+                                                 std::stop_token stop) {
     std::vector<std::uint32_t> found;
     if (words.empty()) {
         found.resize(rows_.size());
         std::iota(found.begin(), found.end(), 0u);
         return found;
     }
-    // Room for every word of this filter, so that none is dropped while it is in use.
-    while (!hits_.empty() && hits_.size() + words.size() > CachedWords)
+    const std::size_t byName = std::min(words.size(), WordsByName);
+    // Room for each word looked for by name, so that none is dropped while it is in use.
+    while (!hits_.empty() && hits_.size() + byName > CachedWords)
         hits_.pop_front();
     std::vector<const Bits*> names;
-    std::vector<Bits> groups(words.size(), Bits((groups_.size() + 63) / 64, 0));
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        const Bits& hits = nameHits(words[k]);
-        names.push_back(&hits);
+    std::vector<Bits> groups(byName, Bits((groups_.size() + 63) / 64, 0));
+    for (std::size_t k = 0; k < byName; ++k) {
+        const Bits* hits = nameHits(words[k], stop);
+        if (!hits)
+            return {};
+        names.push_back(hits);
         for (std::uint32_t g = 0; g < groups_.size(); ++g) {
+            if (StopLook(g, stop))
+                return {};
             const Group& group = groups_[g];
-            if (Test(hits, group[0]) || Test(hits, group[1]) || Test(hits, group[2]))
+            if (Test(*hits, group[0]) || Test(*hits, group[1]) || Test(*hits, group[2]))
                 Set(groups[k], g);
         }
     }
     for (std::uint32_t r = 0; r < rows_.size(); ++r) {
+        if (StopLook(r, stop))
+            return {};
         const Row row = rows_[r];
         bool all = true;
-        for (std::size_t k = 0; k < words.size() && all; ++k)
+        for (std::size_t k = 0; k < byName && all; ++k)
             all = Test(groups[k], row.group) || Test(*names[k], row.track);
         if (all)
             found.push_back(r);
+    }
+    for (std::size_t k = byName; k < words.size() && !found.empty(); ++k) {
+        const std::string& word = words[k];
+        const std::uint32_t mask = MaskOf(word);
+        std::size_t kept = 0;
+        for (std::size_t n = 0; n < found.size(); ++n) {
+            if (StopLook(static_cast<std::uint32_t>(n), stop))
+                return {};
+            const Row row = rows_[found[n]];
+            const Group& group = groups_[row.group];
+            if (holds(row.track, word, mask) || holds(group[0], word, mask) ||
+                holds(group[1], word, mask) || holds(group[2], word, mask))
+                found[kept++] = found[n];
+        }
+        found.resize(kept);
     }
     return found;
 }

@@ -58,7 +58,7 @@ void TMainForm::buildToolsMenu() {
 
 void TMainForm::connectTools() {
     watch_ = new CatalogueWatch(state_, this);
-    filter_ = new CatalogueFilter(*watch_, this);
+    filter_ = new CatalogueFilter(*watch_, CatalogueFilter::BackgroundFrom, this);
     duplicates_ = new DuplicateList(*watch_, this);
 
     connect(FilterBox, &TFilterBox::filterChanged, this,
