@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     const std::size_t loaded = Resident();
 
     // The index is made in the background right after loading; the first key does not wait.
-    form.Filter1->trigger();
+    form.filterAction->trigger();
     QApplication::processEvents();
     const bool firstIndexed = form.filter().indexed();
     const Typed first = Keystroke(form, Qt::Key_K, "k");
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double madeAfter = Milliseconds(start);
     const std::size_t indexed = Resident();
-    form.Filter1->trigger();
+    form.filterAction->trigger();
 
     // Words of the generated names, typed, mistyped and taken back as users do.
     std::vector<Typed> typed;
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     // of up to six letters, mostly different.
     for (const int longest : {1, 6}) {
         Keystroke(form, Qt::Key_Escape, "");
-        form.Filter1->trigger();
+        form.filterAction->trigger();
         const std::string text = kavro::bench::PastedWords(5000, longest);
         QApplication::clipboard()->setText(QString::fromStdString(text));
         const Typed pasted = Keystroke(form, Qt::Key_V, "", Qt::ControlModifier);
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
         search = std::min(search, Milliseconds(start));
     }
     start = Clock::now();
-    form.FindDuplicates1Click();
+    form.showDuplicates();
     QApplication::processEvents();
     const double windowShown = Milliseconds(start);
     {

@@ -45,7 +45,7 @@ bool EditSong(AppState& state, EditTrackDialogs& dialogs, TSong& song) {
     return true;
 }
 
-void allDblClick(AppState& state, TrackRows& list, EditTrackDialogs& dialogs) {
+void EditCurrentRow(AppState& state, TrackRows& list, EditTrackDialogs& dialogs) {
     const int row = list.currentRow();
     if (row < 0 || !EditSong(state, dialogs, *list.song(row)))
         return;
@@ -56,9 +56,9 @@ void allDblClick(AppState& state, TrackRows& list, EditTrackDialogs& dialogs) {
     list.setCurrentRow(row);
 }
 
-void EditTrackBtnClick(AppState& state, TrackRows* focused, EditTrackDialogs& dialogs) {
+void EditFocusedRow(AppState& state, TrackRows* focused, EditTrackDialogs& dialogs) {
     if (focused)
-        allDblClick(state, *focused, dialogs);
+        EditCurrentRow(state, *focused, dialogs);
 }
 
 std::string DeleteTracksQuestion(int count) {

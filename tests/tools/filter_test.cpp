@@ -184,7 +184,7 @@ TEST_P(FilterTest, RowsFollowTheCatalogueOrder) {
     settle();
     EXPECT_THAT(shown(),
                 ElementsAre("Gulls", "Low Tide", "Morning Rain", "Night Train", "Rain Song"));
-    ReversedSortClick(state);
+    ReverseOrder(state);
     settle();
     EXPECT_THAT(shown(),
                 ElementsAre("Rain Song", "Night Train", "Morning Rain", "Low Tide", "Gulls"));
@@ -234,7 +234,7 @@ TEST_P(FilterTest, EditingAShownRowChangesItsTrackAndWhatTheFilterFinds) {
     type("tide");
     filter.shown().setCurrentRow(0);
     dialogs.edits = {ScriptedDialogs::Edit{"The Lanterns", "Harbour", "High Water"}};
-    allDblClick(state, filter.shown(), dialogs);
+    EditCurrentRow(state, filter.shown(), dialogs);
     settle();
     EXPECT_TRUE(state.CatalogueChanged);
     EXPECT_EQ(state.all.song(2)->Track.str(), "High Water");
@@ -250,7 +250,7 @@ TEST_P(FilterTest, EditsThroughTheSelectionAreFoundToo) {
     selectRows({4});
     state.sel.setCurrentRow(0);
     dialogs.edits = {ScriptedDialogs::Edit{"Blue Monday", "", "Puffins"}};
-    allDblClick(state, state.sel, dialogs);
+    EditCurrentRow(state, state.sel, dialogs);
     settle();
     type("puffins");
     EXPECT_THAT(shown(), ElementsAre("Puffins"));

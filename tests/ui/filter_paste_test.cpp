@@ -42,7 +42,7 @@ TEST(FilterPasteTest, APasteOfThousandsOfWordsIntoAMillionTracksLeavesTheWindowA
     form.show();
     LoadCatalogue(form.state());
     ASSERT_EQ(form.state().all.count(), 1000000);
-    form.Filter1->trigger();
+    form.filterAction->trigger();
 
     // Letters that repeat; then mostly different words, pasted over them.
     for (const int longest : {1, 6}) {
