@@ -1,14 +1,13 @@
 #include "commands/catalogue_load.h"
 
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/lines.h"
 #include "catalog/core/ordering.h"
-#include "catalog/core/slices.h"
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
+#include "commands/catalogue_tracks.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/native_path.h"
@@ -17,6 +16,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -56,27 +56,65 @@ private:
     std::int64_t more_ = 0;
 };
 
-// The text of a file read block by block, each block up to its last whole line and the rest of
-// it kept for the next, so that only one block of the file is held at a time.
+// The text of a file read a part at a time, each part up to its last whole line and the rest of
+// it kept for the next, so that only two parts of the file are held at a time: the one whose
+// lines are parsed and the next, read meanwhile on a thread of its own. A part is large enough
+// to keep every processor busy while its lines are parsed.
 class FileText {
 public:
     explicit FileText(FileBlocks& file) : file_(file) {}
+    ~FileText() { waitForAhead(); }
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
 
     bool next(std::string_view& lines) {
         if (atEnd_)
             return false;
+        if (!started_) {
+            started_ = true;
+            readAhead();
+        }
+        waitForAhead();
+        if (failure_)
+            std::rethrow_exception(std::exchange(failure_, nullptr));
         text_.erase(0, whole_);
-        atEnd_ = !file_.readMore(text_);
+        text_ += ahead_;
+        atEnd_ = aheadAtEnd_;
         whole_ = atEnd_ ? text_.size() : WholeLinesLength(text_);
         lines = std::string_view(text_).substr(0, whole_);
+        if (!atEnd_)
+            reader_ = std::thread([this] { readAhead(); });
         return true;
     }
 
 private:
+    static constexpr std::size_t PartSize = 4 << 20;
+
+    void readAhead() {
+        try {
+            ahead_.clear();
+            aheadAtEnd_ = false;
+            while (!aheadAtEnd_ && ahead_.size() < PartSize)
+                aheadAtEnd_ = !file_.readMore(ahead_);
+        } catch (...) {
+            failure_ = std::current_exception();
+            aheadAtEnd_ = true;
+        }
+    }
+    void waitForAhead() {
+        if (reader_.joinable())
+            reader_.join();
+    }
+
     FileBlocks& file_;
     std::string text_;
     std::size_t whole_ = 0;
     bool atEnd_ = false;
+    bool started_ = false;
+    std::string ahead_; // the next part, while reader_ runs its
+    bool aheadAtEnd_ = false;
+    std::exception_ptr failure_;
+    std::thread reader_;
 };
 
 // Replaces the catalogue by the tracks of the lines after the first two of the texts nextText
@@ -109,16 +147,13 @@ void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& ne
 
     std::int64_t sizeHundreds = 0; // 64 bits: catalogues beyond 214 GB stay right
     std::int64_t seconds = 0;
-    // A copy: AddTracks takes the records out of tracks while the sort reads them.
-    const std::vector<TSong*> songs = tracks.songs();
-    for (const TSong* song : songs) {
+    for (const TSong* song : tracks.songs()) {
         sizeHundreds += song->Size / 100;
         seconds += song->Seconds;
     }
-    // The artist order is found while the key index is built.
-    std::vector<TSong*> byArtist;
-    AtOnce([&] { AddTracks(state, tracks); },
-           [&] { byArtist = SortedTracks(songs, SortKeyKind::Artist); });
+    // One sort after the other, each on every processor: at once, their buffers would add up.
+    std::vector<TSong*> byArtist = SortedTracks(tracks.songs(), SortKeyKind::Artist);
+    AddTracks(state, tracks);
     state.CatalogueChanged = false;
     SortByArtistForced(state, std::move(byArtist));
     state.setAllTotal(AllTotalText(state.all.count(), sizeHundreds, seconds));

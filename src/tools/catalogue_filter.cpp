@@ -137,8 +137,18 @@ void CatalogueFilter::pause() {
 }
 
 void CatalogueFilter::resume() {
-    if (index_ == Index::Missing)
+    // In the background, the index is made once the command changing the catalogue has ended,
+    // so that it does not take processors from the rest of a load or an import.
+    if (index_ == Index::Missing && !inBackground())
         build();
+    else if (index_ == Index::Missing && !buildAsked_) {
+        buildAsked_ = true;
+        Answer(this, [this] {
+            buildAsked_ = false;
+            if (index_ == Index::Missing)
+                build();
+        });
+    }
     if (stale_ && !looking_)
         look();
 }

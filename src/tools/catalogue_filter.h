@@ -81,9 +81,10 @@ private:
     std::unordered_set<const TSong*> edited_; // changed through other lists, not yet indexed
     std::vector<std::string> words_;
     bool active_ = false;
-    bool stale_ = false;   // the rows shown are not yet those of words_ and the catalogue now
-    bool newText_ = false; // the rows looked for are a new text's, shown from the top
-    bool looking_ = false; // in the background
+    bool stale_ = false;      // the rows shown are not yet those of words_ and the catalogue now
+    bool newText_ = false;    // the rows looked for are a new text's, shown from the top
+    bool looking_ = false;    // in the background
+    bool buildAsked_ = false; // to start making the index once the window's events come
     // Work answered on the window's thread is taken only while these still count it current.
     std::uint64_t lookCount_ = 0;
     std::uint64_t buildCount_ = 0;

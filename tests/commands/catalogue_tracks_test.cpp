@@ -1,6 +1,7 @@
 #include "commands/catalogue_tracks.h"
 
 #include "catalog/core/song.h"
+#include "platform/processes.h"
 #include "selection/selection_list.h"
 #include "state_fixture.h"
 
@@ -58,7 +59,7 @@ TEST_F(StateTest, ManyTracksAreMadeAtOnceInOrder) {
     }
     EXPECT_EQ(songs[Count]->Size, int(Count));
     EXPECT_GT(sliceStarts, 1u); // more than one thread did the work
-    EXPECT_LE(sliceStarts, 4u);
+    EXPECT_LE(sliceStarts, static_cast<std::size_t>(UsableProcessors())); // one a processor
 
     const std::vector<TSong*> added = AddTracks(state, tracks);
     EXPECT_TRUE(tracks.songs().empty());

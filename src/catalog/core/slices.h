@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/processes.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <exception>
@@ -12,13 +14,19 @@ namespace kavro {
 // work among them inside one call and join them all before that call returns, so the window's
 // thread still runs one command at a time and nothing runs on after a command has ended.
 
-// Runs work(first, last) on up to four slices of [0, count) at once, each on a thread of its
-// own, when each has at least sliceAtLeast items; the slices cover [0, count) in order, and the
-// first runs on the calling thread. What a slice throws is thrown here once all have ended.
+// Runs work(first, last) on slices of [0, count) at once, one for each processor this process
+// may use, each on a thread of its own, when each has at least sliceAtLeast items; the slices
+// cover [0, count) in order, and the first runs on the calling thread. What a slice throws is
+// thrown here once all have ended.
+// Slice s of SliceCount is [count * s / slices, count * (s + 1) / slices).
+inline std::size_t SliceCount(std::size_t count, std::size_t sliceAtLeast) {
+    static const auto processors = static_cast<std::size_t>(UsableProcessors());
+    return std::clamp<std::size_t>(count / sliceAtLeast, 1, processors);
+}
+
 template <typename Work>
 void InSlices(std::size_t count, std::size_t sliceAtLeast, const Work& work) {
-    const std::size_t slices = std::clamp<std::size_t>(
-        std::min<std::size_t>(std::thread::hardware_concurrency(), count / sliceAtLeast), 1, 4);
+    const std::size_t slices = SliceCount(count, sliceAtLeast);
     std::vector<std::exception_ptr> failures(slices);
     auto run = [&](std::size_t slice) {
         try {
@@ -36,24 +44,6 @@ void InSlices(std::size_t count, std::size_t sliceAtLeast, const Work& work) {
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);
-}
-
-// Runs there on a thread of its own while here runs on the calling thread. What either throws is
-// thrown once both have ended.
-template <typename Here, typename There> void AtOnce(const Here& here, const There& there) {
-    std::exception_ptr failed;
-    {
-        std::jthread thread([&] {
-            try {
-                there();
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-        here();
-    }
-    if (failed)
-        std::rethrow_exception(failed);
 }
 
 } // namespace kavro
