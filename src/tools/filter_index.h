@@ -24,14 +24,17 @@ void FoldFilterName(std::string_view name, std::string& out);
 
 // Which rows of the catalogue list hold every word of a filter in their artist, album, track
 // name or CD ID, each name as the window shows it and without regard to the case of a to z.
-// Each distinct name is held once, folded, with a mask of the characters in it; a row holds
-// only the number of its track name and that of its artist, album and CD together, which many
-// rows share. A keystroke so reads each name at most once, and the words typed before narrow
-// the names a longer word is looked for in.
+// Each distinct artist, album and CD ID is held once, folded, with a mask of the characters in
+// it, and a row holds the number of its artist, album and CD together, which many rows share.
+// Track names, nearly all different, are not copied: a row holds the place of its track's name
+// in the catalogue's text pool and a mask of its characters (a name beyond ASCII, which the
+// window shows otherwise, is held folded with the others). A keystroke so reads each name at
+// most once, and the words typed before narrow what a longer word is looked for in.
 //
 // The index follows the list through the calls below, each made as the list changes. Making it
 // and looking in it may run on another thread than the list's, as long as nothing else uses the
-// index meanwhile; both end early when asked to stop.
+// index, and no track of the list changes or goes, meanwhile; both end early when asked to
+// stop.
 class FilterIndex {
 public:
     // The list now holds these tracks. Answers false, leaving the index empty, when stopped.
@@ -57,8 +60,16 @@ private:
     using Bits = std::vector<std::uint64_t>;
     using Group = std::array<std::uint32_t, 3>; // names of an artist, an album and a CD
     struct Row {
-        std::uint32_t group;
-        std::uint32_t track;
+        std::uint32_t group; // with NamedTrack set when track is the number of a name
+        std::uint32_t track; // the track name's place in the text pool
+        std::uint32_t trackMask;
+    };
+    static constexpr std::uint32_t NamedTrack = 1u << 31;
+    // Of a word looked for lately: the names and the rows' track names that hold it.
+    struct Hits {
+        std::string word;
+        Bits names;
+        Bits tracks;
     };
     class Namer;
 
@@ -71,9 +82,11 @@ private:
     void growGroups();
     Row rowOf(Namer& namer, const TSong& song);
     bool overgrown() const;
-    // The names holding a word; none when stopped.
-    const Bits* nameHits(const std::string& word, std::stop_token stop);
+    // What holds a word; nothing when stopped.
+    const Hits* hitsOf(const std::string& word, std::stop_token stop);
     bool holds(std::uint32_t id, const std::string& word, std::uint32_t mask) const;
+    bool trackHolds(const Row& row, const std::string& word, std::uint32_t mask) const;
+    bool rowHolds(const Row& row, const std::string& word, std::uint32_t mask) const;
 
     std::string texts_;                    // the folded names, one after another
     std::vector<std::uint32_t> starts_{0}; // where each name starts, and the end of the last
@@ -81,7 +94,7 @@ private:
     std::vector<Group> groups_;
     std::vector<std::uint32_t> groupSlots_; // group + 1 by hash, 0 for a free slot
     std::vector<Row> rows_;
-    std::deque<std::pair<std::string, Bits>> hits_; // names holding each word looked for lately
+    std::deque<Hits> hits_;
 };
 
 } // namespace kavro
