@@ -12,6 +12,7 @@
 #include "platform/memory.h"
 #include "platform/native_path.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -58,11 +59,14 @@ private:
 
 // The text of a file read a part at a time, each part up to its last whole line and the rest of
 // it kept for the next, so that only two parts of the file are held at a time: the one whose
-// lines are parsed and the next, read meanwhile on a thread of its own. A part is large enough
-// to keep every processor busy while its lines are parsed.
+// lines are parsed and the next, read meanwhile on a thread of its own.
 class FileText {
 public:
-    explicit FileText(FileBlocks& file) : file_(file) {}
+    // Parts of a thirty-second of the file, from one to four blocks, so that a small catalogue
+    // is not held twice.
+    explicit FileText(FileBlocks& file)
+        : file_(file), partSize_(std::clamp(file.size() / 32, FileBlocks::BlockSize,
+                                            4 * FileBlocks::BlockSize)) {}
     ~FileText() { waitForAhead(); }
     FileText(const FileText&) = delete;
     FileText& operator=(const FileText&) = delete;
@@ -88,13 +92,11 @@ public:
     }
 
 private:
-    static constexpr std::size_t PartSize = 4 << 20;
-
     void readAhead() {
         try {
             ahead_.clear();
             aheadAtEnd_ = false;
-            while (!aheadAtEnd_ && ahead_.size() < PartSize)
+            while (!aheadAtEnd_ && ahead_.size() < partSize_)
                 aheadAtEnd_ = !file_.readMore(ahead_);
         } catch (...) {
             failure_ = std::current_exception();
@@ -107,6 +109,7 @@ private:
     }
 
     FileBlocks& file_;
+    std::size_t partSize_;
     std::string text_;
     std::size_t whole_ = 0;
     bool atEnd_ = false;

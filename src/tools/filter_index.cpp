@@ -211,8 +211,8 @@ bool FilterIndex::overgrown() const {
 bool FilterIndex::assign(const std::vector<TSong*>& songs, std::stop_token stop) {
     *this = FilterIndex();
     {
-        // Rows share their artist, album and CD; most track names are distinct.
-        Namer namer(*this, songs.size() + songs.size() / 4);
+        // Rows share their artist, album and CD, and only names beyond ASCII are named here.
+        Namer namer(*this, songs.size() / 4);
         rows_.reserve(songs.size());
         for (const TSong* song : songs) {
             if (StopLook(static_cast<std::uint32_t>(rows_.size()), stop)) {
