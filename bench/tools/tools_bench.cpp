@@ -18,6 +18,7 @@
 #include "ui/controls/tab_list_box.h"
 #include "ui/main/main_form.h"
 #include "ui/tools/filter_box.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -67,22 +68,24 @@ struct Typed {
 // and until it has laid out the last one.
 Typed Keystroke(kavro::TMainForm& form, Qt::Key key, const QString& text,
                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    auto* box = kavro::Part<kavro::TFilterBox>(form, "FilterBox");
+    auto* rows = kavro::Part<kavro::TTabListBox>(form, "all");
     kavro::EventLoopGaps gaps;
     gaps.start();
     const auto start = Clock::now();
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(form.FilterBox, &press);
+    QApplication::sendEvent(box, &press);
     QApplication::processEvents();
     // The rows are looked for on another thread; the window's thread answers its events.
     while (form.filter().busy())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    form.all->viewport()->repaint();
+    rows->viewport()->repaint();
     const double shown = Milliseconds(start);
     const double held = gaps.stop();
-    const kavro::TrackRows& list = *form.all->list();
-    while (list.count() > 0 && form.all->visualRect(list.index(list.count() - 1)).isEmpty())
+    const kavro::TrackRows& list = *rows->list();
+    while (list.count() > 0 && rows->visualRect(list.index(list.count() - 1)).isEmpty())
         QApplication::processEvents();
-    return {form.FilterBox->text().toStdString(), shown, Milliseconds(start), list.count(), held};
+    return {box->text().toStdString(), shown, Milliseconds(start), list.count(), held};
 }
 
 } // namespace
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
     const std::size_t loaded = Resident();
 
     // The index is made in the background right after loading; the first key does not wait.
-    form.filterAction->trigger();
+    kavro::Part<QAction>(form, "filterAction")->trigger();
     QApplication::processEvents();
     const bool firstIndexed = form.filter().indexed();
     const Typed first = Keystroke(form, Qt::Key_K, "k");
@@ -120,7 +123,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double madeAfter = Milliseconds(start);
     const std::size_t indexed = Resident();
-    form.filterAction->trigger();
+    kavro::Part<QAction>(form, "filterAction")->trigger();
 
     // Words of the generated names, typed, mistyped and taken back as users do.
     std::vector<Typed> typed;
@@ -163,7 +166,7 @@ int main(int argc, char** argv) {
     // of up to six letters, mostly different.
     for (const int longest : {1, 6}) {
         Keystroke(form, Qt::Key_Escape, "");
-        form.filterAction->trigger();
+        kavro::Part<QAction>(form, "filterAction")->trigger();
         const std::string text = kavro::bench::PastedWords(5000, longest);
         QApplication::clipboard()->setText(QString::fromStdString(text));
         const Typed pasted = Keystroke(form, Qt::Key_V, "", Qt::ControlModifier);

@@ -157,7 +157,7 @@ void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& ne
     // One sort after the other, each on every processor: at once, their buffers would add up.
     std::vector<TSong*> byArtist = SortedTracks(tracks.songs(), SortKeyKind::Artist);
     AddTracks(state, tracks);
-    state.CatalogueChanged = false;
+    state.clearCatalogueChanged();
     SortByArtistForced(state, std::move(byArtist));
     state.setAllTotal(AllTotalText(state.all.count(), sizeHundreds, seconds));
     ReleaseFreeMemory();

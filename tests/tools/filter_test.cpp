@@ -236,7 +236,7 @@ TEST_P(FilterTest, EditingAShownRowChangesItsTrackAndWhatTheFilterFinds) {
     dialogs.edits = {ScriptedDialogs::Edit{"The Lanterns", "Harbour", "High Water"}};
     EditCurrentRow(state, filter.shown(), dialogs);
     settle();
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
     EXPECT_EQ(state.all.song(2)->Track.str(), "High Water");
     EXPECT_THAT(shown(), ElementsAre("High Water")); // the row stays until the text changes
     type("tide");

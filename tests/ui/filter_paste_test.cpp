@@ -10,6 +10,7 @@
 #include "tools/filter_scan.h"
 #include "ui/main/main_form.h"
 #include "ui/tools/filter_box.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,23 +43,24 @@ TEST(FilterPasteTest, APasteOfThousandsOfWordsIntoAMillionTracksLeavesTheWindowA
     form.show();
     LoadCatalogue(form.state());
     ASSERT_EQ(form.state().all.count(), 1000000);
-    form.filterAction->trigger();
+    Part<QAction>(form, "filterAction")->trigger();
+    auto* box = Part<TFilterBox>(form, "FilterBox");
 
     // Letters that repeat; then mostly different words, pasted over them.
     for (const int longest : {1, 6}) {
         const std::string text = bench::PastedWords(5000, longest);
         QApplication::clipboard()->setText(QString::fromStdString(text));
-        form.FilterBox->selectAll();
+        box->selectAll();
         EventLoopGaps gaps;
         gaps.start();
         auto start = Clock::now();
         QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-        QApplication::sendEvent(form.FilterBox, &paste);
+        QApplication::sendEvent(box, &paste);
         EXPECT_LT(MillisecondsSince(start), AnswerWithinMs) << "the paste itself, " << longest;
         // A key typed while the rows are looked for is answered too.
         start = Clock::now();
         QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-        QApplication::sendEvent(form.FilterBox, &end);
+        QApplication::sendEvent(box, &end);
         EXPECT_LT(MillisecondsSince(start), AnswerWithinMs) << "a key after it, " << longest;
         QDeadlineTimer deadline(120000);
         while (form.filter().busy() && !deadline.hasExpired())
@@ -66,7 +68,7 @@ TEST(FilterPasteTest, APasteOfThousandsOfWordsIntoAMillionTracksLeavesTheWindowA
         ASSERT_FALSE(form.filter().busy());
         EXPECT_LT(gaps.stop(), AnswerWithinMs) << "events left waiting, " << longest;
         // The rows shown are those that hold every word.
-        EXPECT_EQ(form.FilterBox->text().toStdString(), text);
+        EXPECT_EQ(box->text().toStdString(), text);
         const std::vector<std::uint32_t> holding =
             ScanMatching(form.state().all.songs(), FilterWords(text));
         ASSERT_EQ(static_cast<std::size_t>(form.filter().shown().count()), holding.size());

@@ -1,18 +1,16 @@
 #pragma once
 
 #include "platform/processes.h"
+#include "platform/worker_threads.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <exception>
 #include <thread>
-#include <vector>
 
 namespace kavro {
 
-// Where the catalogue's worker threads are started. Loading and sorting a catalogue share their
-// work among them inside one call and join them all before that call returns, so the window's
-// thread still runs one command at a time and nothing runs on after a command has ended.
+// Loading and sorting a catalogue share their work among worker threads inside one call and
+// join them all before that call returns.
 
 // Runs work(first, last) on slices of [0, count) at once, one for each processor this process
 // may use, each on a thread of its own, when each has at least sliceAtLeast items; the slices
@@ -27,23 +25,14 @@ inline std::size_t SliceCount(std::size_t count, std::size_t sliceAtLeast) {
 template <typename Work>
 void InSlices(std::size_t count, std::size_t sliceAtLeast, const Work& work) {
     const std::size_t slices = SliceCount(count, sliceAtLeast);
-    std::vector<std::exception_ptr> failures(slices);
-    auto run = [&](std::size_t slice) {
-        try {
-            work(count * slice / slices, count * (slice + 1) / slices);
-        } catch (...) {
-            failures[slice] = std::current_exception();
-        }
+    const auto run = [&](std::size_t slice) {
+        work(count * slice / slices, count * (slice + 1) / slices);
     };
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t slice = 1; slice < slices; ++slice)
-            threads.emplace_back(run, slice);
-        run(0);
-    }
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    WorkerThreads workers;
+    for (std::size_t slice = 1; slice < slices; ++slice)
+        workers.start([&run, slice] { run(slice); });
+    run(0);
+    workers.join();
 }
 
 } // namespace kavro
