@@ -11,13 +11,13 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/native_path.h"
+#include "platform/worker_threads.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <functional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -67,7 +67,6 @@ public:
     explicit FileText(FileBlocks& file)
         : file_(file), partSize_(std::clamp(file.size() / 32, FileBlocks::BlockSize,
                                             4 * FileBlocks::BlockSize)) {}
-    ~FileText() { waitForAhead(); }
     FileText(const FileText&) = delete;
     FileText& operator=(const FileText&) = delete;
 
@@ -78,34 +77,23 @@ public:
             started_ = true;
             readAhead();
         }
-        waitForAhead();
-        if (failure_)
-            std::rethrow_exception(std::exchange(failure_, nullptr));
+        reader_.join(); // throws what reading threw
         text_.erase(0, whole_);
         text_ += ahead_;
         atEnd_ = aheadAtEnd_;
         whole_ = atEnd_ ? text_.size() : WholeLinesLength(text_);
         lines = std::string_view(text_).substr(0, whole_);
         if (!atEnd_)
-            reader_ = std::thread([this] { readAhead(); });
+            reader_.start([this] { readAhead(); });
         return true;
     }
 
 private:
     void readAhead() {
-        try {
-            ahead_.clear();
-            aheadAtEnd_ = false;
-            while (!aheadAtEnd_ && ahead_.size() < partSize_)
-                aheadAtEnd_ = !file_.readMore(ahead_);
-        } catch (...) {
-            failure_ = std::current_exception();
-            aheadAtEnd_ = true;
-        }
-    }
-    void waitForAhead() {
-        if (reader_.joinable())
-            reader_.join();
+        ahead_.clear();
+        aheadAtEnd_ = false;
+        while (!aheadAtEnd_ && ahead_.size() < partSize_)
+            aheadAtEnd_ = !file_.readMore(ahead_);
     }
 
     FileBlocks& file_;
@@ -116,8 +104,7 @@ private:
     bool started_ = false;
     std::string ahead_; // the next part, while reader_ runs its
     bool aheadAtEnd_ = false;
-    std::exception_ptr failure_;
-    std::thread reader_;
+    WorkerThreads reader_;
 };
 
 // Replaces the catalogue by the tracks of the lines after the first two of the texts nextText

@@ -1,35 +1,35 @@
 #pragma once
 
-#include <stop_token>
-#include <thread>
+#include "platform/worker_threads.h"
+
 #include <utility>
 
 namespace kavro {
 
-// Work on a thread of its own that the thread that started it can stop and wait for at any
-// time; starting new work stops the work before. The work is given a stop token to look at
-// often, and must catch what it throws.
+// Work on a worker of its own that, unlike a command's workers, runs on after the call that
+// started it, while the window's thread goes on: the filter's index and its search of a large
+// catalogue. The thread that started it can stop it and wait for it at any time; starting new
+// work stops the work before. The work is given a stop token to look at often, and answers
+// through the window's events; what it throws is dropped with it, so it catches what it means
+// to report.
 class BackgroundJob {
 public:
-    BackgroundJob() = default;
-    ~BackgroundJob() { stop(); }
-    BackgroundJob(const BackgroundJob&) = delete;
-    BackgroundJob& operator=(const BackgroundJob&) = delete;
-
     template <typename Work> void start(Work&& work) {
         stop();
-        thread_ = std::jthread(std::forward<Work>(work));
+        worker_.start(std::forward<Work>(work));
     }
     // Returns once the work has ended.
     void stop() {
-        if (!thread_.joinable())
-            return;
-        thread_.request_stop();
-        thread_.join();
+        worker_.stop();
+        try {
+            worker_.join();
+        } catch (...) {
+            // Reported by the work itself, where it matters.
+        }
     }
 
 private:
-    std::jthread thread_;
+    WorkerThreads worker_;
 };
 
 } // namespace kavro
