@@ -68,6 +68,26 @@ TEST_F(StateTest, ManyTracksAreMadeAtOnceInOrder) {
     EXPECT_EQ(state.catalogue.keys().find(TrackKey(*added[7])), added[7]);
 }
 
+// A large catalogue's key index is made beside the window; it is there, whole, once asked for,
+// and whatever changes the catalogue waits for it first. Equal keys: the track added last wins.
+TEST_F(StateTest, ALargeCatalogueIsIndexedBesideTheRowsAndWhole) {
+    constexpr std::size_t Count = 100000;
+    constexpr std::size_t Keys = 99991; // tracks from 99991 on repeat the keys of the first ones
+    NewTracks tracks;
+    tracks.make(Count, [](std::size_t i, TSong& song, const TSong*) {
+        song.CDID.assign("CD" + std::to_string(i % Keys % 7));
+        song.FileName = PathText("F" + std::to_string(i % Keys) + ".MP3");
+    });
+    const std::vector<TSong*> added = AddTracks(state, tracks);
+    RemoveTracks(state, {20}); // waits for the index
+    EXPECT_EQ(state.catalogue.keys().size(), Keys - 1);
+    EXPECT_EQ(state.catalogue.keys().find(TrackKey(*added[21])), added[21]);
+    EXPECT_EQ(state.catalogue.keys().find(TrackKey(*added[1])), added[Keys + 1]);
+    EXPECT_EQ(state.catalogue.keys().find("CD9\tF1.MP3"), nullptr);
+    ClearCatalogue(state);
+    EXPECT_EQ(state.catalogue.keys().size(), 0u);
+}
+
 // A fill that fails on one thread leaves no record behind, whatever the others made.
 TEST_F(StateTest, AFailedMakeFreesEveryRecord) {
     const std::size_t records = RecordPool().live();
