@@ -11,6 +11,7 @@
 #include "commands/catalogue_load.h"
 #include "event_loop_gaps.h"
 #include "generated_catalogue.h"
+#include "platform/memory.h"
 #include "scripted_dialogs.h"
 #include "tools/catalogue_filter.h"
 #include "tools/duplicate_list.h"
@@ -93,6 +94,7 @@ Typed Keystroke(kavro::TMainForm& form, Qt::Key key, const QString& text,
 int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    kavro::KeepLargeBlocksApart(); // as the program does
     QApplication app(argc, argv);
     const int tracks = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const auto folder = std::filesystem::temp_directory_path() / "kavro-tools-bench";
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
     }
     std::sort(shown.begin(), shown.end());
     std::sort(laidOut.begin(), laidOut.end());
-    std::printf("keystroke to rows painted:       %8.1f ms worst, %.1f ms median (target <= 50)\n",
+    std::printf("keystroke to rows painted:       %8.1f ms worst, %.1f ms median (target <= 25)\n",
                 shown.back(), shown[shown.size() / 2]);
     std::printf("keystroke to every row laid out: %8.1f ms worst, %.1f ms median\n", laidOut.back(),
                 laidOut[laidOut.size() / 2]);
