@@ -11,20 +11,8 @@ set -u
 build=${1:-build}
 tracks=${2:-1000000}
 rounds=${3:-3}
-kavro=$(realpath "$build/bin/kavro")
-generator=$(realpath "$build/bin/catalogue_bench")
-work=$(mktemp -d /tmp/kavro-window-open.XXXXXX)
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-
-display=:$((90 + RANDOM % 100))
-Xvfb $display -screen 0 1600x1000x24 >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-export XDG_CONFIG_HOME=$work/config
-export XDG_STATE_HOME=$work/state
-mkdir -p "$XDG_CONFIG_HOME/kavro"
-printf '[KAVRO]\r\nCD=%s/\r\n' "$work" >"$XDG_CONFIG_HOME/kavro/KAVRO.INI"
-sleep 1
+source "$(dirname "$0")/virtual_display.sh"
+WindowBench window-open "$build"
 
 list=$work/t$tracks.lst
 "$generator" --write "$list" "$tracks"
