@@ -18,9 +18,10 @@ esac
 packages=(
     cmake ninja-build g++ pkg-config perl
     qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
-    libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio pulseaudio-utils
+    libmpg123-dev mpg123 libpulse-dev pulseaudio pulseaudio-utils
     libtag1-dev libsoxr-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
     lame sox libsox-fmt-mp3 mediainfo beets cdrdao xvfb xdotool imagemagick x11-utils openbox
+    qt6-wayland weston
     dpkg-dev lintian appstream desktop-file-utils man-db libxml2-utils shared-mime-info librsvg2-bin
     dbus-daemon playerctl
     poppler-utils python3

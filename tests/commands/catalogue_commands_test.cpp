@@ -2,7 +2,9 @@
 
 #include "catalog/core/catalogue_file.h"
 #include "catalog/settings/configuration_file.h"
+#include "catalog/settings/startup.h"
 #include "commands/catalogue_load.h"
+#include "commands/given_files.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
 
@@ -462,6 +464,76 @@ TEST_F(CatalogueCommandsTest, NewStopsWhenTheSaveQuestionIsCancelled) {
     EXPECT_EQ(state.all.count(), 1);
     EXPECT_EQ(selection(), (Rows{"1 A0"}));
     EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
+}
+
+// Files handed to the running window by a later start take the place of the file dialogs: the
+// catalogue as "Open" loads it, then the selection as the selection's "Open" reads it, each
+// after its questions about unsaved changes.
+TEST_F(CatalogueCommandsTest, AGivenCatalogueIsOpenedAfterTheSaveQuestions) {
+    const std::string file = catalogueFile("given.lst", {"Zed", "Abba"});
+    addTracks(2);
+    selectRows({0});
+    state.markCatalogueChanged();
+    dialogs.answers = {ResultNo};
+    OpenGivenFiles(state, {file, true, ""});
+    EXPECT_EQ(dialogs.texts(), Rows{CatalogueQuestion});
+    EXPECT_TRUE(dialogs.fileRequests.empty());
+    EXPECT_EQ(state.CatalogueFileName, file);
+    EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
+    EXPECT_EQ(state.sel.count(), 0);
+}
+
+TEST_F(CatalogueCommandsTest, GivenFilesWaitForTheUnsavedCatalogueWhenCancelled) {
+    const std::string file = catalogueFile("given.lst", {"Zed"});
+    const std::string chosen = folder.write("given.m3c", "CD1\tZED.MP3\r\n");
+    addTracks(1);
+    state.CatalogueFileName = "MUSIC.LST";
+    state.markCatalogueChanged();
+    dialogs.answers = {ResultCancel};
+    OpenGivenFiles(state, {file, true, chosen});
+    EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
+    EXPECT_EQ(catalogue(), Rows{"A0"});
+    EXPECT_EQ(dialogs.asked.size(), 1u) << "the selection waits with it";
+}
+
+TEST_F(CatalogueCommandsTest, AGivenCatalogueAndSelectionOpenOneAfterTheOther) {
+    const std::string file = catalogueFile("given.lst", {"Zed", "Abba"});
+    const std::string chosen = folder.write("given.m3c", "CD1\tZED.MP3\r\n");
+    OpenGivenFiles(state, {file, true, chosen});
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
+    EXPECT_EQ(selection(), Rows{"1 Zed"});
+}
+
+TEST_F(CatalogueCommandsTest, AGivenCatalogueThatIsNowhereIsToldOfAndStartsEmpty) {
+    addTracks(1);
+    const std::string missing = folder.file("new.lst");
+    dialogs.answers = {ResultOK};
+    OpenGivenFiles(state, {missing, false, ""});
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_NE(dialogs.texts()[0].find(missing + " was not found"), std::string::npos);
+    EXPECT_EQ(state.CatalogueFileName, missing);
+    EXPECT_EQ(state.all.count(), 0);
+}
+
+TEST_F(CatalogueCommandsTest, AGivenSelectionGoesIntoTheSelectionAfterItsQuestion) {
+    LoadCatalogueText(state, TempFolder::read(catalogueFile("music.lst", {"Zed", "Abba"})));
+    OpenGivenFiles(state, {"", false, folder.write("given.m3c", "CD1\tZED.MP3\r\n")});
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(selection(), Rows{"1 Zed"});
+    EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
+
+    state.markSelectionChanged();
+    dialogs.answers = {ResultNo};
+    OpenGivenFiles(state, {"", false, folder.write("other.m3c", "CD1\tABBA.MP3\r\n")});
+    EXPECT_EQ(dialogs.texts(), Rows{"Izborot ne e snimen.Da go snimam"});
+    EXPECT_EQ(selection(), Rows{"1 Zed"}) << "No keeps the unsaved selection";
+
+    state.clearSelectionChanged();
+    dialogs.answers = {ResultOK};
+    OpenGivenFiles(state, {"", false, folder.file("missing.m3c")});
+    EXPECT_EQ(dialogs.texts().back(),
+              "Error loading list from " + folder.file("missing.m3c") + " !");
 }
 
 } // namespace

@@ -14,8 +14,8 @@ extern char** environ;
 namespace kavro {
 
 // A PulseAudio daemon with a null sink, private to one test program through its own runtime
-// and state folders, so the real sound output (and ALSA's default device with its "Master"
-// control) works on machines without a sound card. Stopped again at the end.
+// and state folders, so the real sound output works on machines without a sound card. Stopped
+// again at the end.
 class PulseDaemon {
 public:
     PulseDaemon() {

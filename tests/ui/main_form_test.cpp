@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -311,6 +313,33 @@ TEST_F(MainFormTest, ClosingWithUnsavedChangesAsksAndMayStayOpen) {
     EXPECT_EQ(dialogs.asked[0].what, "messageDialog");
     dialogs.answers.push_back(ResultNo);
     EXPECT_TRUE(form->close());
+}
+
+// Files handed to the window by a later start open once a dialog the window has open is
+// answered, as the user could only open them then; the window comes up meanwhile.
+TEST_F(MainFormTest, GivenFilesWaitForTheWindowsOpenDialog) {
+    const std::string other = folder.write(
+        "other.lst", "h1\r\nh2\r\nCD3       ; 01:00; 00000500; Mira; M; Rain; M\\R.MP3\r\n");
+    // KAVRO.INI, which remembers the catalogue opened, in the test's folder.
+    form->state().configuration = {folder.file("program") + "/", folder.file("user") + "/"};
+    QDialog question(form.get());
+    question.setModal(true);
+    question.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &question);
+    form->showMinimized();
+    form->OpenGivenFiles({other});
+    EXPECT_FALSE(form->isMinimized()) << "the window comes up at once";
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 600)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(form->state().CatalogueFileName, catalogue) << "not while the dialog is open";
+    question.close();
+    clock.restart();
+    while (form->state().CatalogueFileName != other && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(form->state().CatalogueFileName, other);
+    EXPECT_EQ(form->state().all.count(), 1);
 }
 
 // The manual page lists every key of the window's menus, so it cannot fall behind them.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Under a window manager (openbox on a virtual display), the start-up splash stays above the
-# main window, which is shown after it, and closes itself after its five seconds.
+# main window, which is shown before it, and closes itself after its five seconds.
 # Usage: tests/ui/splash_under_window_manager.sh BUILD
 set -euo pipefail
 build=$(realpath "$1")

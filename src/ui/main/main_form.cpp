@@ -7,6 +7,7 @@
 #include "commands/catalogue_commands.h"
 #include "commands/catalogue_editing.h"
 #include "commands/catalogue_tracks.h"
+#include "commands/given_files.h"
 #include "platform/user_folders.h"
 #include "player/mpeg_error.h"
 #include "player/mpeg_player.h"
@@ -35,7 +36,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <utility>
 
@@ -44,6 +47,8 @@ namespace {
 
 constexpr int ClientWidth = 949;
 constexpr int ClientHeight = 512;
+// How often files handed to the window look again whether its dialog has closed.
+constexpr int ModalWaitMs = 250;
 
 QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& icon,
                            const char* toolTip) {
@@ -452,8 +457,43 @@ void TMainForm::OfferFirstSetup() {
     setupAction->trigger();
 }
 
+void TMainForm::bringToFront() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::OpenGivenFiles(const std::vector<std::string>& files) {
+    bringToFront();
+    openWhenUnblocked(files);
+}
+
+void TMainForm::openWhenUnblocked(const std::vector<std::string>& files) {
+    // A question of the window's own is answered first, as the user would have to.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(ModalWaitMs, this, [this, files] { openWhenUnblocked(files); });
+        return;
+    }
+    kavro::OpenGivenFiles(state_, FilesToOpen(state_.configuration, files, CurrentFolder()));
+}
+
 void TMainForm::ShowSplash() {
     splash_ = new TSplashScreen(this);
+    // A Wayland compositor places a window of its own where it likes; a popup of the main
+    // window's stands where the program puts it, above the window.
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+        splash_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+        // A popup takes no keys: any key of the program's closes it, as its own would.
+        qApp->installEventFilter(splash_);
+        connect(splash_, &QDialog::finished, splash_,
+                [splash = splash_.data()] { qApp->removeEventFilter(splash); });
+    }
+    // Centred on the window's frame, from where its window stands: on Wayland a window's own
+    // position is its origin, the only one the program knows.
+    const QPoint origin = windowHandle() ? windowHandle()->position() : geometry().topLeft();
+    splash_->move(origin + (frameGeometry().center() - geometry().topLeft()) -
+                  splash_->rect().center());
     connect(splash_, &TSplashScreen::timedOut, this, [this] { splash_ = nullptr; });
     splash_->StartTimer();
     splash_->show();
