@@ -37,8 +37,9 @@ for package in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
+    # The variable is given to the command that runs apt-get: sudo drops one set before it.
     if [ "$(id -u)" -eq 0 ]; then
-        sudo=()
+        sudo=(env)
     elif command -v sudo >/dev/null; then
         sudo=(sudo)
     else
@@ -47,7 +48,7 @@ if ((${#missing[@]})); then
         exit 1
     fi
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${sudo[@]}" DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}"
 fi
 

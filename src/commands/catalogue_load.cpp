@@ -10,7 +10,6 @@
 #include "commands/catalogue_tracks.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "platform/native_path.h"
 #include "platform/worker_threads.h"
 #include "selection/selection_file.h"
 
@@ -136,18 +135,12 @@ void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& ne
     }
     badLines.finish();
 
-    std::int64_t sizeHundreds = 0; // 64 bits: catalogues beyond 214 GB stay right
-    std::int64_t seconds = 0;
-    for (const TSong* song : tracks.songs()) {
-        sizeHundreds += song->Size / 100;
-        seconds += song->Seconds;
-    }
     // One sort after the other, each on every processor: at once, their buffers would add up.
     std::vector<TSong*> byArtist = SortedTracks(tracks.songs(), SortKeyKind::Artist);
     AddTracks(state, tracks);
     state.clearCatalogueChanged();
     SortByArtistForced(state, std::move(byArtist));
-    state.setAllTotal(AllTotalText(state.all.count(), sizeHundreds, seconds));
+    ShowCatalogueTotals(state);
     ReleaseFreeMemory();
 }
 
@@ -159,9 +152,6 @@ bool LoadCatalogue(AppState& state) {
     if (state.CatalogueFileName.empty() || state.CatalogueFileName == NewCatalogueName ||
         !file.open(state.CatalogueFileName))
         return false;
-    // A name found without regard to case or with backslashes names the file read from now on,
-    // so that saving replaces it instead of making a second file beside it.
-    state.CatalogueFileName = NativePath(state.CatalogueFileName);
     FileText text(file);
     LoadLines(state, [&](std::string_view& lines) { return text.next(lines); });
     if (file.failed()) {
@@ -186,6 +176,11 @@ void LoadCatalogueText(AppState& state, std::string_view contents) {
 }
 
 void LoadStartCatalogue(AppState& state, const std::string& selection) {
+    // A save killed mid-way left a temporary file as large as the catalogue beside it.
+    if (state.CatalogueFileName != NewCatalogueName) {
+        const std::string folder = NativeFolderWithSlash(state.CatalogueFileName);
+        RemoveStaleTemporaryFiles(folder.empty() ? "." : folder);
+    }
     try {
         LoadCatalogue(state);
     } catch (...) {

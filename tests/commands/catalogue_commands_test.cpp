@@ -81,7 +81,7 @@ TEST_P(AskSaveChangesTest, Answers) {
     c.selectionChanged ? state.markSelectionChanged() : state.clearSelectionChanged();
     state.CatalogueFileName = c.catalogueName == "<NEW>" ? c.catalogueName
                               : c.catalogueName == "ok"  ? folder.file("music.lst")
-                                                         : folder.file("missing\\music.lst");
+                                                         : folder.file("missing/music.lst");
     const std::string question = state.CatalogueFileName + CatalogueQuestion;
     dialogs.answers = c.answers;
     for (const auto& name : c.names)
@@ -302,16 +302,31 @@ TEST_F(CatalogueCommandsTest, SavingANamedCatalogueAsksNothing) {
     EXPECT_FALSE(state.catalogueChanged());
 }
 
-// A catalogue found under another letter case is the file that saving replaces.
-TEST_F(CatalogueCommandsTest, SavingALoadedCatalogueReplacesTheFileItWasReadFrom) {
+// A catalogue's name is a native path, used as given: a file of another letter case, or one
+// that backslashes read as separators would name, is another file, never read or replaced.
+TEST_F(CatalogueCommandsTest, ACatalogueIsReadAndReplacedUnderTheNameGivenOnly) {
     const std::string file = catalogueFile("music.lst", {"Abba"});
-    state.CatalogueFileName = folder.path().string() + "\\MUSIC.LST";
+    folder.write("b/s/other.lst", "");
+    folder.write("b\\s/other.lst", "");
+    const std::string slashed = catalogueFile("b/s/m.lst", {"Other"});
+    for (const std::string name : {"MUSIC.LST", "b\\s/m.lst"}) {
+        ClearCatalogue(state);
+        state.CatalogueFileName = folder.file(name);
+        LoadCatalogue(state);
+        EXPECT_EQ(catalogue(), Rows{}) << name;
+        addTrack();
+        EXPECT_TRUE(SaveCatalogue(state)) << name;
+        EXPECT_TRUE(std::filesystem::exists(folder.file(name))) << name;
+    }
+    state.CatalogueFileName = slashed;
+    LoadCatalogue(state);
+    EXPECT_EQ(catalogue(), (Rows{"Other"}));
+    ClearCatalogue(state);
+    state.CatalogueFileName = file;
     LoadCatalogue(state);
     ASSERT_EQ(catalogue(), (Rows{"Abba"}));
     addTrack();
     EXPECT_TRUE(SaveCatalogue(state));
-    EXPECT_FALSE(std::filesystem::exists(folder.file("MUSIC.LST")));
-    state.CatalogueFileName = file;
     LoadCatalogue(state);
     EXPECT_EQ(catalogue(), (Rows{"A1", "Abba"}));
 }

@@ -30,7 +30,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +40,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <cmath>
 #include <utility>
 
 namespace kavro {
@@ -260,7 +261,7 @@ void TMainForm::connectState() {
             [this](int column) { SortByColumn(state_, column); });
     connect(SortBy, &QComboBox::activated, this,
             [this](int entry) { SortByBoxEntry(state_, entry); });
-    connect(ListsSplitter, &QSplitter::splitterMoved, this, &TMainForm::alignToLists);
+    connect(ListsSplitter, &QSplitter::splitterMoved, this, &TMainForm::dividerMoved);
     connect(&state_.sel, &QAbstractItemModel::modelReset, this, &TMainForm::fitNumberColumn);
     connect(&state_.sel, &QAbstractItemModel::rowsInserted, this,
             [this](auto, int first, int last) {
@@ -370,6 +371,16 @@ void TMainForm::saveWindowLayout(const QString& file) const {
     SaveWindowLayout(*this, {*ListsSplitter, *all, *sel}, file);
 }
 
+// A divider dragged far right leaves the selection a third of its design width, so that its
+// list and its totals line stay readable.
+void TMainForm::dividerMoved() {
+    const int least = Scaled(130);
+    const int both = all->width() + sel->width();
+    if (sel->width() < least && both > 2 * least)
+        ListsSplitter->setSizes({both - least, least});
+    alignToLists();
+}
+
 void TMainForm::alignToLists() {
     SelectionHeader->move(sel->x() + ListsSplitter->x(), SelectionHeader->y());
     AllTotal->setGeometry(all->x() + ListsSplitter->x(), AllTotal->y(), all->width(),
@@ -381,11 +392,11 @@ void TMainForm::alignToLists() {
 // The selection's "#" column widens when its numbers get more digits or the list gets
 // narrower, so that no number is cut.
 void TMainForm::fitNumberColumn() {
-    const QFontMetrics metrics(sel->font());
-    int digitWidth = 0;
+    const QFontMetricsF metrics(sel->font());
+    qreal digitWidth = 0;
     for (char digit = '0'; digit <= '9'; ++digit)
         digitWidth = std::max(digitWidth, metrics.horizontalAdvance(QLatin1Char(digit)));
-    sel->FitColumn(1, digitWidth * NumberDigits(state_.sel.count()));
+    sel->FitColumn(1, static_cast<int>(std::ceil(digitWidth * NumberDigits(state_.sel.count()))));
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -397,6 +408,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
+    // Under a window manager the main window, shown after the splash, has the focus: a key that
+    // closes the splash reaches the window, which hands it on.
+    if (splash_ && splash_->isVisible()) {
+        splash_->close();
+        return true;
+    }
     // The window sees Ctrl+F before any control, which then gets nothing.
     if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
         FindTrack(state_, shownCatalogue());
