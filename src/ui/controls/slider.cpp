@@ -1,8 +1,10 @@
 #include "ui/controls/slider.h"
 
+#include "ui/controls/slider_accessible.h"
 #include "ui/controls/slider_metrics.h"
 #include "ui/controls/slider_thumb.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,6 +51,11 @@ TSlider::TSlider(QWidget* parent)
     connect(thumb_, &TSliderThumb::MouseUp, this, &TSlider::ThumbUp);
     stepTimer_.setObjectName("stepTimer");
     connect(&stepTimer_, &QTimer::timeout, this, &TSlider::StepTowardsPointer);
+    SliderAccessible::Install();
+    connect(this, &TSlider::OnChange, this, [this] {
+        QAccessibleValueChangeEvent event(this, value_);
+        QAccessible::updateAccessibility(&event);
+    });
     Layout();
 }
 
@@ -138,6 +145,16 @@ void TSlider::SetValue(int value) {
     PlaceThumb(ValueToPixel(value_));
     if (value_ != before)
         emit OnChange();
+}
+
+void TSlider::StepByUser(SliderStep step) {
+    StepValue(step);
+    emit OnStepped();
+}
+
+void TSlider::SetValueByUser(int value) {
+    SetValue(value);
+    emit OnStepped();
 }
 
 void TSlider::StepValue(SliderStep step) {
@@ -425,7 +442,7 @@ void TSlider::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    StepValue(step);
+    StepByUser(step);
     event->accept();
 }
 
