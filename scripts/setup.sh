@@ -24,6 +24,7 @@ packages=(
     dpkg-dev lintian appstream desktop-file-utils man-db
     dbus-daemon playerctl
     poppler-utils python3
+    adwaita-qt6 at-spi2-core python3-pyatspi
 )
 # Only the fuzzing needs clang and its libFuzzer; the build and the tests use g++.
 if [ "$what" = fuzz ]; then
