@@ -1,12 +1,12 @@
 // Loads, sorts and writes a generated catalogue (200,000 tracks, or the count given) and compares
 // each step with `LC_ALL=C sort -f` on the same data in the same run. Memory is the process's own
 // resident memory, peak and held, against the size of the file.
-#include "commands/catalogue_load.h"
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/ordering.h"
 #include "catalog/core/user_dialogs.h"
+#include "commands/catalogue_load.h"
+#include "commands/catalogue_tracks.h"
 #include "generated_catalogue.h"
 #include "platform/memory.h"
 
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
             "re-sort by %-23s %8.3f s   sort -f of its keys %6.3f s   ratio %5.2f (target <= 2)\n",
             (std::string(order.name) + ":").c_str(), resort, keysBaseline, resort / keysBaseline);
     }
-    const double reversed = Timed([&] { kavro::ReversedSortClick(state); });
+    const double reversed = Timed([&] { kavro::ReverseOrder(state); });
     std::printf("(times are the best of %d rounds)\n", Rounds);
     std::printf("%-34s %8.3f s\n", "Reversed:", reversed);
     std::filesystem::remove_all(folder);

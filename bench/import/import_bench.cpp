@@ -107,8 +107,8 @@ Run ImportDiscs(const fs::path& root, int discs) {
     memory.FormatText = "-Artist-Track";
     memory.PathFormatText = "Artist-Album";
     dialogs.importTracksScript = [&](TImportTracks& d) {
-        d.FormActivate();
-        d.OkBtnClick(dialogs);
+        d.activate();
+        d.add(dialogs);
     };
     Run run;
     run.msKnown = false;
@@ -117,10 +117,10 @@ Run ImportDiscs(const fs::path& root, int discs) {
         dialogs.importInfoScript = [&](TImportInfo& info) {
             info.CDNum = "D" + std::to_string(disc + 1);
             info.Source = root.string();
-            info.BitBtn1Click(dialogs);
+            info.start(dialogs);
         };
         const auto start = std::chrono::steady_clock::now();
-        ImportCDTracks1Click(state, dialogs, player, memory);
+        ImportNewTracks(state, dialogs, player, memory);
         run.seconds += SecondsSince(start);
     }
     for (const TSong* song : state.all.songs()) {

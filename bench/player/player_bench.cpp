@@ -4,9 +4,9 @@
 // sink's monitor; the window thread's time inside each player command is measured as well.
 //
 // Needs lame, mpg123, pulseaudio and parec on the PATH; run by hand: bin/player_bench
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/song.h"
+#include "commands/catalogue_tracks.h"
 #include "platform/system_volume.h"
 #include "player/mpeg_player.h"
 #include "player/player_controls.h"
@@ -102,14 +102,14 @@ public:
 
     void Stop(Figures& figures) {
         Start(ToneFiles::Loud);
-        const Clock::time_point command = Time(figures, [&] { controls_.btnStopClick(); });
+        const Clock::time_point command = Time(figures, [&] { controls_.stop(); });
         Pump(Linger);
         Note(figures.heard, command, monitor_.quiet_after(command, QuietBelow, 50ms));
     }
 
     void Pause(Figures& figures) {
         Start(ToneFiles::Loud);
-        const Clock::time_point command = Time(figures, [&] { controls_.BtnPauseClick(); });
+        const Clock::time_point command = Time(figures, [&] { controls_.pause(); });
         Pump(Linger);
         Note(figures.heard, command, monitor_.quiet_after(command, QuietBelow, 50ms));
         Finish();
@@ -118,7 +118,7 @@ public:
     void Seek(Figures& figures) {
         Start(ToneFiles::Split);
         view_.seekTo = ToneFiles::SplitAt * 1000 + 3000;
-        const Clock::time_point command = Time(figures, [&] { controls_.Slider1StopTracking(); });
+        const Clock::time_point command = Time(figures, [&] { controls_.seek(); });
         Pump(Linger);
         Note(figures.heard, command, monitor_.loud_after(command, LoudAbove));
         Finish();
@@ -126,7 +126,7 @@ public:
 
     void Change(Figures& figures) {
         Start(ToneFiles::Quiet); // the loud one follows in the selection
-        const Clock::time_point command = Time(figures, [&] { controls_.btnNextClic(); });
+        const Clock::time_point command = Time(figures, [&] { controls_.next(); });
         Pump(Linger);
         Note(figures.heard, command, monitor_.loud_after(command, LoudAbove));
         Finish();

@@ -1,10 +1,10 @@
 // Times dropping a large selection at once and deleting many selected catalogue rows, each
 // next to the bare container work the same change needs (the floor no list can beat).
 
-#include "commands/catalogue_editing.h"
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/song.h"
+#include "commands/catalogue_editing.h"
+#include "commands/catalogue_tracks.h"
 #include "scripted_dialogs.h"
 #include "selection/selection_drag.h"
 
@@ -62,7 +62,7 @@ void BenchDrop(int catalogue, int dropped) {
         state.all.setSelected(row, true);
 
     auto start = Clock::now();
-    selDragDrop(state, state.all, 0);
+    DropOnSelection(state, state.all, 0);
     const double ours = MillisecondsSince(start);
 
     start = Clock::now();

@@ -4,8 +4,8 @@
 // to `grep -i -F` of the word through the catalogue file; and finding the duplicates across
 // CDs, next to `sort -f | uniq -d -i` of the tracks' folded names. Memory is the process's
 // resident memory with the window, the catalogue and the filter's index, against the file.
-#include "commands/catalogue_load.h"
 #include "catalog/core/app_state.h"
+#include "commands/catalogue_load.h"
 #include "generated_catalogue.h"
 #include "scripted_dialogs.h"
 #include "tools/catalogue_filter.h"
@@ -98,12 +98,12 @@ int main(int argc, char** argv) {
     const std::size_t loaded = Resident();
 
     // The index is made when the filter is first used.
-    form.Filter1->trigger();
+    form.filterAction->trigger();
     QApplication::processEvents();
     const double first = Keystroke(form, Qt::Key_K, "k").shown;
     const std::size_t indexed = Resident();
     Keystroke(form, Qt::Key_Escape, "");
-    form.Filter1->trigger();
+    form.filterAction->trigger();
 
     // Words of the generated names, typed, mistyped and taken back as users do.
     std::vector<Typed> typed;
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         search = std::min(search, Milliseconds(start));
     }
     start = Clock::now();
-    form.FindDuplicates1Click();
+    form.showDuplicates();
     QApplication::processEvents();
     const double windowShown = Milliseconds(start);
     {

@@ -1,11 +1,11 @@
 #include "commands/catalogue_commands.h"
 
-#include "commands/catalogue_load.h"
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
+#include "commands/catalogue_load.h"
+#include "commands/catalogue_tracks.h"
 #include "selection/selection_file.h"
 #include "selection/selection_list.h"
 
@@ -35,7 +35,7 @@ bool AskCatalogueName(AppState& state, std::string proposed) {
 
 } // namespace
 
-bool SaveAllList1Click(AppState& state) {
+bool SaveCatalogue(AppState& state) {
     if (state.CatalogueFileName == NewCatalogueName && !AskCatalogueName(state, ""))
         return false;
     if (WriteCatalogue(state, state.CatalogueFileName))
@@ -53,7 +53,7 @@ bool AskSaveChanges(AppState& state) {
             ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No) |
                 ButtonBit(DialogButton::Cancel),
             DialogButton::Yes, 0);
-        if (answer == ResultCancel || (answer == ResultYes && !SaveAllList1Click(state)))
+        if (answer == ResultCancel || (answer == ResultYes && !SaveCatalogue(state)))
             return false;
     }
     if (state.SelectionChanged && state.sel.count() > 0) {
@@ -61,13 +61,13 @@ bool AskSaveChanges(AppState& state) {
             state.dialogs.messageBox("Snimate li izbor?    ", MessageKind::Confirm,
                                      ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No) |
                                          ButtonBit(DialogButton::Cancel));
-        if (answer == ResultCancel || (answer == ResultYes && !Save1Click(state)))
+        if (answer == ResultCancel || (answer == ResultYes && !SaveSelection(state)))
             return false;
     }
     return true;
 }
 
-void LoadDBClick(AppState& state) {
+void OpenCatalogue(AppState& state) {
     if (!AskSaveChanges(state))
         return;
     const std::optional<std::string> name = state.dialogs.openFileName(CatalogueFileRequest());
@@ -80,15 +80,15 @@ void LoadDBClick(AppState& state) {
     LoadCatalogue(state);
     if (state.all.count() > 0)
         state.all.setCurrentRow(0);
-    New1Click(state);
+    NewSelection(state);
 }
 
-void NewDBClick(AppState& state) {
+void NewCatalogue(AppState& state) {
     if (!AskSaveChanges(state))
         return;
     ClearSelection(state);
     ClearCatalogue(state);
-    New1Click(state);
+    NewSelection(state);
     state.CatalogueFileName = NewCatalogueName;
     ShowCatalogueName(state);
 }

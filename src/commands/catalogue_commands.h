@@ -14,13 +14,13 @@ bool AskSaveChanges(AppState& state);
 
 // The catalogue's "Save": a catalogue without a file asks for a name first. Answers whether
 // the catalogue was written.
-bool SaveAllList1Click(AppState& state);
+bool SaveCatalogue(AppState& state);
 
 // The catalogue's "Open": after the save questions, asks for a file and loads it with an
 // empty selection.
-void LoadDBClick(AppState& state);
+void OpenCatalogue(AppState& state);
 
 // The catalogue's "New": after the save questions, empties catalogue and selection.
-void NewDBClick(AppState& state);
+void NewCatalogue(AppState& state);
 
 } // namespace kavro

@@ -1,10 +1,10 @@
 #include "commands/catalogue_editing.h"
 
-#include "commands/catalogue_tracks.h"
-#include "commands/edit_track_dialog.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
+#include "commands/catalogue_tracks.h"
+#include "commands/edit_track_dialog.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -44,7 +44,7 @@ bool EditSong(EditTrackDialogs& dialogs, TSong& song) {
     return true;
 }
 
-void allDblClick(AppState& state, TrackRows& list, EditTrackDialogs& dialogs) {
+void EditCurrentRow(AppState& state, TrackRows& list, EditTrackDialogs& dialogs) {
     const int row = list.currentRow();
     if (row < 0 || !EditSong(dialogs, *list.song(row)))
         return;
@@ -55,9 +55,9 @@ void allDblClick(AppState& state, TrackRows& list, EditTrackDialogs& dialogs) {
     list.setCurrentRow(row);
 }
 
-void EditTrackBtnClick(AppState& state, TrackRows* focused, EditTrackDialogs& dialogs) {
+void EditFocusedRow(AppState& state, TrackRows* focused, EditTrackDialogs& dialogs) {
     if (focused)
-        allDblClick(state, *focused, dialogs);
+        EditCurrentRow(state, *focused, dialogs);
 }
 
 std::string DeleteTracksQuestion(int count) {

@@ -15,11 +15,11 @@ bool EditSong(EditTrackDialogs& dialogs, TSong& song);
 
 // Edits the track of the list's current row (the catalogue or the selection) and rewrites
 // that row; nothing when the list has no current row.
-void allDblClick(AppState& state, TrackRows& list, EditTrackDialogs& dialogs);
+void EditCurrentRow(AppState& state, TrackRows& list, EditTrackDialogs& dialogs);
 
 // The edit button: edits the current row of the list of tracks that has the keyboard focus
 // (null when the focus is elsewhere).
-void EditTrackBtnClick(AppState& state, TrackRows* focused, EditTrackDialogs& dialogs);
+void EditFocusedRow(AppState& state, TrackRows* focused, EditTrackDialogs& dialogs);
 
 // The question before deleting count selected catalogue tracks.
 std::string DeleteTracksQuestion(int count);

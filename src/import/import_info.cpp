@@ -5,7 +5,7 @@
 
 namespace kavro {
 
-bool TImportInfo::BitBtn1Click(UserDialogs& dialogs) {
+bool TImportInfo::start(UserDialogs& dialogs) {
     if (TrimView(CDNum).empty()) {
         Tell(dialogs, "CD ID can't be empty !!! write something... like '1' or anything!",
              MessageKind::Error);

@@ -25,8 +25,8 @@ public:
 
     // "Start": refuses a CD ID of blanks only with a message, the dialog staying open; answers
     // whether the dialog closes.
-    bool BitBtn1Click(UserDialogs& dialogs);
-    void BitBtn2Click() { Result = ResultCancel; } // "Cancel"
+    bool start(UserDialogs& dialogs);
+    void cancel() { Result = ResultCancel; } // "Cancel"
 };
 
 } // namespace kavro

@@ -1,12 +1,12 @@
 #include "import/import_scan.h"
 
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/locator.h"
 #include "catalog/core/ordering.h"
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
+#include "commands/catalogue_tracks.h"
 #include "import/catalogue_cd_id.h"
 #include "import/import_dialogs.h"
 #include "import/import_info.h"
@@ -230,8 +230,8 @@ std::string ImportScan::LeftOutText() const {
     return text;
 }
 
-void ImportCDTracks1Click(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& player,
-                          ImportMemory& memory) {
+void ImportNewTracks(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& player,
+                     ImportMemory& memory) {
     TImportInfo info;
     const Settings& settings = state.settings;
     for (int i = 1; i <= std::min(settings.SourcePathCount, Settings::MaxSourcePaths); ++i)

@@ -72,7 +72,7 @@ std::string UnmeasuredText(int count);
 
 // The command "Import new Tracks" (F12); the files of each folder are measured under a
 // progress window.
-void ImportCDTracks1Click(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& player,
-                          ImportMemory& memory);
+void ImportNewTracks(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& player,
+                     ImportMemory& memory);
 
 } // namespace kavro

@@ -1,8 +1,8 @@
 #include "import/import_tracks.h"
 
-#include "commands/edit_track_dialog.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
+#include "commands/edit_track_dialog.h"
 
 #include <algorithm>
 #include <utility>
@@ -95,7 +95,7 @@ std::string TImportTracks::JoinRow(std::vector<std::string> fields) {
     return row;
 }
 
-void TImportTracks::FormActivate() {
+void TImportTracks::activate() {
     if (std::exchange(activated_, true))
         return;
     Format = memory_.FormatText;
@@ -103,15 +103,15 @@ void TImportTracks::FormActivate() {
     translate(false);
 }
 
-void TImportTracks::TranslateBtnClick() {
+void TImportTracks::translateAll() {
     translate(false);
 }
 
-void TImportTracks::FormatSelBtnClick() {
+void TImportTracks::translateSelected() {
     translate(true);
 }
 
-void TImportTracks::FillFromTagsClick(bool fill) {
+void TImportTracks::setFillFromTags(bool fill) {
     memory_.FillFromTags = fill;
     translate(false);
 }
@@ -190,7 +190,7 @@ void TImportTracks::fillFromTags(const std::vector<std::size_t>& rows,
     }
 }
 
-void TImportTracks::ReplaceBtnClick(UserDialogs& dialogs) {
+void TImportTracks::replaceText(UserDialogs& dialogs) {
     const std::optional<std::string> search =
         dialogs.inputText("Replace Chars", "Enter Search Char :", "");
     if (!search)
@@ -216,7 +216,7 @@ void TImportTracks::ReplaceBtnClick(UserDialogs& dialogs) {
     }
 }
 
-void TImportTracks::TracksDblClick(EditTrackDialogs& dialogs) {
+void TImportTracks::editRow(EditTrackDialogs& dialogs) {
     if (current_ < 0 || current_ >= static_cast<int>(rows_.size()))
         return;
     std::string& row = rows_[static_cast<std::size_t>(current_)];
@@ -227,7 +227,7 @@ void TImportTracks::TracksDblClick(EditTrackDialogs& dialogs) {
     selected_.insert(current_);
 }
 
-bool TImportTracks::OkBtnClick(UserDialogs& dialogs) {
+bool TImportTracks::add(UserDialogs& dialogs) {
     bool someUnfilled = false;
     for (const std::string& row : rows_) {
         const std::vector<std::string> fields = RowFields(row);

@@ -68,19 +68,19 @@ public:
 
     bool FillFromTags() const { return memory_.FillFromTags; }
     // Ticking or clearing the tags box translates all rows with it.
-    void FillFromTagsClick(bool fill);
+    void setFillFromTags(bool fill);
 
     // The first activation, when the dialog opens: the remembered formats, then all rows
     // translated. Later activations (after its own message or input windows) change nothing.
-    void FormActivate();
-    void TranslateBtnClick(); // "Trans. All"
-    void FormatSelBtnClick(); // "Trans. Selected"
-    void ReplaceBtnClick(UserDialogs& dialogs);
-    void TracksDblClick(EditTrackDialogs& dialogs);
+    void activate();
+    void translateAll();      // "Trans. All"
+    void translateSelected(); // "Trans. Selected"
+    void replaceText(UserDialogs& dialogs);
+    void editRow(EditTrackDialogs& dialogs);
     // "Add": answers whether the dialog closes (with the result Add).
-    bool OkBtnClick(UserDialogs& dialogs);
-    void SkipBtnClick() { Result = ImportSkip; }
-    void CancelBtnClick() { Result = ImportStop; }
+    bool add(UserDialogs& dialogs);
+    void skip() { Result = ImportSkip; }
+    void stop() { Result = ImportStop; }
 
 private:
     void translate(bool selectedOnly);

@@ -38,37 +38,37 @@ void MediaPlayer::Play() {
     case PlayState::Playing:
         return;
     case PlayState::Paused:
-        controls_.BtnPauseClick();
+        controls_.pause();
         return;
     case PlayState::Stopped:
-        controls_.BtnPlayClick();
+        controls_.play();
         return;
     }
 }
 
 void MediaPlayer::Pause() {
     if (State() == PlayState::Playing)
-        controls_.BtnPauseClick();
+        controls_.pause();
 }
 
 void MediaPlayer::PlayPause() {
     if (State() == PlayState::Stopped)
-        controls_.BtnPlayClick();
+        controls_.play();
     else
-        controls_.BtnPauseClick();
+        controls_.pause();
 }
 
 void MediaPlayer::Stop() {
     if (State() != PlayState::Stopped)
-        controls_.btnStopClick();
+        controls_.stop();
 }
 
 void MediaPlayer::Next() {
-    controls_.btnNextClic();
+    controls_.next();
 }
 
 void MediaPlayer::Previous() {
-    controls_.btnPrevClick();
+    controls_.previous();
 }
 
 bool MediaPlayer::Seek(std::int64_t offsetUs) {
@@ -76,7 +76,7 @@ bool MediaPlayer::Seek(std::int64_t offsetUs) {
         return false;
     const std::int64_t target = PositionUs() + offsetUs;
     if (target > player_.StreamLength() * UsPerMs) {
-        controls_.btnNextClic();
+        controls_.next();
         return false;
     }
     SeekTo(std::max<std::int64_t>(target, 0));
@@ -95,7 +95,7 @@ bool MediaPlayer::SetPosition(int serial, std::int64_t positionUs) {
 // As the user lets go of the position slider's thumb there.
 void MediaPlayer::SeekTo(std::int64_t positionUs) {
     view_.setPosition(static_cast<int>(positionUs / UsPerMs));
-    controls_.Slider1StopTracking();
+    controls_.seek();
 }
 
 void MediaPlayer::Raise() {

@@ -133,7 +133,7 @@ bool CopySelectionToFolder(AppState& state, ProgressDialogs& dialogs, const std:
     return true;
 }
 
-void CopytoDisk1Click(AppState& state, ProgressDialogs& dialogs) {
+void CopySelectionToDisk(AppState& state, ProgressDialogs& dialogs) {
     FileDialogRequest request;
     request.title = "Select path & convert batch";
     request.filter = "MP3 conver bat (*.bat)";

@@ -30,6 +30,6 @@ bool CopySelectionToFolder(AppState& state, ProgressDialogs& dialogs, const std:
 
 // "&Copy to Disk": asks for the batch file, warns when the selection does not fit on an audio
 // CD, writes the batch (and the files that make the CD here) and copies the selection beside it.
-void CopytoDisk1Click(AppState& state, ProgressDialogs& dialogs);
+void CopySelectionToDisk(AppState& state, ProgressDialogs& dialogs);
 
 } // namespace kavro

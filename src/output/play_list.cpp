@@ -65,15 +65,15 @@ bool SpansMoreThanOneCD(const std::vector<TSong*>& selection) {
     return false;
 }
 
-void CreatePlayList1Click(AppState& state) {
+void CreateCDPathPlayList(AppState& state) {
     SavePlayList(state, true);
 }
 
-void savePlayListfromHD1Click(AppState& state) {
+void CreateHDPathPlayList(AppState& state) {
     SavePlayList(state, false);
 }
 
-void PlayExternal1Click(AppState& state) {
+void PlayInExternalPlayer(AppState& state) {
     const std::vector<TSong*>& selection = state.sel.songs();
     if (selection.empty())
         return;

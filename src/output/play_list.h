@@ -27,11 +27,11 @@ bool WritePlayList(const AppState& state, std::string_view fileName, bool cdPath
 bool SpansMoreThanOneCD(const std::vector<TSong*>& selection);
 
 // "Create PlayList (&CD Paths)" and "Create PlayList (&HD Paths)".
-void CreatePlayList1Click(AppState& state);
-void savePlayListfromHD1Click(AppState& state);
+void CreateCDPathPlayList(AppState& state);
+void CreateHDPathPlayList(AppState& state);
 
 // "Play (External Player)": writes PlayPath + "playlist.m3u" in CD paths and starts the
 // external player on it.
-void PlayExternal1Click(AppState& state);
+void PlayInExternalPlayer(AppState& state);
 
 } // namespace kavro

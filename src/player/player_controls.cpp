@@ -46,10 +46,8 @@ PlayerControls::PlayerControls(AppState& state, TMPEGPlayer& player, PlayerView&
     player_.SetEndPos(0);
     player_.SetPathToDLL("");
     player_.SetOutFilename("");
-    player_.OnPosUpdate = [this](std::int32_t Pos, std::int32_t Len) {
-        mp3playerPosUpdate(Pos, Len);
-    };
-    player_.OnPlayEnd = [this](TMPEGPlayer&) { mp3playerPlayEnd(); };
+    player_.OnPosUpdate = [this](std::int32_t Pos, std::int32_t Len) { showPosition(Pos, Len); };
+    player_.OnPlayEnd = [this](TMPEGPlayer&) { followTrackEnd(); };
     // Leaving the catalogue frees a record; a reordering keeps it in the list.
     removedConnection_ = QObject::connect(&state_.all, &QAbstractItemModel::rowsAboutToBeRemoved,
                                           [this](const QModelIndex&, int first, int last) {
@@ -99,11 +97,11 @@ void PlayerControls::ReadVolume() {
         view_.setVolume(VolumeOfDevice(*device));
 }
 
-void PlayerControls::VolumeChange() {
+void PlayerControls::applyVolume() {
     volume_.Set(DeviceOfVolume(view_.volume()));
 }
 
-void PlayerControls::BtnPlayClick() {
+void PlayerControls::play() {
     const ListName name = view_.focusedList() == ListName::sel ? ListName::sel : ListName::all;
     TrackRows& list = name == ListName::sel ? state_.sel : state_.all;
     const int row = list.currentRow();
@@ -114,20 +112,20 @@ void PlayerControls::BtnPlayClick() {
     PlayTrack(*song);
 }
 
-void PlayerControls::BtnPauseClick() {
+void PlayerControls::pause() {
     player_.SetPaused(!player_.Paused());
 }
 
 // With nothing playing there is nothing to stop; a stream still open (the last one measured)
 // is let go, so that its disc can be taken out.
-void PlayerControls::btnStopClick() {
+void PlayerControls::stop() {
     if (player_.Playing() && !player_.PlayEnded())
         player_.Stop();
     if (player_.Opened())
         player_.Close();
 }
 
-void PlayerControls::Slider1StopTracking() {
+void PlayerControls::seek() {
     // With nothing open there is nothing to move in; the library would only refuse.
     if (!player_.Opened())
         return;
@@ -150,7 +148,7 @@ void PlayerControls::PlayCatalogueItem(int row) {
     PlayTrack(*all.song(row));
 }
 
-void PlayerControls::btnNextClic() {
+void PlayerControls::next() {
     const int selCount = state_.sel.count();
     if (!playingSong_) {
         if (selCount > 0)
@@ -165,7 +163,7 @@ void PlayerControls::btnNextClic() {
         PlayCatalogueItem(i + 1 < state_.all.count() ? i + 1 : 0);
 }
 
-void PlayerControls::btnPrevClick() {
+void PlayerControls::previous() {
     const int selCount = state_.sel.count();
     if (!playingSong_) {
         if (selCount > 0)
@@ -180,7 +178,7 @@ void PlayerControls::btnPrevClick() {
         PlayCatalogueItem(i > 0 ? i - 1 : state_.all.count() - 1);
 }
 
-void PlayerControls::mp3playerPosUpdate(std::int32_t Pos, std::int32_t Len) {
+void PlayerControls::showPosition(std::int32_t Pos, std::int32_t Len) {
     if (view_.positionMaximum() != Len)
         view_.setPositionRange(Len, Len / 10);
     // Every report, not only with a new range: the end of a play empties the label but keeps
@@ -192,7 +190,7 @@ void PlayerControls::mp3playerPosUpdate(std::int32_t Pos, std::int32_t Len) {
     view_.setPlayOfs(TimeText(Pos / 1000));
 }
 
-void PlayerControls::mp3playerPlayEnd() {
+void PlayerControls::followTrackEnd() {
     if (!playingSong_)
         return;
     const int i = state_.sel.find(PlayingSong());
@@ -207,7 +205,7 @@ void PlayerControls::mp3playerPlayEnd() {
     view_.setPlayLen(TimeText(0));
 }
 
-bool PlayerControls::allF9() {
+bool PlayerControls::playCatalogueCurrent() {
     const int row = state_.all.currentRow();
     if (row < 0)
         return false;
@@ -215,7 +213,7 @@ bool PlayerControls::allF9() {
     return true;
 }
 
-void PlayerControls::PlayfromCD1Click() {
+void PlayerControls::playSelection() {
     if (state_.sel.count() > 0)
         PlayTrack(*state_.sel.song(0));
 }

@@ -25,7 +25,7 @@ public:
     virtual std::optional<ListName> focusedList() const = 0;
     virtual void focusList(ListName list) = 0;
 
-    // The position slider Slider1.
+    // The position slider PositionSlider.
     virtual int positionMaximum() const = 0;
     virtual void setPositionRange(int maximum, int increment) = 0;
     virtual bool positionTracking() const = 0; // the user is dragging its thumb
@@ -36,7 +36,7 @@ public:
     virtual void setPlayLen(const std::string& text) = 0;
     virtual void setPlayingTrackName(const std::string& text) = 0;
 
-    // The Volume slider, 0 to 100. Setting a different value runs VolumeChange.
+    // The Volume slider, 0 to 100. Setting a different value runs applyVolume.
     virtual int volume() const = 0;
     virtual void setVolume(int value) = 0;
 };
@@ -60,23 +60,22 @@ public:
 
     void PlayTrack(TSong& song);
     void ReadVolume();
-    void VolumeChange();
+    void applyVolume();
 
-    void BtnPlayClick();
-    void Play1Click() { BtnPlayClick(); }
-    void BtnPauseClick();
-    void btnStopClick();
-    void btnPrevClick();
-    void btnNextClic();
-    void Slider1StopTracking();
-    void mp3playerPosUpdate(std::int32_t Pos, std::int32_t Len);
-    void mp3playerPlayEnd();
+    void play();
+    void pause();
+    void stop();
+    void previous();
+    void next();
+    void seek();
+    void showPosition(std::int32_t Pos, std::int32_t Len);
+    void followTrackEnd();
 
     // The catalogue list's own play key: plays its current track without showing it or
     // following it. Answers false, touching nothing, when the list has no current row.
-    bool allF9();
+    bool playCatalogueCurrent();
     // Plays the selection's first track, when there is one.
-    void PlayfromCD1Click();
+    void playSelection();
 
     // The track last started by PlayTrack; null when none is, or when it has left the catalogue.
     const TSong* PlayingSong() const { return playingSong_.value_or(nullptr); }

@@ -19,7 +19,7 @@ std::string AlreadySelectedText(const TSong& song) {
     return "Pesna" + TrackTitle(song) + " e vekje izbrana !";
 }
 
-bool selDragOver(AppState& state, const TrackRows& source, int dropRow) {
+bool CanDropOnSelection(AppState& state, const TrackRows& source, int dropRow) {
     if (&source == &state.all) {
         const int p = ClampedDropRow(state, dropRow);
         state.sel.setCurrentRow(p < state.sel.count() ? p : -1);
@@ -28,7 +28,7 @@ bool selDragOver(AppState& state, const TrackRows& source, int dropRow) {
     return &source == &state.sel;
 }
 
-void selDragDrop(AppState& state, const TrackRows& source, int dropRow) {
+void DropOnSelection(AppState& state, const TrackRows& source, int dropRow) {
     if (&source == &state.all)
         DropTracks(state, state.all, dropRow);
     else if (&source == &state.sel && state.sel.currentRow() >= 0)

@@ -14,11 +14,11 @@ class TSong;
 
 // Whether a drag from source may be dropped on the selection at dropRow; a drag from the
 // catalogue highlights the row the tracks will go before (none when they will be appended).
-bool selDragOver(AppState& state, const TrackRows& source, int dropRow);
+bool CanDropOnSelection(AppState& state, const TrackRows& source, int dropRow);
 
 // A drop from the catalogue adds its selected tracks; a drop from the selection moves its
 // current row.
-void selDragDrop(AppState& state, const TrackRows& source, int dropRow);
+void DropOnSelection(AppState& state, const TrackRows& source, int dropRow);
 
 // Inserts these tracks at dropRow, refusing each one that is already selected with a message;
 // the last inserted row becomes current.

@@ -79,7 +79,7 @@ FileDialogRequest SelectionFileRequest(bool forSaving) {
     return request;
 }
 
-bool Save1Click(AppState& state) {
+bool SaveSelection(AppState& state) {
     const std::optional<std::string> name =
         ChosenName(state.dialogs.saveFileName(SelectionFileRequest(true)));
     if (!name)
@@ -90,11 +90,11 @@ bool Save1Click(AppState& state) {
     return false;
 }
 
-void Load1Click(AppState& state) {
+void OpenSelection(AppState& state) {
     // Yes means: save it first; the old selection is only given up once it is saved. An empty
     // selection has nothing to save.
     if (state.SelectionChanged && state.sel.count() > 0 &&
-        (!Confirmed(state.dialogs, "Izborot ne e snimen.Da go snimam") || !Save1Click(state)))
+        (!Confirmed(state.dialogs, "Izborot ne e snimen.Da go snimam") || !SaveSelection(state)))
         return;
     const std::optional<std::string> name =
         ChosenName(state.dialogs.openFileName(SelectionFileRequest(false)));

@@ -28,10 +28,10 @@ void ReadSelectionText(AppState& state, std::string_view contents);
 FileDialogRequest SelectionFileRequest(bool forSaving);
 
 // The selection's "Save": asks for a name and writes the file. Answers whether it was saved.
-bool Save1Click(AppState& state);
+bool SaveSelection(AppState& state);
 
 // The selection's "Open": offers to save an unsaved selection first, then asks for a file
 // and reads it.
-void Load1Click(AppState& state);
+void OpenSelection(AppState& state);
 
 } // namespace kavro

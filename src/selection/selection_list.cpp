@@ -53,7 +53,7 @@ void ClearSelection(AppState& state) {
     ShowSelectionTotals(state);
 }
 
-void New1Click(AppState& state) {
+void NewSelection(AppState& state) {
     if (state.SelectionChanged && !Confirmed(state.dialogs, "Izborot ne e snimen.Go brisete?"))
         return;
     ClearSelection(state);

@@ -22,6 +22,6 @@ void ShowSelectionTotals(AppState& state);
 void ClearSelection(AppState& state);
 
 // The selection's "New": clears it, asking first when it has not been saved.
-void New1Click(AppState& state);
+void NewSelection(AppState& state);
 
 } // namespace kavro

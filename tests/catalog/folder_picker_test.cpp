@@ -104,29 +104,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FolderPickerTest, ADriveWithNoDiscIsUnusableAndGivesItsRoot) {
     FolderPicker p = picker();
-    p.DriveComboBox1Change(2);
+    p.chooseDrive(2);
     EXPECT_FALSE(p.usable());
     EXPECT_TRUE(p.rows().empty());
     EXPECT_EQ(p.chosen(), folder.file("cd"));
-    p.DriveComboBox1Change(3);
+    p.chooseDrive(3);
     EXPECT_FALSE(p.usable());
     EXPECT_EQ(p.chosen(), std::nullopt);
 }
 
 TEST_F(FolderPickerTest, EachDriveKeepsTheFolderLastOpenOnIt) {
     FolderPicker p = picker();
-    p.DriveComboBox1Change(1);
+    p.chooseDrive(1);
     EXPECT_EQ(p.folder(), disk);
-    p.DirsOpen(2); // "Rock"
+    p.openRow(2); // "Rock"
     EXPECT_EQ(p.folder(), disk + "/Rock");
-    p.DirsOpen(2); // "80s"
+    p.openRow(2); // "80s"
     EXPECT_EQ(p.chosen(), disk + "/Rock/80s");
-    p.DirsOpen(0); // back up to the drive's root
+    p.openRow(0); // back up to the drive's root
     EXPECT_EQ(p.folder(), disk);
-    p.DirsOpen(2);
-    p.DriveComboBox1Change(0);
+    p.openRow(2);
+    p.chooseDrive(0);
     EXPECT_EQ(p.folder(), folder.file("work/here"));
-    p.DriveComboBox1Change(1);
+    p.chooseDrive(1);
     EXPECT_EQ(p.folder(), disk + "/Rock");
 }
 
@@ -134,7 +134,7 @@ TEST_F(FolderPickerTest, EachDriveKeepsTheFolderLastOpenOnIt) {
 TEST_F(FolderPickerTest, ADriveThatCannotBeReadIsUnusable) {
     drives[1].root = folder.file("unplugged");
     FolderPicker p = picker();
-    p.DriveComboBox1Change(1);
+    p.chooseDrive(1);
     EXPECT_FALSE(p.usable());
     EXPECT_EQ(p.chosen(), folder.file("unplugged"));
 }

@@ -52,7 +52,7 @@ TEST_F(OrderingTest, EqualKeysSwapOnEveryRefill) {
     TSong* second = add("same", "t", "CD1", "01:00");
     SortCatalogue(state, ByArtist);
     EXPECT_EQ(state.all.songs(), (std::vector<TSong*>{second, first}));
-    ReversedSortClick(state);
+    ReverseOrder(state);
     EXPECT_EQ(state.all.songs(), (std::vector<TSong*>{second, first}));
 }
 
@@ -61,10 +61,10 @@ TEST_F(OrderingTest, ReversedShowsTheHighestFirstAndBack) {
     add("b", "x", "CD3", "01:00");
     add("c", "x", "CD2", "01:00");
     SortCatalogue(state, ByCD);
-    ReversedSortClick(state);
-    EXPECT_TRUE(state.ReversedSort);
+    ReverseOrder(state);
+    EXPECT_TRUE(state.reversedSortAction);
     EXPECT_EQ(column(Cd), (std::vector<std::string>{"CD3", "CD2", "CD1"}));
-    ReversedSortClick(state);
+    ReverseOrder(state);
     EXPECT_EQ(column(Cd), (std::vector<std::string>{"CD1", "CD2", "CD3"}));
 }
 
@@ -96,11 +96,11 @@ TEST_F(OrderingTest, TheSameOrderAgainChangesNothing) {
     });
     state.all.setCurrentRow(1);
     SortCatalogue(state, ByArtist);
-    SortByChange(state, 0);
+    SortByBoxEntry(state, 0);
     EXPECT_TRUE(notices.empty());
     EXPECT_EQ(state.all.currentRow(), 1);
-    SortByChange(state, 2);
-    SortByChange(state, -1);
+    SortByBoxEntry(state, 2);
+    SortByBoxEntry(state, -1);
     EXPECT_EQ(state.CurrentOrder, ByCD);
     EXPECT_EQ(notices, (std::vector<std::pair<int, bool>>{{ByCD, false}}));
     EXPECT_EQ(SortBoxEntry(ByPlayTime), 3);
@@ -110,8 +110,8 @@ TEST_F(OrderingTest, TheSameOrderAgainChangesNothing) {
 TEST_F(OrderingTest, ReversedBeforeAnyOrderOnlyTurnsTheMark) {
     add("b", "x", "CD1", "01:00");
     add("a", "x", "CD2", "01:00");
-    ReversedSortClick(state);
-    EXPECT_TRUE(state.ReversedSort);
+    ReverseOrder(state);
+    EXPECT_TRUE(state.reversedSortAction);
     EXPECT_EQ(state.CurrentOrder, NoOrder);
     EXPECT_EQ(column(Artist), (std::vector<std::string>{"b", "a"}));
     SortByArtistForced(state);
@@ -140,9 +140,9 @@ TEST_F(OrderingTest, ColumnClicksOrderByTheColumnAndASecondClickReverses) {
         {-1, ByCD, true, {"a", "c", "b"}},
     };
     for (const Click& click : clicks) {
-        CatalogueColumnClick(state, click.column);
+        SortByColumn(state, click.column);
         EXPECT_EQ(state.CurrentOrder, click.order) << "column " << click.column;
-        EXPECT_EQ(state.ReversedSort, click.reversed) << "column " << click.column;
+        EXPECT_EQ(state.reversedSortAction, click.reversed) << "column " << click.column;
         EXPECT_EQ(column(Artist), click.artists) << "column " << click.column;
     }
     for (const Order order : {ByArtist, ByAlbumTrack, ByPlayTime, ByCD})

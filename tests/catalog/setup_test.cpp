@@ -45,7 +45,7 @@ protected:
         while (!setup.rows().empty()) {
             setup.setCurrentRow(0);
             dialogs.answers.push_back(ResultYes);
-            setup.DelPathClick();
+            setup.deletePath();
         }
     }
 
@@ -71,7 +71,7 @@ TEST_P(SetupCaseTest, TakesOverTheDialogAndWritesKavroIni) {
         c.user(setup, dialogs);
         return true;
     };
-    Setup1Click(state, dialogs);
+    RunSetup(state, dialogs);
     EXPECT_EQ(written(), c.ini);
     EXPECT_EQ(paths(), c.paths);
     EXPECT_EQ(state.settings.SourcePaths[1], c.firstPath);
@@ -89,13 +89,13 @@ void DeleteAll(SetupEditor& setup, ScriptedDialogs& dialogs) {
     while (!setup.rows().empty()) {
         setup.setCurrentRow(0);
         dialogs.answers.push_back(ResultYes);
-        setup.DelPathClick();
+        setup.deletePath();
     }
 }
 
 void Add(SetupEditor& setup, ScriptedDialogs& dialogs, const std::string& folder) {
     dialogs.folders.push_back(folder);
-    setup.AddPathClick();
+    setup.addPath();
 }
 
 const std::string LongPath = "/music/" + std::string(120, 'x') + "/cd";
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](SetupEditor& setup, ScriptedDialogs& dialogs) {
                       setup.setCurrentRow(1);
                       dialogs.answers.push_back(ResultNo);
-                      setup.DelPathClick();
+                      setup.deletePath();
                   },
                   KeptLines + "CD=F:\\\r\nCD2=G:\\\r\n",
                   {"F:\\", "G:\\"},
@@ -154,12 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SetupTest, WhatIsWrittenReadsBackTheSame) {
     dialogs.setup = [&](SetupEditor& setup) {
         dialogs.folders.push_back(LongPath);
-        setup.AddPathClick();
+        setup.addPath();
         setup.player = "/usr/bin/" + std::string(90, 'a');
         setup.copyToHDPath = "/home/u/" + std::string(90, 'c');
         return true;
     };
-    Setup1Click(state, dialogs);
+    RunSetup(state, dialogs);
     Settings again;
     std::string list;
     ReadConfiguration(state.configuration, again, list);
@@ -179,12 +179,12 @@ TEST_F(SetupTest, PathsKeepTheirLettersThroughTheNextStart) {
     dialogs.setup = [&](SetupEditor& setup) {
         deleteEveryRow(setup);
         dialogs.folders.push_back(music);
-        setup.AddPathClick();
+        setup.addPath();
         setup.copyToHDPath = "/tmp/Copy Here";
         setup.playFromHDPath = "/tmp/Play";
         return true;
     };
-    Setup1Click(state, dialogs);
+    RunSetup(state, dialogs);
     Settings again;
     std::string list;
     ReadConfiguration(state.configuration, again, list);
@@ -205,10 +205,10 @@ TEST_F(SetupTest, ADeletedPathStaysDeletedWhereTheFileNamedItTwice) {
     dialogs.setup = [&](SetupEditor& setup) {
         setup.setCurrentRow(1);
         dialogs.answers.push_back(ResultYes);
-        setup.DelPathClick();
+        setup.deletePath();
         return true;
     };
-    Setup1Click(state, dialogs);
+    RunSetup(state, dialogs);
     EXPECT_EQ(written().find("CD2"), std::string::npos) << written();
     Settings again;
     std::string list;
@@ -221,10 +221,10 @@ TEST_F(SetupTest, PastedLineBreaksAddNoLineToTheFile) {
         setup.player = "p\nList=evil";
         setup.copyToHDPath = "/copy\r\nCD3=x";
         dialogs.folders.push_back("/music\rCD4=y");
-        setup.AddPathClick();
+        setup.addPath();
         return true;
     };
-    Setup1Click(state, dialogs);
+    RunSetup(state, dialogs);
     EXPECT_EQ(state.settings.Player, "p List=evil");
     Settings again;
     std::string list;
@@ -245,7 +245,7 @@ TEST_F(SetupTest, CancelChangesNothing) {
         setup.player = "other";
         return false;
     };
-    Setup1Click(state, dialogs);
+    RunSetup(state, dialogs);
     EXPECT_EQ(written(), StartIni);
     EXPECT_EQ(state.settings.SourcePaths, before.SourcePaths);
     EXPECT_EQ(state.settings.SourcePathCount, 2);
@@ -275,7 +275,7 @@ TEST_F(SetupTest, DeleteAsksWithTheRowAndMovesTheCurrentRowUp) {
         const std::string question =
             "Remove " + setup.rows()[std::size_t(step.current)] + " from the Path List ?";
         dialogs.answers.push_back(step.answer);
-        setup.DelPathClick();
+        setup.deletePath();
         EXPECT_EQ(dialogs.asked.back().text, question);
         EXPECT_EQ(dialogs.asked.back().buttons,
                   ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No));
@@ -283,18 +283,18 @@ TEST_F(SetupTest, DeleteAsksWithTheRowAndMovesTheCurrentRowUp) {
         EXPECT_EQ(setup.currentRow(), step.currentAfter);
     }
     dialogs.asked.clear();
-    setup.DelPathClick(); // no row: nothing is asked
+    setup.deletePath(); // no row: nothing is asked
     EXPECT_TRUE(dialogs.asked.empty());
 }
 
 TEST_F(SetupTest, ChangeStartsAtTheRowAndReplacesItWhenConfirmed) {
     SetupEditor setup(state.settings, dialogs, dialogs);
-    setup.ChangePathClick(); // no current row: no picker
+    setup.changePath(); // no current row: no picker
     EXPECT_TRUE(dialogs.asked.empty());
     setup.setCurrentRow(1);
     dialogs.folders = {std::nullopt, "/media/cdrom"};
-    setup.ChangePathClick();
-    setup.ChangePathClick();
+    setup.changePath();
+    setup.changePath();
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[0].text, "G:\\");
     EXPECT_EQ(dialogs.asked[1].text, "G:\\");
@@ -305,10 +305,10 @@ TEST_F(SetupTest, ChangeStartsAtTheRowAndReplacesItWhenConfirmed) {
 TEST_F(SetupTest, AddAppendsTheChosenFolderAsTheCurrentRow) {
     SetupEditor setup(state.settings, dialogs, dialogs);
     dialogs.folders = {std::nullopt, "/srv/music"};
-    setup.AddPathClick();
+    setup.addPath();
     EXPECT_EQ(setup.rows().size(), 2u);
     EXPECT_EQ(setup.currentRow(), -1);
-    setup.AddPathClick();
+    setup.addPath();
     EXPECT_EQ(setup.rows().back(), "/srv/music");
     EXPECT_EQ(setup.currentRow(), 2);
     EXPECT_EQ(dialogs.asked.back().text, ""); // the picker starts at the current folder
@@ -321,12 +321,12 @@ TEST_F(SetupTest, AFolderAlreadyListedIsNotAddedAgain) {
     state.settings.SourcePaths[2] = "/media/cdrom/";
     SetupEditor setup(state.settings, dialogs, dialogs);
     dialogs.folders = {"/media/cdrom", "F:\\", "/media/CDROM", "/media/cdrom"};
-    setup.AddPathClick();
-    setup.AddPathClick();
-    setup.AddPathClick();
+    setup.addPath();
+    setup.addPath();
+    setup.addPath();
     EXPECT_EQ(setup.rows(), (std::vector<std::string>{"F:\\", "/media/cdrom/", "/media/CDROM"}));
     setup.setCurrentRow(2);
-    setup.ChangePathClick();
+    setup.changePath();
     EXPECT_EQ(setup.rows()[2], "/media/CDROM");
     std::vector<std::string> told;
     for (const ScriptedDialogs::Asked& a : dialogs.asked)
@@ -336,7 +336,7 @@ TEST_F(SetupTest, AFolderAlreadyListedIsNotAddedAgain) {
                                               "F:\\ is already in the Path List.",
                                               "/media/cdrom is already in the Path List."}));
     dialogs.folders = {"/media/CDROM/"};
-    setup.ChangePathClick(); // the row itself
+    setup.changePath(); // the row itself
     EXPECT_EQ(setup.rows()[2], "/media/CDROM/");
 }
 
@@ -345,7 +345,7 @@ TEST_F(SetupTest, AddWithTwentyRowsExplainsInsteadOfPicking) {
         state.settings.SourcePaths[std::size_t(n)] = "/cd" + std::to_string(n) + "/";
     state.settings.SourcePathCount = Settings::MaxSourcePaths;
     SetupEditor setup(state.settings, dialogs, dialogs);
-    setup.AddPathClick();
+    setup.addPath();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].what, "messageBox");
     EXPECT_NE(dialogs.asked[0].text.find("20"), std::string::npos);
@@ -353,25 +353,25 @@ TEST_F(SetupTest, AddWithTwentyRowsExplainsInsteadOfPicking) {
     // With one row less there is room again.
     setup.setCurrentRow(19);
     dialogs.answers.push_back(ResultYes);
-    setup.DelPathClick();
+    setup.deletePath();
     dialogs.folders.push_back("/cd21");
-    setup.AddPathClick();
+    setup.addPath();
     EXPECT_EQ(setup.rows().back(), "/cd21");
 }
 
 TEST_F(SetupTest, ThePlayerIsChosenAmongProgramsAndStaysOneWord) {
     SetupEditor setup(state.settings, dialogs, dialogs);
     dialogs.names = {std::nullopt, "/usr/bin/mpv", "/opt/My Player/run"};
-    setup.SpeedButton1Click();
+    setup.choosePlayer();
     EXPECT_EQ(setup.player, "winamp.exe");
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     const FileDialogRequest& request = dialogs.fileRequests[0];
     EXPECT_EQ(request.title, "Select External Player");
     EXPECT_TRUE(request.programsOnly);
     EXPECT_EQ(request.initialName, "winamp.exe");
-    setup.SpeedButton1Click();
+    setup.choosePlayer();
     EXPECT_EQ(setup.player, "/usr/bin/mpv");
-    setup.SpeedButton1Click();
+    setup.choosePlayer();
     EXPECT_EQ(setup.player, "\"/opt/My Player/run\"");
 }
 
@@ -392,7 +392,7 @@ TEST_P(SetupFailureTest, SaysWhichFileAndKeepsTheSettingsForThisRun) {
         setup.playFromHDPath = "/tmp/play";
         return true;
     };
-    Setup1Click(state, dialogs);
+    RunSetup(state, dialogs);
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[1].what, "errorBox");
     EXPECT_EQ(dialogs.asked[1].text, "Unable to write to " + folder.file(c.file));

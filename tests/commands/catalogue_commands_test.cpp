@@ -1,7 +1,7 @@
 #include "commands/catalogue_commands.h"
 
-#include "commands/catalogue_load.h"
 #include "catalog/core/catalogue_file.h"
+#include "commands/catalogue_load.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
 
@@ -238,7 +238,7 @@ TEST_F(CatalogueCommandsTest, SavingANewCatalogueNamesItFirst) {
     state.CatalogueFileName = NewCatalogueName;
     const std::string name = folder.file("new.lst");
     dialogs.names = {name};
-    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_TRUE(SaveCatalogue(state));
     EXPECT_EQ(state.CatalogueFileName, name);
     EXPECT_NE(state.title().find(" - "), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(name));
@@ -253,7 +253,7 @@ TEST_F(CatalogueCommandsTest, SavingANewCatalogueCancelledWritesNothing) {
     state.CatalogueFileName = NewCatalogueName;
     state.CatalogueChanged = true;
     dialogs.names = {std::nullopt};
-    EXPECT_FALSE(SaveAllList1Click(state));
+    EXPECT_FALSE(SaveCatalogue(state));
     EXPECT_EQ(state.CatalogueFileName, NewCatalogueName);
     EXPECT_TRUE(state.CatalogueChanged);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -267,7 +267,7 @@ TEST_F(CatalogueCommandsTest, ACatalogueThatCannotBeWrittenIsSavedWhereTheUserSa
     state.CatalogueChanged = true;
     const std::string elsewhere = folder.file("music.lst");
     dialogs.names = {elsewhere};
-    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_TRUE(SaveCatalogue(state));
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[0].text.rfind(
                   "Could not write the catalogue " + folder.file("plain/music.lst") + ": ", 0),
@@ -281,7 +281,7 @@ TEST_F(CatalogueCommandsTest, ACatalogueThatCannotBeWrittenIsSavedWhereTheUserSa
 TEST_F(CatalogueCommandsTest, SavingANamedCatalogueAsksNothing) {
     state.CatalogueFileName = folder.file("music.lst");
     state.CatalogueChanged = true;
-    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_TRUE(SaveCatalogue(state));
     EXPECT_TRUE(dialogs.asked.empty());
     EXPECT_FALSE(state.CatalogueChanged);
 }
@@ -293,7 +293,7 @@ TEST_F(CatalogueCommandsTest, SavingALoadedCatalogueReplacesTheFileItWasReadFrom
     LoadCatalogue(state);
     ASSERT_EQ(catalogue(), (Rows{"Abba"}));
     addTrack();
-    EXPECT_TRUE(SaveAllList1Click(state));
+    EXPECT_TRUE(SaveCatalogue(state));
     EXPECT_FALSE(std::filesystem::exists(folder.file("MUSIC.LST")));
     state.CatalogueFileName = file;
     LoadCatalogue(state);
@@ -305,7 +305,7 @@ TEST_F(CatalogueCommandsTest, OpenLoadsTheCatalogueWithAnEmptySelection) {
     addTracks(2);
     selectRows({0, 1});
     dialogs.names = {file};
-    LoadDBClick(state);
+    OpenCatalogue(state);
     EXPECT_EQ(state.CatalogueFileName, file);
     EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
     EXPECT_EQ(state.all.currentRow(), 0);
@@ -321,7 +321,7 @@ TEST_F(CatalogueCommandsTest, OpenCancelledChangesNothing) {
     selectRows({1});
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.names = {std::nullopt};
-    LoadDBClick(state);
+    OpenCatalogue(state);
     EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
     EXPECT_EQ(selection(), (Rows{"1 A1"}));
     EXPECT_EQ(state.all.count(), 2);
@@ -331,7 +331,7 @@ TEST_F(CatalogueCommandsTest, OpenStopsWhenTheSaveQuestionIsCancelled) {
     addTracks(1);
     state.CatalogueChanged = true;
     dialogs.answers = {ResultCancel};
-    LoadDBClick(state);
+    OpenCatalogue(state);
     EXPECT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(state.all.count(), 1);
 }
@@ -341,7 +341,7 @@ TEST_F(CatalogueCommandsTest, OpenOfAnUnreadableFileKeepsTheCatalogueAndFreesIts
     selectRows({0, 1});
     const std::string missing = folder.file("missing.lst");
     dialogs.names = {missing};
-    LoadDBClick(state);
+    OpenCatalogue(state);
     EXPECT_EQ(state.CatalogueFileName, missing);
     EXPECT_EQ(catalogue(), (Rows{"A0", "A1"}));
     EXPECT_EQ(state.sel.count(), 0);
@@ -356,7 +356,7 @@ TEST_F(CatalogueCommandsTest, NewWithAnUnsavedSelectionAsksBothSelectionQuestion
     state.SelectionChanged = true;
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.answers = {ResultNo, ResultYes};
-    NewDBClick(state);
+    NewCatalogue(state);
     EXPECT_EQ(dialogs.texts(), (Rows{SelectionQuestion, "Izborot ne e snimen.Go brisete?"}));
     EXPECT_EQ(state.all.count(), 0);
     EXPECT_EQ(state.catalogue.keys().size(), 0u);
@@ -371,7 +371,7 @@ TEST_F(CatalogueCommandsTest, NewLeavesTheCatalogueFlagAndTotalsLine) {
     state.CatalogueChanged = true;
     state.setAllTotal("old totals");
     dialogs.answers = {ResultNo};
-    NewDBClick(state);
+    NewCatalogue(state);
     EXPECT_EQ(state.all.count(), 0);
     EXPECT_TRUE(state.CatalogueChanged);
     EXPECT_EQ(state.allTotal(), "old totals");
@@ -383,7 +383,7 @@ TEST_F(CatalogueCommandsTest, NewStopsWhenTheSaveQuestionIsCancelled) {
     state.SelectionChanged = true;
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.answers = {ResultCancel};
-    NewDBClick(state);
+    NewCatalogue(state);
     EXPECT_EQ(state.all.count(), 1);
     EXPECT_EQ(selection(), (Rows{"1 A0"}));
     EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");

@@ -178,7 +178,7 @@ TEST_F(StateTest, EditingASelectionRowRewritesIt) {
         &state.sel, &QAbstractItemModel::dataChanged,
         [&](const QModelIndex& from, const QModelIndex&) { changed.push_back(from.row()); });
     dialogs.edits = {ScriptedDialogs::Edit{"Zora", "Best", "Sun"}};
-    allDblClick(state, state.sel, dialogs);
+    EditCurrentRow(state, state.sel, dialogs);
     EXPECT_EQ(dialogs.texts(), Rows{"MIRA\\RAIN.MP3|Mira||Rain"});
     EXPECT_EQ(state.sel.text(0), "001\tBest - Zora - Sun\t03:20\tCD1");
     EXPECT_EQ(changed, std::vector<int>{0});
@@ -191,7 +191,7 @@ TEST_F(StateTest, EditingACatalogueRowSelectsIt) {
     addTracks(3);
     state.all.setCurrentRow(2);
     dialogs.edits = {ScriptedDialogs::Edit{"New", "", "Name"}};
-    allDblClick(state, state.all, dialogs);
+    EditCurrentRow(state, state.all, dialogs);
     EXPECT_EQ(state.all.text(2), "New\tName\t03:20\tCD2");
     EXPECT_TRUE(state.all.song(2)->Album.empty());
     EXPECT_EQ(state.all.selectedRows(), std::vector<int>{2});
@@ -202,7 +202,7 @@ TEST_F(StateTest, ASemicolonInAnEditedNameIsStoredAsAComma) {
     addTracks(1);
     state.all.setCurrentRow(0);
     dialogs.edits = {ScriptedDialogs::Edit{"Earth; Wind", "Live;", ";Fire"}};
-    allDblClick(state, state.all, dialogs);
+    EditCurrentRow(state, state.all, dialogs);
     const TSong& song = *state.all.song(0);
     EXPECT_EQ(song.Artist.str(), "Earth, Wind");
     EXPECT_EQ(song.Album.str(), "Live,");
@@ -216,7 +216,7 @@ TEST_F(StateTest, EditedNamesAreStoredAsALineCanHoldThem) {
     addTracks(1);
     state.all.setCurrentRow(0);
     dialogs.edits = {ScriptedDialogs::Edit{"\"Heroes\"", "Live\r\nat Wembley", "one\ttwo\nthree"}};
-    allDblClick(state, state.all, dialogs);
+    EditCurrentRow(state, state.all, dialogs);
     const TSong& song = *state.all.song(0);
     EXPECT_EQ(song.Artist.str(), "'Heroes\"");
     EXPECT_EQ(song.Album.str(), "Live at Wembley");
@@ -231,7 +231,7 @@ TEST_F(StateTest, CancelledEditChangesNothing) {
     addTracks(1);
     state.all.setCurrentRow(0);
     dialogs.edits = {std::nullopt};
-    allDblClick(state, state.all, dialogs);
+    EditCurrentRow(state, state.all, dialogs);
     EXPECT_EQ(state.all.song(0)->Artist.str(), "A0");
     EXPECT_FALSE(state.CatalogueChanged);
     EXPECT_TRUE(state.all.selectedRows().empty());
@@ -239,7 +239,7 @@ TEST_F(StateTest, CancelledEditChangesNothing) {
 
 TEST_F(StateTest, EditWithoutACurrentRowOpensNoDialog) {
     addTracks(1);
-    allDblClick(state, state.all, dialogs);
+    EditCurrentRow(state, state.all, dialogs);
     EXPECT_TRUE(dialogs.asked.empty());
 }
 
@@ -248,11 +248,11 @@ TEST_F(StateTest, EditButtonEditsTheFocusedList) {
     selectRows({1});
     state.all.setCurrentRow(0);
     state.sel.setCurrentRow(0);
-    EditTrackBtnClick(state, nullptr, dialogs);
+    EditFocusedRow(state, nullptr, dialogs);
     EXPECT_TRUE(dialogs.asked.empty());
     dialogs.edits = {std::nullopt, std::nullopt};
-    EditTrackBtnClick(state, &state.sel, dialogs);
-    EditTrackBtnClick(state, &state.all, dialogs);
+    EditFocusedRow(state, &state.sel, dialogs);
+    EditFocusedRow(state, &state.all, dialogs);
     EXPECT_EQ(dialogs.texts(), (Rows{"ART\\SONG1.MP3|A1||T1", "ART\\SONG0.MP3|A0||T0"}));
 }
 

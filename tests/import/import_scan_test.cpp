@@ -35,12 +35,12 @@ protected:
             info.CDNum = cdid;
             info.Source = source.value_or(info.Source);
             info.SubDirs = subDirs;
-            if (info.BitBtn1Click(dialogs))
+            if (info.start(dialogs))
                 return;
-            info.BitBtn2Click();
+            info.cancel();
         };
         dialogs.importTracksScript = [this](TImportTracks& d) {
-            d.FormActivate();
+            d.activate();
             offered.push_back(d.Caption + ":");
             for (const std::string& row : d.rows())
                 offered.back() += " " + TImportTracks::RowFields(row)[0];
@@ -49,9 +49,9 @@ protected:
             if (!folderAnswers.empty())
                 folderAnswers.pop_front();
             if (answer == ImportSkip)
-                d.SkipBtnClick();
+                d.skip();
             else if (answer == ImportStop)
-                d.CancelBtnClick();
+                d.stop();
             else
                 add(d);
         };
@@ -59,13 +59,13 @@ protected:
     }
     ~ImportTest() override { player.UnloadDLL(); }
 
-    void run() { ImportCDTracks1Click(state, dialogs, player, memory); }
+    void run() { ImportNewTracks(state, dialogs, player, memory); }
 
     // "Add", answering Yes to the question about blank names.
     void add(TImportTracks& d) {
         dialogs.answers.push_front(ResultYes);
         const std::size_t before = dialogs.answers.size();
-        ASSERT_TRUE(d.OkBtnClick(dialogs));
+        ASSERT_TRUE(d.add(dialogs));
         if (dialogs.answers.size() == before)
             dialogs.answers.pop_front();
     }
@@ -171,11 +171,11 @@ TEST_F(ImportTest, TracksCarryTheCdIdTheNamesTheSizeAndThePlayTime) {
 TEST_F(ImportTest, ASemicolonInANameBecomesAComma) {
     folder.write("a.mp3", "1");
     dialogs.importTracksScript = [this](TImportTracks& d) {
-        d.FormActivate();
+        d.activate();
         d.ForceArtist = "Earth; Wind";
         d.ForceAlbum = "Live;";
         d.Format = "Track";
-        d.TranslateBtnClick();
+        d.translateAll();
         add(d);
     };
     run();
@@ -194,11 +194,11 @@ TEST_F(ImportTest, TypedFieldsAreStoredAsALineCanHoldThem) {
     folder.write("a.mp3", "1");
     cdid = "\"Live\r\n7";
     dialogs.importTracksScript = [this](TImportTracks& d) {
-        d.FormActivate();
+        d.activate();
         d.ForceArtist = "\"Queen\"\tand\r\nfriends";
         d.ForceAlbum = "Live\nat Wembley";
         d.Format = "Track";
-        d.TranslateBtnClick();
+        d.translateAll();
         add(d);
     };
     run();

@@ -44,7 +44,7 @@ protected:
 TEST_F(ImportTracksTest, OpensWithTheFileNamesTranslatedByTheRememberedFormat) {
     TImportTracks d = dialog("", {"U2-Pop-Discotheque.mp3", "a.b.mp3", "NoExtension"});
     EXPECT_THAT(d.rows(), ElementsAre("U2-Pop-Discotheque.mp3", "a.b.mp3", "NoExtension"));
-    d.FormActivate();
+    d.activate();
     EXPECT_EQ(d.Format, "Artist-Album-Track");
     EXPECT_EQ(d.PathFormat, "");
     EXPECT_THAT(d.rows(),
@@ -55,16 +55,16 @@ TEST_F(ImportTracksTest, OpensWithTheFileNamesTranslatedByTheRememberedFormat) {
 
 TEST_F(ImportTracksTest, PathNamesFillOnlyWhatTheFileNameLeftBlank) {
     TImportTracks d = dialog("Rock\\U2-Pop\\", {"01-One.mp3", "Bono-Two-Three.mp3"});
-    d.FormActivate();
+    d.activate();
     d.Format = "Track";
     d.PathFormat = "Artist-Album";
-    d.TranslateBtnClick();
+    d.translateAll();
     d.Format = "Artist-Album-Track";
-    d.FormatSelBtnClick(); // nothing selected: nothing changes
+    d.translateSelected(); // nothing selected: nothing changes
     EXPECT_THAT(d.rows(), ElementsAre(Row("01-One.mp3", "U2", "Pop", "  01-One"),
                                       Row("Bono-Two-Three.mp3", "U2", "Pop", "  Bono-Two-Three")));
     d.setSelected({1});
-    d.FormatSelBtnClick();
+    d.translateSelected();
     EXPECT_THAT(d.rows(), ElementsAre(Row("01-One.mp3", "U2", "Pop", "  01-One"),
                                       Row("Bono-Two-Three.mp3", "  Bono", "  Two", "  Three")));
 }
@@ -73,40 +73,40 @@ TEST_F(ImportTracksTest, AtTheImportRootNoPathNamesExist) {
     TImportTracks d = dialog("", {"One.mp3"});
     memory.FormatText = "Track";
     memory.PathFormatText = "Artist";
-    d.FormActivate();
+    d.activate();
     EXPECT_THAT(d.rows(), ElementsAre(Row("One.mp3", " ", " ", "  One")));
 }
 
 TEST_F(ImportTracksTest, ForcedNamesOverrideAndBlankForcedNamesGiveWayToPathNames) {
     TImportTracks d = dialog("Abba\\", {"X-Y-Z.mp3"});
     memory.PathFormatText = "Artist";
-    d.FormActivate();
+    d.activate();
     d.ForceAlbum = "Gold";
     d.ForceArtist = "  ";
-    d.TranslateBtnClick();
+    d.translateAll();
     EXPECT_THAT(d.rows(), ElementsAre(Row("X-Y-Z.mp3", "Abba", "Gold", "  Z")));
 }
 
 TEST_F(ImportTracksTest, TypedFormatsAreAddedToTheListsAndRememberedForTheNextFolder) {
     TImportTracks first = dialog("", {"XKW-U2-Pop-Discotheque.mp3"});
-    first.FormActivate();
+    first.activate();
     first.Format = "-Artist-Album-Track";
     first.PathFormat = "album";
-    first.TranslateBtnClick();
-    first.TranslateBtnClick();
+    first.translateAll();
+    first.translateAll();
     EXPECT_EQ(first.FormatItems().back(), "-Artist-Album-Track");
     EXPECT_EQ(first.FormatItems().size(), 10u);
     EXPECT_EQ(first.PathFormatItems().size(), 4u); // "album" is "Album"
 
     TImportTracks next = dialog("", {"XKW-Abba-Gold-Waterloo.mp3"});
-    next.FormActivate();
+    next.activate();
     EXPECT_EQ(next.Format, "-Artist-Album-Track");
     EXPECT_EQ(next.PathFormat, "album");
     EXPECT_THAT(next.rows(),
                 ElementsAre(Row("XKW-Abba-Gold-Waterloo.mp3", "  Abba", "  Gold", "  Waterloo")));
     // The list still offers the typed format after the user picked another meanwhile.
     next.Format = "Track";
-    next.TranslateBtnClick();
+    next.translateAll();
     TImportTracks third = dialog("", {"a.mp3"});
     EXPECT_EQ(third.FormatItems().size(), 10u);
     EXPECT_EQ(third.FormatItems().back(), "-Artist-Album-Track");
@@ -115,21 +115,21 @@ TEST_F(ImportTracksTest, TypedFormatsAreAddedToTheListsAndRememberedForTheNextFo
 // Windows opened from the dialog give it the focus back; that must not translate afresh.
 TEST_F(ImportTracksTest, HandWorkSurvivesLaterActivationsAndIsWhatAddAccepts) {
     TImportTracks d = dialog("", {"A-B-C.mp3", "D-E-F.mp3"});
-    d.FormActivate();
+    d.activate();
     dialogs.names = {"B", "Bee"};
-    d.ReplaceBtnClick(dialogs);
-    d.FormActivate();
+    d.replaceText(dialogs);
+    d.activate();
     d.setCurrentRow(1);
     dialogs.edits = {ScriptedDialogs::Edit{"Dee", "", "Eff"}};
-    d.TracksDblClick(dialogs);
-    d.FormActivate();
+    d.editRow(dialogs);
+    d.activate();
     EXPECT_THAT(d.rows(), ElementsAre(Row("A-B-C.mp3", "  A", "  Bee", "  C"),
                                       Row("D-E-F.mp3", "Dee", " ", "Eff")));
     EXPECT_EQ(d.selected(), std::set<int>{1});
 
     dialogs.answers = {ResultYes};
-    EXPECT_TRUE(d.OkBtnClick(dialogs));
-    d.FormActivate();
+    EXPECT_TRUE(d.add(dialogs));
+    d.activate();
     EXPECT_EQ(d.Result, ImportAdd);
     EXPECT_THAT(d.rows(), ElementsAre(Row("A-B-C.mp3", "  A", "  Bee", "  C"),
                                       Row("D-E-F.mp3", "Dee", " ", "Eff")));
@@ -142,7 +142,7 @@ TEST_F(ImportTracksTest, HandWorkSurvivesLaterActivationsAndIsWhatAddAccepts) {
 TEST_F(ImportTracksTest, ReplacingTouchesTheNamesOfEveryRowOnly) {
     TImportTracks d = dialog("", {"a_a-b_b.mp3", "c-d.mp3"});
     memory.FormatText = "Artist-Track";
-    d.FormActivate();
+    d.activate();
     d.setSelected({0});
     struct Case {
         std::optional<std::string> search, replacement;
@@ -164,18 +164,18 @@ TEST_F(ImportTracksTest, ReplacingTouchesTheNamesOfEveryRowOnly) {
         dialogs.names = {c.search};
         if (c.search)
             dialogs.names.push_back(c.replacement);
-        d.ReplaceBtnClick(dialogs);
+        d.replaceText(dialogs);
         EXPECT_EQ(d.rows(), c.rows) << c.search.value_or("(cancelled)");
     }
 }
 
 TEST_F(ImportTracksTest, EditingNeedsACurrentRowAndAConfirmation) {
     TImportTracks d = dialog("", {"A-B-C.mp3"});
-    d.FormActivate();
-    d.TracksDblClick(dialogs); // no current row: no dialog
+    d.activate();
+    d.editRow(dialogs); // no current row: no dialog
     d.setCurrentRow(0);
     dialogs.edits = {std::nullopt};
-    d.TracksDblClick(dialogs);
+    d.editRow(dialogs);
     EXPECT_THAT(d.rows(), ElementsAre(Row("A-B-C.mp3", "  A", "  B", "  C")));
     EXPECT_TRUE(d.selected().empty());
     EXPECT_EQ(dialogs.asked.size(), 1u);
@@ -199,18 +199,18 @@ TEST_F(ImportTracksTest, AddRefusesRowsWithoutATrackAndAsksAboutOtherBlankNames)
     for (const Case& c : cases) {
         TImportTracks d = dialog("", {"A-B-C.mp3", "NoDash.mp3"});
         memory.FormatText = c.format == "Artist-Album-Track" ? "Artist-Track" : c.format;
-        d.FormActivate();
+        d.activate();
         if (c.format == "Artist-Album-Track") {
             dialogs.edits = {ScriptedDialogs::Edit{"X", "Y", "Z"}};
             d.setCurrentRow(1);
-            d.TracksDblClick(dialogs);
+            d.editRow(dialogs);
             d.setCurrentRow(0);
             dialogs.edits = {ScriptedDialogs::Edit{"A", "B", "C"}};
-            d.TracksDblClick(dialogs);
+            d.editRow(dialogs);
         }
         dialogs.asked.clear();
         dialogs.answers.assign(c.answers.begin(), c.answers.end());
-        EXPECT_EQ(d.OkBtnClick(dialogs), c.closes) << c.format;
+        EXPECT_EQ(d.add(dialogs), c.closes) << c.format;
         EXPECT_EQ(d.Result, c.closes ? ImportAdd : ImportStop) << c.format;
         std::vector<std::string> asked;
         for (const ScriptedDialogs::Asked& a : dialogs.asked)
@@ -222,9 +222,9 @@ TEST_F(ImportTracksTest, AddRefusesRowsWithoutATrackAndAsksAboutOtherBlankNames)
 TEST_F(ImportTracksTest, SkipAndStopSetTheirResults) {
     TImportTracks d = dialog("", {"a.mp3"});
     EXPECT_EQ(d.Result, ImportStop); // closing the window otherwise stops the import
-    d.SkipBtnClick();
+    d.skip();
     EXPECT_EQ(d.Result, ImportSkip);
-    d.CancelBtnClick();
+    d.stop();
     EXPECT_EQ(d.Result, ImportStop);
 }
 
@@ -233,26 +233,26 @@ TEST_F(ImportTracksTest, TagsFillBlankNamesOnlyWhenAskedFor) {
     tags["Full-Name.mp3"] = {"Other", "Other", "Other"};
     TImportTracks d = dialog("", {"Song.mp3", "Full-Name.mp3"});
     memory.FormatText = "Track";
-    d.FormActivate();
+    d.activate();
     EXPECT_TRUE(tagsRead.empty());
     EXPECT_THAT(d.rows(), ElementsAre(Row("Song.mp3", " ", " ", "  Song"),
                                       Row("Full-Name.mp3", " ", " ", "  Full-Name")));
-    d.FillFromTagsClick(true); // translates at once
+    d.setFillFromTags(true); // translates at once
     EXPECT_THAT(d.rows(), ElementsAre(Row("Song.mp3", "Tag Artist", "Tag Album", "  Song"),
                                       Row("Full-Name.mp3", "Other", "Other", "  Full-Name")));
-    d.FillFromTagsClick(false);
+    d.setFillFromTags(false);
     EXPECT_THAT(d.rows(), ElementsAre(Row("Song.mp3", " ", " ", "  Song"),
                                       Row("Full-Name.mp3", " ", " ", "  Full-Name")));
-    d.FillFromTagsClick(true);
+    d.setFillFromTags(true);
     d.ForceAlbum = "Forced";
-    d.TranslateBtnClick();
+    d.translateAll();
     EXPECT_THAT(d.rows(), ElementsAre(Row("Song.mp3", "Tag Artist", "Forced", "  Song"),
                                       Row("Full-Name.mp3", "Other", "Forced", "  Full-Name")));
     EXPECT_TRUE(memory.FillFromTags);
     memory.FormatText = "Artist-Track";
     TImportTracks next = dialog("", {"Full-Name.mp3"});
     tagsRead.clear();
-    next.FormActivate();
+    next.activate();
     EXPECT_THAT(next.rows(), ElementsAre(Row("Full-Name.mp3", "  Full", "Other", "  Name")));
 }
 
@@ -264,13 +264,13 @@ TEST_F(ImportTracksTest, TagsAreReadInOneGoOnceForEachFile) {
     memory.FillFromTags = true;
     TImportTracks d = dialog("", {"a-b-c.mp3", "b.mp3", "c.mp3", "d.mp3"});
     cancelAfter = 2;
-    d.FormActivate();
+    d.activate();
     ASSERT_EQ(readings.size(), 1u);
     EXPECT_THAT(readings[0], ElementsAre("b.mp3", "c.mp3", "d.mp3"));
     EXPECT_EQ(TImportTracks::RowFields(d.rows()[1])[2], "Tag Album");
     cancelAfter = 0;
-    d.TranslateBtnClick();
-    d.TranslateBtnClick();
+    d.translateAll();
+    d.translateAll();
     ASSERT_EQ(readings.size(), 2u);
     EXPECT_THAT(readings[1], ElementsAre("d.mp3"));
     EXPECT_EQ(TImportTracks::RowFields(d.rows()[1])[2], "Tag Album");

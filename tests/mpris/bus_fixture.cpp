@@ -1,8 +1,8 @@
 #include "bus_fixture.h"
 
-#include "commands/catalogue_load.h"
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
+#include "commands/catalogue_load.h"
 #include "player/mpeg_player.h"
 #include "selection/selection_drag.h"
 #include "sound_server.h"
@@ -162,7 +162,7 @@ void MprisBusTest::TearDown() {
 }
 
 TMPEGPlayer& MprisBusTest::player() {
-    return form->findChild<PlayerRow*>("PlayerRow")->mp3player();
+    return form->findChild<PlayerRow*>("PlayerRow")->player();
 }
 
 QString MprisBusTest::playingName() const {

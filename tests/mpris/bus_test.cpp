@@ -95,8 +95,8 @@ TEST_F(MprisBusTest, SeeksMoveThePlayAndAreAnnounced) {
     EXPECT_LT(position, 2.5);
 
     // Letting go of the position slider's thumb in the window is announced too.
-    form->Slider1->SetValue(500);
-    emit form->Slider1->OnStopTracking();
+    form->PositionSlider->SetValue(500);
+    emit form->PositionSlider->OnStopTracking();
     ASSERT_TRUE(WaitFor([&] { return recorder.seeks.size() == 3; }));
     EXPECT_NEAR(recorder.seeks[2], 500'000, 150'000);
     EXPECT_EQ(playingName(), title(0));
@@ -105,8 +105,8 @@ TEST_F(MprisBusTest, SeeksMoveThePlayAndAreAnnounced) {
     EXPECT_EQ(playerctl({"stop"}).exitCode, 0);
     ASSERT_TRUE(WaitFor([&] { return !player().Opened(); }));
     EXPECT_NE(playerctl({"position", "1"}).exitCode, 0) << "CanSeek tells playerctl so";
-    form->Slider1->SetValue(1500);
-    emit form->Slider1->OnStopTracking();
+    form->PositionSlider->SetValue(1500);
+    emit form->PositionSlider->OnStopTracking();
     EXPECT_FALSE(WaitFor([&] { return recorder.seeks.size() > 3; }, 500));
 }
 

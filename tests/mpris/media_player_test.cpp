@@ -1,7 +1,7 @@
 // The desktop's media commands over the player controls and the fake decoder: which button's
 // handler each one runs in which state, and what the desktop is told about the playing track.
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/song.h"
+#include "commands/catalogue_tracks.h"
 #include "controls_fixture.h"
 #include "mpris/media_player.h"
 #include "mpris/media_window.h"
@@ -31,7 +31,7 @@ protected:
 
     void Pausing(TSong* song) {
         Playing(song);
-        controls.BtnPauseClick();
+        controls.pause();
         fake->ClearCalls();
     }
     // The calls to the decoder that move the stream along: opening, playing, pausing, stopping,
@@ -163,9 +163,9 @@ TEST_F(MediaPlayerTest, TheTrackIsTheOneStartedLastAndEndsWithTheSelection) {
     EXPECT_EQ(first->lengthUs, 10'000'000);
     EXPECT_EQ(first->url.toStdString(), "file://" + media.file("S0.MP3"));
 
-    controls.BtnPauseClick();
+    controls.pause();
     EXPECT_EQ(desktop.CurrentTrack()->serial, first->serial) << "pausing keeps the track";
-    controls.BtnPauseClick();
+    controls.pause();
     EndOfPlay(); // the selection goes on
     ASSERT_TRUE(desktop.CurrentTrack());
     EXPECT_EQ(desktop.CurrentTrack()->artist, "A1");
@@ -211,7 +211,7 @@ TEST_F(MediaPlayerTest, PositionIsThePlayersWhilePlayingAndNoneWhenStopped) {
     Playing(Track(0));
     fake->SetPosition(1234);
     EXPECT_EQ(desktop.PositionUs(), 1'234'000);
-    controls.BtnPauseClick();
+    controls.pause();
     EXPECT_EQ(desktop.PositionUs(), 1'234'000);
     fake->SetPosition(20000); // past the end, as a library may report
     EXPECT_EQ(desktop.PositionUs(), 10'000'000);
@@ -293,7 +293,7 @@ TEST_F(MediaPlayerTest, WhatCanBeDoneFollowsTheListsAndThePlayer) {
     Playing(Track(1));
     EXPECT_TRUE(desktop.CanGoNext()) << "the catalogue's next track";
     EXPECT_TRUE(desktop.CanPause());
-    controls.BtnPauseClick();
+    controls.pause();
     EXPECT_TRUE(desktop.CanPause());
     desktop.Stop();
     EXPECT_FALSE(desktop.CanPause());

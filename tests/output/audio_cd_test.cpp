@@ -72,7 +72,7 @@ TEST_F(AudioCdTest, ShellBatchMakesTheSongsAndTheCueSheetDescribesThem) {
     const std::string batch = (target / "Best of '99.bat").string();
     dialogs.names = {batch};
     dialogs.answers = {ResultRetry, ResultRetry};
-    CopytoDisk1Click(state, dialogs);
+    CopySelectionToDisk(state, dialogs);
     ASSERT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
 
     // A copy's name holds no double quote, which would end the old batch's quoting.
@@ -172,7 +172,7 @@ TEST_F(AudioCdTest, ASelectionPastSeventyFourMinutesIsCopiedOnlyWhenTheUserSaysS
     const std::string batch = (target / "long.bat").string();
     dialogs.names = {batch};
     dialogs.answers = {ResultNo};
-    CopytoDisk1Click(state, dialogs);
+    CopySelectionToDisk(state, dialogs);
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[1].text,
               "The selection is 0:02.00 longer than a 74-minute audio CD holds (150 sectors of "
@@ -185,7 +185,7 @@ TEST_F(AudioCdTest, ASelectionPastSeventyFourMinutesIsCopiedOnlyWhenTheUserSaysS
     dialogs.asked.clear();
     dialogs.names = {batch};
     dialogs.answers = {ResultYes, ResultRetry};
-    CopytoDisk1Click(state, dialogs);
+    CopySelectionToDisk(state, dialogs);
     EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
     EXPECT_EQ(Entries(target), (std::set<std::string>{"long.bat", "long.sh", "long.cue", "t0.mp3",
                                                       "t1.mp3", "t2.mp3"}));
@@ -194,7 +194,7 @@ TEST_F(AudioCdTest, ASelectionPastSeventyFourMinutesIsCopiedOnlyWhenTheUserSaysS
     state.sel.songs()[2]->Seconds = 1478;
     dialogs.asked.clear();
     dialogs.names = {batch};
-    CopytoDisk1Click(state, dialogs);
+    CopySelectionToDisk(state, dialogs);
     EXPECT_EQ(dialogs.asked.size(), 2u); // the file dialog and the notice
 }
 

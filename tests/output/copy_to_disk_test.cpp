@@ -77,7 +77,7 @@ protected:
     void command(const std::string& batch) {
         dialogs.names = {batch};
         dialogs.answers.assign(cds.size(), ResultRetry);
-        CopytoDisk1Click(state, dialogs);
+        CopySelectionToDisk(state, dialogs);
     }
     Texts questions() const {
         Texts texts;
@@ -338,7 +338,7 @@ TEST_F(CopyToDiskTest, CommandWritesTheBatchThenCopies) {
     const std::string batch = (target / "make.bat").string();
     dialogs.names = {batch};
     dialogs.answers = {ResultRetry, ResultRetry};
-    CopytoDisk1Click(state, dialogs);
+    CopySelectionToDisk(state, dialogs);
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     const FileDialogRequest request = dialogs.fileRequests[0];
@@ -362,7 +362,7 @@ TEST_F(CopyToDiskTest, CommandReportsAFailedCopyAfterWritingTheBatch) {
     const std::string batch = (target / "make.bat").string();
     dialogs.names = {batch};
     dialogs.answers = {ResultCancel};
-    CopytoDisk1Click(state, dialogs);
+    CopySelectionToDisk(state, dialogs);
     EXPECT_EQ(TempFolder::read(batch), "call conv \"a.mp3\" song01.wav\r\n");
     EXPECT_EQ(dialogs.asked.back().text, "Error copying files to " + target.string() + "/ !");
     EXPECT_EQ(dialogs.asked.back().kind, int(MessageKind::Error));
@@ -371,14 +371,14 @@ TEST_F(CopyToDiskTest, CommandReportsAFailedCopyAfterWritingTheBatch) {
 TEST_F(CopyToDiskTest, CommandWithAnEmptySelectionOrACancelledDialog) {
     const std::string batch = (target / "empty.bat").string();
     dialogs.names = {batch, std::nullopt};
-    CopytoDisk1Click(state, dialogs);
+    CopySelectionToDisk(state, dialogs);
     EXPECT_EQ(TempFolder::read(batch), "");
     EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
 
     fs::remove_all(target);
     fs::create_directories(target);
     dialogs.asked.clear();
-    CopytoDisk1Click(state, dialogs);
+    CopySelectionToDisk(state, dialogs);
     EXPECT_EQ(dialogs.asked.size(), 1u); // the dialog only
     EXPECT_TRUE(fs::is_empty(target));
 }

@@ -93,10 +93,10 @@ TEST_F(ExternalPlayerTest, APlayerInAFolderWithABlankStartsAfterTheNextStart) {
     state.configuration = {folder.file("program") + "/", folder.file("user") + "/"};
     dialogs.names = {program};
     dialogs.setup = [](SetupEditor& setup) {
-        setup.SpeedButton1Click();
+        setup.choosePlayer();
         return true;
     };
-    Setup1Click(state, dialogs);
+    RunSetup(state, dialogs);
 
     state.settings = Settings{};
     std::string list;
@@ -104,7 +104,7 @@ TEST_F(ExternalPlayerTest, APlayerInAFolderWithABlankStartsAfterTheNextStart) {
     state.settings.PlayPath = folder.path().string() + "/";
     addTrack("A", "a.mp3", "A", "T");
     selectRows({0});
-    PlayExternal1Click(state);
+    PlayInExternalPlayer(state);
     EXPECT_EQ(Recorded(record), (Words{"detached", folder.file("playlist.m3u")}));
 }
 
@@ -128,7 +128,7 @@ TEST_F(ExternalPlayerTest, OneCdPlaysWithoutAQuestion) {
     for (const char* name : {"ROCK\\One.mp3", "ROCK\\Two.mp3", "POP\\Three.mp3"})
         addTrack("A", name, "A", "T");
     selectRows({0, 1, 2});
-    PlayExternal1Click(state);
+    PlayInExternalPlayer(state);
     const std::string list = folder.file("playlist.m3u");
     EXPECT_EQ(Recorded(record), (Words{"detached", list}));
     EXPECT_EQ(TempFolder::read(list), "E:/ROCK/One.mp3\r\nE:/ROCK/Two.mp3\r\nE:/POP/Three.mp3\r\n");
@@ -143,12 +143,12 @@ TEST_F(ExternalPlayerTest, MoreThanOneCdAsksFirst) {
     addTrack("", "c.mp3", "A", "T");
     selectRows({0, 1, 2});
     dialogs.answers = {ResultNo, ResultYes};
-    PlayExternal1Click(state);
+    PlayInExternalPlayer(state);
     ASSERT_EQ(dialogs.texts(), Words{"More then one CD used ! Play from CD ?"});
     EXPECT_EQ(dialogs.asked[0].kind, int(MessageKind::Confirm));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path())); // No: nothing written or started
 
-    PlayExternal1Click(state);
+    PlayInExternalPlayer(state);
     EXPECT_EQ(Recorded(record), (Words{"detached", folder.file("playlist.m3u")}));
 }
 
@@ -169,7 +169,7 @@ TEST_F(ExternalPlayerTest, APlantedLinkInASharedPlayFolderIsReplaced) {
     state.settings.Player = player();
     addTrack("A", "a.mp3", "A", "T");
     selectRows({0});
-    PlayExternal1Click(state);
+    PlayInExternalPlayer(state);
     EXPECT_EQ(Recorded(record), (Words{"detached", list.string()}));
     EXPECT_EQ(TempFolder::read(victim), "precious");
     EXPECT_FALSE(std::filesystem::is_symlink(list));
@@ -179,7 +179,7 @@ TEST_F(ExternalPlayerTest, APlantedLinkInASharedPlayFolderIsReplaced) {
 TEST_F(ExternalPlayerTest, EmptySelectionDoesNothing) {
     state.settings.PlayPath = folder.path().string() + "/";
     state.settings.Player = player();
-    PlayExternal1Click(state);
+    PlayInExternalPlayer(state);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
@@ -189,7 +189,7 @@ TEST_F(ExternalPlayerTest, PlayerStartsEvenWhenTheListCannotBeWritten) {
     state.settings.Player = player();
     addTrack();
     selectRows({0});
-    PlayExternal1Click(state);
+    PlayInExternalPlayer(state);
     EXPECT_EQ(Recorded(record), (Words{"detached", folder.file("missing/playlist.m3u")}));
     EXPECT_TRUE(dialogs.asked.empty());
 }
@@ -200,7 +200,7 @@ TEST_F(ExternalPlayerTest, EmptyPlayPathWritesIntoTheCurrentFolder) {
     state.settings.Player = player();
     addTrack("A", "a.mp3", "A", "T");
     selectRows({0});
-    PlayExternal1Click(state);
+    PlayInExternalPlayer(state);
     std::filesystem::current_path(old);
     EXPECT_EQ(TempFolder::read(folder.file("playlist.m3u")), "a.mp3\r\n");
     EXPECT_EQ(Recorded(record), (Words{"detached", "playlist.m3u"}));

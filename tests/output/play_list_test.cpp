@@ -141,7 +141,7 @@ TEST_F(SavePlayListTest, SavesThroughTheDialogInCdOrHdPaths) {
 
     const std::string cdList = folder.file("cd.m3u");
     dialogs.names = {cdList};
-    CreatePlayList1Click(state);
+    CreateCDPathPlayList(state);
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     const FileDialogRequest request = dialogs.fileRequests[0];
     EXPECT_EQ(request.title, "Select Play list FileName");
@@ -154,7 +154,7 @@ TEST_F(SavePlayListTest, SavesThroughTheDialogInCdOrHdPaths) {
 
     const std::string hdList = folder.file("hd.m3u");
     dialogs.names = {hdList};
-    savePlayListfromHD1Click(state);
+    CreateHDPathPlayList(state);
     EXPECT_EQ(TempFolder::read(hdList), root + "/ONE.MP3\r\n" + root + "/missing.mp3\r\n");
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{request.title, request.title}));
 }
@@ -169,7 +169,7 @@ TEST_F(SavePlayListTest, HdPathsNameTheCopiesTheFolderHolds) {
     folder.write("two.mp3", "another file");
     const std::string list = folder.file("hd.m3u");
     dialogs.names = {list};
-    savePlayListfromHD1Click(state);
+    CreateHDPathPlayList(state);
     const std::string root = folder.path().string();
     EXPECT_EQ(TempFolder::read(list), root + "/one.mp3\r\n" + root + "/two (2).mp3\r\n");
 }
@@ -182,12 +182,12 @@ TEST_F(SavePlayListTest, LongFoldersAreKeptWhole) {
     std::filesystem::create_directories(deep);
     const std::string list = deep + "/hd.m3u";
     dialogs.names = {list};
-    savePlayListfromHD1Click(state);
+    CreateHDPathPlayList(state);
     EXPECT_EQ(TempFolder::read(list), deep + "/one.mp3\r\n");
 }
 
 TEST_F(SavePlayListTest, EmptySelectionGivesAnEmptyFileAndNoMessage) {
-    for (auto command : {CreatePlayList1Click, savePlayListfromHD1Click}) {
+    for (auto command : {CreateCDPathPlayList, CreateHDPathPlayList}) {
         const std::string list = folder.write("list.m3u", "old contents");
         dialogs.names = {list};
         command(state);
@@ -200,8 +200,8 @@ TEST_F(SavePlayListTest, CancelOrEmptyNameWritesNothing) {
     addTrack();
     StateTest::selectRows({0});
     dialogs.names = {std::nullopt, std::string()};
-    CreatePlayList1Click(state);
-    savePlayListfromHD1Click(state);
+    CreateCDPathPlayList(state);
+    CreateHDPathPlayList(state);
     EXPECT_EQ(dialogs.asked.size(), 2u);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
@@ -211,7 +211,7 @@ TEST_F(SavePlayListTest, UnwritableListIsReported) {
     StateTest::selectRows({0});
     const std::string list = folder.file("no such folder/list.m3u");
     dialogs.names = {list};
-    CreatePlayList1Click(state);
+    CreateCDPathPlayList(state);
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[1].text,
               "Error creating playlist " + list + " !\n" + std::strerror(ENOENT));

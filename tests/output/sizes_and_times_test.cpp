@@ -79,7 +79,7 @@ TEST_F(SetSizesAndTimesTest, OnlyInCdOrder) {
     }
     EXPECT_EQ(measured(), Texts{"0 00:00"});
     state.CurrentOrder = ByCD;
-    state.ReversedSort = true; // a reversed CD order is a CD order
+    state.reversedSortAction = true; // a reversed CD order is a CD order
     dialogs.asked.clear();
     run();
     EXPECT_EQ(dialogs.texts(), Texts{Question});

@@ -45,7 +45,7 @@ public:
         if (value == volumeValue)
             return;
         volumeValue = value;
-        controls->VolumeChange();
+        controls->applyVolume();
     }
 };
 

@@ -1,6 +1,6 @@
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/locator.h"
 #include "catalog/core/song.h"
+#include "commands/catalogue_tracks.h"
 #include "controls_fixture.h"
 
 #include <sys/stat.h>
@@ -133,7 +133,7 @@ TEST_P(PlayButtonTest, PlaysTheFocusedListsCurrentTrack) {
     state.all.setCurrentRow(c.allCurrent);
     view.focused = c.focus;
     fake->ClearCalls();
-    controls.BtnPlayClick();
+    controls.play();
     EXPECT_EQ(Opened(), c.opened);
     EXPECT_EQ(view.focused, c.focusAfter);
 }
@@ -169,7 +169,7 @@ TEST_P(StepTest, PlaysTheNeighbour) {
     if (c.playing >= 0)
         Playing(Track(c.playing));
     fake->ClearCalls();
-    c.next ? controls.btnNextClic() : controls.btnPrevClick();
+    c.next ? controls.next() : controls.previous();
     EXPECT_EQ(Opened(), c.opened);
 }
 
@@ -193,7 +193,7 @@ TEST_F(ControlsTest, NextInSelectionMakesTheTrackCurrent) {
     Select({2, 0});
     Playing(Track(2));
     view.focused.reset();
-    controls.btnNextClic();
+    controls.next();
     EXPECT_EQ(state.sel.currentRow(), 1);
     EXPECT_EQ(view.focused, ListName::sel);
     EXPECT_EQ(controls.PlayingSong(), Track(0));
@@ -204,7 +204,7 @@ TEST_F(ControlsTest, NextInCatalogueMovesOnlyTheCurrentRowsSelection) {
     state.all.setSelected(0, true);
     state.all.setSelected(1, true);
     state.all.setCurrentRow(1);
-    controls.btnNextClic();
+    controls.next();
     EXPECT_THAT(state.all.selectedRows(), ElementsAre(0, 2));
     EXPECT_EQ(state.all.currentRow(), 2);
     EXPECT_EQ(view.focused, ListName::all);
@@ -230,7 +230,7 @@ TEST_F(ControlsTest, PlayEndFollowsTheSelectionThenClearsAtItsEnd) {
     EXPECT_EQ(view.playOfs, "00:00");
     EXPECT_EQ(view.playLen, "00:00");
 
-    controls.btnNextClic(); // nothing plays: Next starts the selection again
+    controls.next(); // nothing plays: Next starts the selection again
     EXPECT_THAT(Opened(), ElementsAre("A3"));
 }
 
@@ -246,8 +246,8 @@ TEST_F(ControlsTest, RemovedPlayingTrackStopsNextAndPrevious) {
     Select({1});
     Playing(Track(3));
     RemoveTracks(state, {3});
-    controls.btnNextClic();
-    controls.btnPrevClick();
+    controls.next();
+    controls.previous();
     EXPECT_THAT(Opened(), IsEmpty());
 }
 
@@ -255,25 +255,25 @@ TEST_F(ControlsTest, ReorderedCatalogueStillFindsThePlayingTrack) {
     Playing(Track(1));
     std::vector<TSong*> reversed(state.all.songs().rbegin(), state.all.songs().rend());
     state.catalogue.reorder(reversed);
-    controls.btnNextClic(); // A1 now stands at row 2, A0 after it
+    controls.next(); // A1 now stands at row 2, A0 after it
     EXPECT_THAT(Opened(), ElementsAre("A0"));
 }
 
 TEST_F(ControlsTest, StopKeepsTheTrackForNext) {
     Playing(Track(0));
     view.position = 500;
-    controls.btnStopClick();
+    controls.stop();
     EXPECT_THAT(fake->Calls(), ElementsAre("Stop", "Close"));
     EXPECT_EQ(view.position, 500);
     EXPECT_EQ(controls.PlayingSong(), Track(0));
     fake->ClearCalls();
-    controls.btnNextClic();
+    controls.next();
     EXPECT_THAT(Opened(), ElementsAre("A1"));
 }
 
 TEST_F(ControlsTest, StopWithNothingPlayingDoesNothing) {
     fake->ClearCalls();
-    EXPECT_NO_THROW(controls.btnStopClick());
+    EXPECT_NO_THROW(controls.stop());
     EXPECT_THAT(fake->Calls(), IsEmpty());
 }
 
@@ -282,38 +282,38 @@ TEST_F(ControlsTest, StopWithAStreamOpenButNotPlayingClosesIt) {
     player.SetStreamName("measured.mp3");
     player.Open();
     fake->ClearCalls();
-    EXPECT_NO_THROW(controls.btnStopClick());
+    EXPECT_NO_THROW(controls.stop());
     EXPECT_THAT(fake->Calls(), ElementsAre("Close"));
 
     Playing(Track(0));
     ASSERT_TRUE(fake->EndPlay());
     fake->ClearCalls();
-    EXPECT_NO_THROW(controls.btnStopClick());
+    EXPECT_NO_THROW(controls.stop());
     EXPECT_THAT(fake->Calls(), ElementsAre("Close"));
 }
 
 TEST_F(ControlsTest, PauseToggles) {
     Playing(Track(0));
-    controls.BtnPauseClick();
-    controls.BtnPauseClick();
+    controls.pause();
+    controls.pause();
     EXPECT_THAT(fake->Calls(), ElementsAre("Pause(0)", "Pause(1)"));
 }
 
 TEST_F(ControlsTest, LettingGoOfThePositionSeeks) {
     Playing(Track(0));
     view.position = 1234;
-    controls.Slider1StopTracking();
+    controls.seek();
     EXPECT_THAT(fake->Calls(), ElementsAre("Seek(1234)"));
 }
 
 TEST_F(ControlsTest, MovingThePositionWithNothingOpenDoesNothing) {
     view.position = 1234;
     fake->ClearCalls();
-    controls.Slider1StopTracking(); // before any play
+    controls.seek(); // before any play
     Playing(Track(0));
-    controls.btnStopClick(); // stops and closes
+    controls.stop(); // stops and closes
     fake->ClearCalls();
-    controls.Slider1StopTracking();
+    controls.seek();
     EXPECT_THAT(fake->Calls(), IsEmpty());
 }
 
@@ -325,7 +325,7 @@ TEST_F(ControlsTest, EveryTrackPlayedShowsItsLength) {
     EndOfPlay(); // the last selection track: the display is cleared, the range stays
     ASSERT_EQ(view.playLen, "00:00");
     ASSERT_EQ(view.maximum, 200000);
-    controls.btnNextClic(); // the same track again
+    controls.next(); // the same track again
     EXPECT_EQ(view.playLen, "03:20");
     EndOfPlay();
     controls.PlayTrack(*Track(1)); // another track of the same length
@@ -344,9 +344,9 @@ TEST_F(ControlsTest, PositionReportSetsRangeLengthAndPosition) {
 }
 
 TEST_F(ControlsTest, PositionReportLeavesADraggedThumb) {
-    controls.mp3playerPosUpdate(1000, 200000);
+    controls.showPosition(1000, 200000);
     view.tracking = true;
-    controls.mp3playerPosUpdate(65000, 200000);
+    controls.showPosition(65000, 200000);
     EXPECT_EQ(view.position, 1000);
     EXPECT_EQ(view.playOfs, "01:05");
 }
@@ -354,27 +354,27 @@ TEST_F(ControlsTest, PositionReportLeavesADraggedThumb) {
 TEST_F(ControlsTest, CatalogueKeyPlaysWithoutFollowing) {
     Select({0, 1});
     state.all.setCurrentRow(2);
-    EXPECT_TRUE(controls.allF9());
+    EXPECT_TRUE(controls.playCatalogueCurrent());
     EXPECT_THAT(Opened(), ElementsAre("A2"));
     EXPECT_EQ(view.playingName, "");
     EXPECT_EQ(controls.PlayingSong(), nullptr);
     fake->ClearCalls();
-    controls.btnNextClic();
+    controls.next();
     EXPECT_THAT(Opened(), ElementsAre("A0"));
 }
 
 TEST_F(ControlsTest, CatalogueKeyWithoutCurrentRowIsNotTaken) {
     fake->ClearCalls();
-    EXPECT_FALSE(controls.allF9());
+    EXPECT_FALSE(controls.playCatalogueCurrent());
     EXPECT_THAT(fake->Calls(), IsEmpty());
 }
 
 TEST_F(ControlsTest, InternalPlayerCommandPlaysTheFirstSelectionTrack) {
     fake->ClearCalls();
-    controls.PlayfromCD1Click();
+    controls.playSelection();
     EXPECT_THAT(fake->Calls(), IsEmpty());
     Select({3, 0});
-    controls.PlayfromCD1Click();
+    controls.playSelection();
     EXPECT_THAT(Opened(), ElementsAre("A3"));
     EXPECT_EQ(controls.PlayingSong(), Track(3));
 }

@@ -61,7 +61,7 @@ TEST(SelectionPlayThrough, TracksOfOneFormatFollowEachOtherWithoutAGap) {
 
     const SinkRecording recording;
     ASSERT_TRUE(recording.started()) << "parec did not start";
-    controls.PlayfromCD1Click();
+    controls.playSelection();
     QElapsedTimer clock;
     clock.start();
     while (controls.PlayingSong() && clock.elapsed() < 30000)

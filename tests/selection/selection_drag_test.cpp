@@ -16,7 +16,7 @@ TEST_F(StateTest, DropInsertsBeforeTheRowAndRenumbersTheRest) {
     addTracks(8);
     selectRows({0, 1, 2, 3, 4});
     selectInCatalogue({5, 6, 7});
-    selDragDrop(state, state.all, 2);
+    DropOnSelection(state, state.all, 2);
     EXPECT_EQ(selection(), (Rows{"1 A0", "2 A1", "3 A5", "4 A6", "5 A7", "6 A2", "7 A3", "8 A4"}));
     EXPECT_EQ(state.sel.currentRow(), 4);
     EXPECT_EQ(state.sel.selectedRows(), Marked(4));
@@ -29,7 +29,7 @@ TEST_F(StateTest, DropBelowTheLastRowAppends) {
     addTracks(4);
     selectRows({0, 1});
     selectInCatalogue({2, 3});
-    selDragDrop(state, state.all, state.sel.count());
+    DropOnSelection(state, state.all, state.sel.count());
     EXPECT_EQ(selection(), (Rows{"1 A0", "2 A1", "3 A2", "4 A3"}));
     EXPECT_EQ(state.sel.currentRow(), 3);
 }
@@ -52,7 +52,7 @@ TEST_F(StateTest, DropRefusesATrackAlreadySelectedAndAddsTheOthers) {
     addTracks(2);
     selectRows({0});
     selectInCatalogue({0, 1, 2});
-    selDragDrop(state, state.all, 0);
+    DropOnSelection(state, state.all, 0);
     EXPECT_EQ(selection(), (Rows{"1 A1", "2 A2", "3 Mira"}));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].text, "PesnaMira - Blue e vekje izbrana !");
@@ -65,7 +65,7 @@ TEST_F(StateTest, DropOfOnlyRefusedTracksMarksTheRowBeforeTheDropPlace) {
     selectRows({0, 1, 2});
     state.SelectionChanged = false;
     selectInCatalogue({1});
-    selDragDrop(state, state.all, 2);
+    DropOnSelection(state, state.all, 2);
     EXPECT_EQ(selection(), (Rows{"1 A0", "2 A1", "3 A2"}));
     EXPECT_EQ(state.sel.currentRow(), 1);
     EXPECT_TRUE(state.SelectionChanged);
@@ -74,7 +74,7 @@ TEST_F(StateTest, DropOfOnlyRefusedTracksMarksTheRowBeforeTheDropPlace) {
 TEST_F(StateTest, DropWithNothingSelectedInTheCatalogueDoesNothing) {
     addTracks(2);
     selectRows({0});
-    selDragDrop(state, state.all, 0);
+    DropOnSelection(state, state.all, 0);
     EXPECT_EQ(selection(), (Rows{"1 A0"}));
     EXPECT_FALSE(state.SelectionChanged);
 }
@@ -92,7 +92,7 @@ TEST_P(MoveTest, RowLandsBeforeTheDropRow) {
     addTracks(5);
     selectRows({0, 1, 2, 3, 4});
     state.sel.setCurrentRow(GetParam().from);
-    selDragDrop(state, state.sel, GetParam().dropRow);
+    DropOnSelection(state, state.sel, GetParam().dropRow);
     EXPECT_EQ(selection(), GetParam().after);
     EXPECT_EQ(state.sel.currentRow(), GetParam().current);
     EXPECT_EQ(state.sel.selectedRows(), Marked(GetParam().current));
@@ -111,10 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StateTest, DragOverFromTheCatalogueMarksTheDropRow) {
     addTracks(3);
     selectRows({0, 1});
-    EXPECT_TRUE(selDragOver(state, state.all, 1));
+    EXPECT_TRUE(CanDropOnSelection(state, state.all, 1));
     EXPECT_EQ(state.sel.currentRow(), 1);
     EXPECT_EQ(state.sel.selectedRows(), Marked(1));
-    EXPECT_TRUE(selDragOver(state, state.all, 2)); // below the last row: appended, none marked
+    EXPECT_TRUE(
+        CanDropOnSelection(state, state.all, 2)); // below the last row: appended, none marked
     EXPECT_EQ(state.sel.currentRow(), -1);
     EXPECT_EQ(state.sel.selectedRows(), Marked(-1));
 }
@@ -123,13 +124,13 @@ TEST_F(StateTest, DragOverWithinTheSelectionKeepsTheDraggedRow) {
     addTracks(3);
     selectRows({0, 1, 2});
     state.sel.setCurrentRow(2);
-    EXPECT_TRUE(selDragOver(state, state.sel, 0));
+    EXPECT_TRUE(CanDropOnSelection(state, state.sel, 0));
     EXPECT_EQ(state.sel.currentRow(), 2);
 }
 
 TEST_F(StateTest, DragFromElsewhereIsRefused) {
     TrackList other{SelectionRow};
-    EXPECT_FALSE(selDragOver(state, other, 0));
+    EXPECT_FALSE(CanDropOnSelection(state, other, 0));
 }
 
 struct RemoveCase {

@@ -104,7 +104,7 @@ TEST_F(SelectionFileTest, SaveAsksForANameAndWrites) {
     state.SelectionChanged = true;
     const std::string name = folder.file("saved.m3c");
     dialogs.names = {name};
-    EXPECT_TRUE(Save1Click(state));
+    EXPECT_TRUE(SaveSelection(state));
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     const FileDialogRequest& request = dialogs.fileRequests[0];
     EXPECT_EQ(request.title, "Select CD List FileName");
@@ -122,7 +122,7 @@ class SaveCancelledTest : public SelectionFileTest,
 TEST_P(SaveCancelledTest, WritesNothingAndSaysNothing) {
     state.SelectionChanged = true;
     dialogs.names = {GetParam()};
-    EXPECT_FALSE(Save1Click(state));
+    EXPECT_FALSE(SaveSelection(state));
     EXPECT_TRUE(state.SelectionChanged);
     EXPECT_EQ(dialogs.asked.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -143,7 +143,7 @@ TEST_F(SelectionFileTest, FailedSaveKeepsTheOldFileAndTheSelectionUnsaved) {
     rlimit small = saved;
     small.rlim_cur = 10;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = Save1Click(state);
+    const bool written = SaveSelection(state);
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_FALSE(written);
     EXPECT_EQ(TempFolder::read(name), "old contents");
@@ -156,7 +156,7 @@ TEST_F(SelectionFileTest, FailedSaveKeepsTheOldFileAndTheSelectionUnsaved) {
 TEST_F(SelectionFileTest, SaveToANewNameLeavesADifferentlyCasedFile) {
     const std::string best = folder.write("BEST.M3C", "CD1\tMIRA\\BLUE\\RAIN.MP3\r\n");
     dialogs.names = {folder.file("best.m3c")};
-    EXPECT_TRUE(Save1Click(state));
+    EXPECT_TRUE(SaveSelection(state));
     EXPECT_EQ(TempFolder::read(best), "CD1\tMIRA\\BLUE\\RAIN.MP3\r\n");
     EXPECT_EQ(TempFolder::read(folder.file("best.m3c")), "");
 }
@@ -167,7 +167,7 @@ TEST_F(SelectionFileTest, SaveThroughALinkWritesTheFileItNames) {
     std::filesystem::create_symlink("lists/real.m3c", link);
     selectRows({1});
     dialogs.names = {link};
-    EXPECT_TRUE(Save1Click(state));
+    EXPECT_TRUE(SaveSelection(state));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(TempFolder::read(real), "CD2\tZED\\LAST.MP3\r\n");
 }
@@ -176,7 +176,7 @@ TEST_F(SelectionFileTest, SaveToTheLongestNameTheFileSystemAllows) {
     const std::string name = folder.file(std::string(251, 'L') + ".m3c");
     selectRows({1});
     dialogs.names = {name};
-    EXPECT_TRUE(Save1Click(state));
+    EXPECT_TRUE(SaveSelection(state));
     EXPECT_EQ(TempFolder::read(name), "CD2\tZED\\LAST.MP3\r\n");
 }
 
@@ -194,14 +194,14 @@ TEST_F(SelectionFileTest, OnlyRegularFilesAreRead) {
 TEST_F(SelectionFileTest, SaveIntoAMissingFolderReportsTheNameGiven) {
     const std::string name = folder.file("no\\such\\folder.m3c");
     dialogs.names = {name};
-    EXPECT_FALSE(Save1Click(state));
+    EXPECT_FALSE(SaveSelection(state));
     EXPECT_EQ(dialogs.texts().back(), "Error saving list to " + name + " !");
 }
 
 TEST_F(SelectionFileTest, OpenReadsTheFileWhenTheSelectionIsSaved) {
     selectRows({0});
     dialogs.names = {file("CD3\tABBA\\FIRST.MP3\r\n")};
-    Load1Click(state);
+    OpenSelection(state);
     EXPECT_EQ(selection(), (Rows{"1 Abba"}));
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].title, "Select CD List FileName");
@@ -214,7 +214,7 @@ TEST_F(SelectionFileTest, OpenOfAnUnsavedSelectionAnsweredNoChangesNothing) {
     selectRows({0});
     state.SelectionChanged = true;
     dialogs.answers = {ResultNo};
-    Load1Click(state);
+    OpenSelection(state);
     EXPECT_EQ(selection(), (Rows{"1 Mira"}));
     EXPECT_TRUE(state.SelectionChanged);
     EXPECT_EQ(dialogs.texts(), Rows{"Izborot ne e snimen.Da go snimam"});
@@ -227,7 +227,7 @@ TEST_F(SelectionFileTest, OpenOfAnUnsavedSelectionAnsweredYesSavesItFirst) {
     const std::string saved = folder.file("saved.m3c");
     dialogs.answers = {ResultYes};
     dialogs.names = {saved, file("CD2\tZED\\LAST.MP3\r\n")};
-    Load1Click(state);
+    OpenSelection(state);
     EXPECT_EQ(TempFolder::read(saved), "CD1\tMIRA\\BLUE\\RAIN.MP3\r\n");
     EXPECT_EQ(selection(), (Rows{"1 Zed"}));
     EXPECT_EQ(state.all.song(0)->Number, 0);
@@ -239,7 +239,7 @@ TEST_F(SelectionFileTest, OpenOfAnEmptiedSelectionAsksNothing) {
     // "&New" cleared the selection and left it marked as changed: nothing is left to save.
     state.SelectionChanged = true;
     dialogs.names = {file("CD2\tZED\\LAST.MP3\r\n")};
-    Load1Click(state);
+    OpenSelection(state);
     EXPECT_EQ(dialogs.texts(), Rows{"Select CD List FileName"});
     EXPECT_FALSE(dialogs.fileRequests.at(0).askOverwrite); // the open dialog, not the save one
     EXPECT_EQ(selection(), (Rows{"1 Zed"}));
@@ -250,7 +250,7 @@ TEST_F(SelectionFileTest, OpenGoesNoFurtherWhenTheSaveAskedForDidNotHappen) {
     state.SelectionChanged = true;
     dialogs.answers = {ResultYes};
     dialogs.names = {std::nullopt};
-    Load1Click(state);
+    OpenSelection(state);
     EXPECT_EQ(selection(), (Rows{"1 Mira"}));
     EXPECT_TRUE(state.SelectionChanged);
     EXPECT_EQ(dialogs.asked.size(), 2u); // the question and the save dialog, no open dialog
@@ -259,7 +259,7 @@ TEST_F(SelectionFileTest, OpenGoesNoFurtherWhenTheSaveAskedForDidNotHappen) {
 TEST_F(SelectionFileTest, OpenCancelledChangesNothing) {
     selectRows({0});
     dialogs.names = {std::nullopt};
-    Load1Click(state);
+    OpenSelection(state);
     EXPECT_EQ(selection(), (Rows{"1 Mira"}));
     EXPECT_EQ(dialogs.asked.size(), 1u);
 }
@@ -268,7 +268,7 @@ TEST_F(SelectionFileTest, OpenOfAMissingFileSaysSo) {
     selectRows({0});
     const std::string name = folder.file("missing.m3c");
     dialogs.names = {name};
-    Load1Click(state);
+    OpenSelection(state);
     EXPECT_EQ(state.sel.count(), 0);
     EXPECT_EQ(dialogs.texts().back(), "Error loading list from " + name + " !");
     EXPECT_EQ(dialogs.asked.back().kind, int(MessageKind::Information));

@@ -109,11 +109,11 @@ TEST_F(StateTest, NewAsksAgainWhileTheSelectionIsUnsaved) {
     selectRows({0, 1});
     state.SelectionChanged = true;
     dialogs.answers = {ResultNo, ResultYes, ResultYes};
-    New1Click(state);
+    NewSelection(state);
     EXPECT_EQ(state.sel.count(), 2);
-    New1Click(state);
+    NewSelection(state);
     EXPECT_EQ(state.sel.count(), 0);
-    New1Click(state); // still unsaved, though empty now
+    NewSelection(state); // still unsaved, though empty now
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>(3, "Izborot ne e snimen.Go brisete?"));
     EXPECT_EQ(dialogs.asked[0].kind, int(MessageKind::Confirm));
     EXPECT_EQ(dialogs.asked[0].buttons, ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No));
@@ -122,7 +122,7 @@ TEST_F(StateTest, NewAsksAgainWhileTheSelectionIsUnsaved) {
 TEST_F(StateTest, NewClearsWithoutAskingASavedSelection) {
     addTracks(2);
     selectRows({0, 1});
-    New1Click(state);
+    NewSelection(state);
     EXPECT_EQ(state.sel.count(), 0);
     EXPECT_TRUE(dialogs.asked.empty());
 }

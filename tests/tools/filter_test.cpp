@@ -1,5 +1,5 @@
-#include "commands/catalogue_editing.h"
 #include "catalog/core/ordering.h"
+#include "commands/catalogue_editing.h"
 #include "selection/selection_drag.h"
 #include "state_fixture.h"
 #include "tools/catalogue_filter.h"
@@ -140,7 +140,7 @@ TEST_F(FilterTest, RowsFollowTheCatalogueOrder) {
     SortCatalogue(state, ByAlbumTrack);
     EXPECT_THAT(shown(),
                 ElementsAre("Gulls", "Low Tide", "Morning Rain", "Night Train", "Rain Song"));
-    ReversedSortClick(state);
+    ReverseOrder(state);
     EXPECT_THAT(shown(),
                 ElementsAre("Rain Song", "Night Train", "Morning Rain", "Low Tide", "Gulls"));
 }
@@ -187,7 +187,7 @@ TEST_F(FilterTest, EditingAShownRowChangesItsTrackAndWhatTheFilterFinds) {
     filter.setText("tide");
     filter.shown().setCurrentRow(0);
     dialogs.edits = {ScriptedDialogs::Edit{"The Lanterns", "Harbour", "High Water"}};
-    allDblClick(state, filter.shown(), dialogs);
+    EditCurrentRow(state, filter.shown(), dialogs);
     EXPECT_TRUE(state.CatalogueChanged);
     EXPECT_EQ(state.all.song(2)->Track.str(), "High Water");
     EXPECT_THAT(shown(), ElementsAre("High Water")); // the row stays until the text changes
@@ -202,7 +202,7 @@ TEST_F(FilterTest, EditsThroughTheSelectionAreFoundToo) {
     selectRows({4});
     state.sel.setCurrentRow(0);
     dialogs.edits = {ScriptedDialogs::Edit{"Blue Monday", "", "Puffins"}};
-    allDblClick(state, state.sel, dialogs);
+    EditCurrentRow(state, state.sel, dialogs);
     filter.setText("puffins");
     EXPECT_THAT(shown(), ElementsAre("Puffins"));
     filter.setText("gulls");

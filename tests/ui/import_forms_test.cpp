@@ -53,13 +53,13 @@ TEST_F(ImportFormsTest, TracksShowUnderTheirHeaderAndTabReachesEveryControl) {
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(form.windowTitle(), "Import from ");
-    EXPECT_EQ(form.Header1->count(), 4);
-    EXPECT_EQ(form.Header1->sectionWidth(0), 321);
+    EXPECT_EQ(form.TracksHeader->count(), 4);
+    EXPECT_EQ(form.TracksHeader->sectionWidth(0), 321);
     ASSERT_EQ(form.Tracks->model()->rowCount(), 2);
     EXPECT_EQ(form.Tracks->model()->index(0, 0).data().toString(),
               "U2-Pop-Discotheque.mp3\t  U2\t  Pop\t  Discotheque");
     EXPECT_EQ(form.Format->currentText(), "Artist-Album-Track");
-    EXPECT_FALSE(form.Memo1->isEnabled());
+    EXPECT_FALSE(form.FormatHelp->isEnabled());
 
     const std::vector<QWidget*> chain = {form.Tracks,       form.Format,       form.PathFormat,
                                          form.ForceArtist,  form.ForceAlbum,   form.FillFromTags,
@@ -147,7 +147,7 @@ TEST_F(ImportFormsTest, TheSourceBoxDoesNotCompleteWhatIsTyped) {
     QTest::keyClicks(form.Source->lineEdit(), "/tmp/cds");
     EXPECT_EQ(form.Source->currentText(), "/tmp/cds");
     form.Source->completer()->popup()->hide();
-    form.BitBtn1->click();
+    form.StartBtn->click();
     EXPECT_EQ(info.Result, TImportInfo::Start);
     EXPECT_EQ(info.Source, "/tmp/cds");
 }
@@ -163,12 +163,12 @@ TEST_F(ImportFormsTest, TheSourceDialogRefusesABlankCdIdAndStartsWithATypedOne) 
     EXPECT_EQ(form.CDNum->maxLength(), 20);
     WhenModal<ImportInfoForm>([](ImportInfoForm* shown) {
         TypeText(shown, "   ");
-        shown->BitBtn1->click();
+        shown->StartBtn->click();
         EXPECT_TRUE(shown->isVisible());
         shown->CDNum->setText(" 12");
         shown->Source->setCurrentIndex(1);
         shown->SubDirs->setChecked(false);
-        shown->BitBtn1->click();
+        shown->StartBtn->click();
     });
     EXPECT_EQ(form.exec(), QDialog::Accepted);
     EXPECT_EQ(info.Result, TImportInfo::Start);

@@ -1,8 +1,8 @@
 #include "ui/main/main_form.h"
 
-#include "commands/catalogue_load.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/ordering.h"
+#include "commands/catalogue_load.h"
 #include "scripted_dialogs.h"
 #include "selection/selection_list.h"
 #include "temp_folder.h"
@@ -52,9 +52,9 @@ TEST_F(MainFormTest, LaysItselfOutAtTheDesignSize) {
     EXPECT_EQ(form->PlayButtons->y(), 470);
     EXPECT_EQ(form->AllTotal->y(), 435);
     EXPECT_EQ(form->Total->y(), 435);
-    EXPECT_EQ(form->Panel1->size(), QSize(933, 366));
+    EXPECT_EQ(form->ListsSplitter->size(), QSize(933, 366));
     EXPECT_EQ(form->all->width(), 528);
-    EXPECT_EQ(form->Total->x(), form->sel->x() + form->Panel1->x());
+    EXPECT_EQ(form->Total->x(), form->sel->x() + form->ListsSplitter->x());
     EXPECT_EQ(form->PlayingTrackName->x() + form->PlayingTrackName->width() +
                   form->PlayButtons->x(),
               form->Total->x() + form->Total->width());
@@ -68,16 +68,16 @@ TEST_F(MainFormTest, TallerAndWiderMoveTheRowsAndWidenTheSelectionOnly) {
     EXPECT_EQ(form->PlayButtons->y(), 570);
     EXPECT_EQ(form->Total->y(), 535);
     EXPECT_EQ(form->all->width(), 528);
-    EXPECT_EQ(form->Panel1->width(), 1133);
+    EXPECT_EQ(form->ListsSplitter->width(), 1133);
     EXPECT_EQ(form->Total->x() + form->Total->width(), 8 + 1133);
 }
 
 TEST_F(MainFormTest, HeaderAndTotalsFollowTheDivider) {
-    form->Panel1->setSizes({400, 933 - 400 - form->Panel1->handleWidth()});
-    form->Splitter1Moved();
-    EXPECT_EQ(form->Header2->x(), form->sel->x() + form->Panel1->x());
+    form->ListsSplitter->setSizes({400, 933 - 400 - form->ListsSplitter->handleWidth()});
+    form->alignToLists();
+    EXPECT_EQ(form->SelectionHeader->x(), form->sel->x() + form->ListsSplitter->x());
     EXPECT_EQ(form->AllTotal->width(), 400);
-    EXPECT_EQ(form->Total->x(), form->sel->x() + form->Panel1->x());
+    EXPECT_EQ(form->Total->x(), form->sel->x() + form->ListsSplitter->x());
     EXPECT_EQ(form->Total->width(), form->sel->width());
 }
 
@@ -85,21 +85,21 @@ TEST_F(MainFormTest, ShowsTheCatalogueItsTitleAndTotals) {
     EXPECT_EQ(form->windowTitle().toStdString().substr(0, 10), "SONDREL - ");
     EXPECT_EQ(form->state().all.count(), 2);
     EXPECT_EQ(form->AllTotal->text().toStdString(), "21            099, 00:08:20 43:329");
-    EXPECT_EQ(form->Header1->sectionWidth(0), 236);
+    EXPECT_EQ(form->CatalogueHeader->sectionWidth(0), 236);
 }
 
 TEST_F(MainFormTest, SortCommandsKeepMenuAndSortBoxTogether) {
-    form->byCD1->trigger();
-    EXPECT_TRUE(form->byCD1->isChecked());
-    EXPECT_FALSE(form->byBand1->isChecked());
+    form->sortByCDAction->trigger();
+    EXPECT_TRUE(form->sortByCDAction->isChecked());
+    EXPECT_FALSE(form->sortByArtistAction->isChecked());
     EXPECT_EQ(form->SortBy->currentIndex(), 2);
     emit form->SortBy->activated(3);
     EXPECT_EQ(form->state().CurrentOrder, ByPlayTime);
-    EXPECT_TRUE(form->byTime1->isChecked());
-    form->ReversedSort->trigger();
-    EXPECT_TRUE(form->ReversedSort->isChecked());
-    EXPECT_EQ(form->byCD1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
-    EXPECT_EQ(form->ImportCDTracks1->text(), QString(19, ' '));
+    EXPECT_TRUE(form->sortByPlayTimeAction->isChecked());
+    form->reversedSortAction->trigger();
+    EXPECT_TRUE(form->reversedSortAction->isChecked());
+    EXPECT_EQ(form->sortByCDAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
+    EXPECT_EQ(form->importTracksAction->text(), QString(19, ' '));
 }
 
 TEST_F(MainFormTest, CtrlFOpensTheFindPromptOnceFromAnyControl) {
@@ -121,7 +121,7 @@ TEST_F(MainFormTest, CtrlFOpensTheFindPromptOnceFromAnyControl) {
 }
 
 TEST_F(MainFormTest, ContextShowsTheHelpText) {
-    form->Context1->trigger();
+    form->contextHelpAction->trigger();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].kind, int(MessageKind::Information));
     EXPECT_EQ(dialogs.asked[0].text.substr(0, 9), "PRENESETE");
@@ -129,9 +129,9 @@ TEST_F(MainFormTest, ContextShowsTheHelpText) {
 
 TEST_F(MainFormTest, OutputCommandsOfTheSelectionMenuAskForTheirFiles) {
     const std::vector<std::pair<QAction*, std::string>> commands = {
-        {form->SavePlayList1, "Select Play list FileName"},
-        {form->savePlayListfromHD1, "Select Play list FileName"},
-        {form->CopytoDisk1, "Select path & convert batch"}};
+        {form->playListCDPathsAction, "Select Play list FileName"},
+        {form->playListHDPathsAction, "Select Play list FileName"},
+        {form->copyToDiskAction, "Select path & convert batch"}};
     for (const auto& [item, title] : commands) {
         dialogs.asked.clear();
         dialogs.names.push_back(std::nullopt);
@@ -140,21 +140,21 @@ TEST_F(MainFormTest, OutputCommandsOfTheSelectionMenuAskForTheirFiles) {
         ASSERT_EQ(dialogs.asked.size(), 1u) << title;
         EXPECT_EQ(dialogs.asked[0].text, title);
     }
-    EXPECT_EQ(form->CopytoDisk1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
-    EXPECT_EQ(form->PlayExternal1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_E));
-    EXPECT_TRUE(form->PlayExternal1->isEnabled());
+    EXPECT_EQ(form->copyToDiskAction->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+    EXPECT_EQ(form->playExternalAction->shortcut(), QKeySequence(Qt::ALT | Qt::Key_E));
+    EXPECT_TRUE(form->playExternalAction->isEnabled());
 }
 
 TEST_F(MainFormTest, SizeWalkWantsTheCdOrder) {
-    EXPECT_TRUE(form->SetSize1->isEnabled());
-    EXPECT_EQ(form->SetSize1->shortcut(), QKeySequence(Qt::Key_F11));
-    form->byBand1->trigger();
-    form->SetSize1->trigger();
+    EXPECT_TRUE(form->setSizesAndTimesAction->isEnabled());
+    EXPECT_EQ(form->setSizesAndTimesAction->shortcut(), QKeySequence(Qt::Key_F11));
+    form->sortByArtistAction->trigger();
+    form->setSizesAndTimesAction->trigger();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].text, "You must sort the tracks by CD first (Database->Sort)");
-    form->byCD1->trigger();
+    form->sortByCDAction->trigger();
     dialogs.answers = {ResultNo};
-    form->SetSize1->trigger();
+    form->setSizesAndTimesAction->trigger();
     EXPECT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[1].kind, int(MessageKind::Confirm));
 }
@@ -176,15 +176,15 @@ TEST_F(MainFormTest, EveryButtonHasAPictureOfItsOwn) {
 }
 
 TEST_F(MainFormTest, SetupButtonIsItsMenuItem) {
-    EXPECT_EQ(form->SetupBtn->isEnabled(), form->Setup1->isEnabled());
-    QObject::disconnect(form->Setup1, &QAction::triggered, nullptr, nullptr);
+    EXPECT_EQ(form->SetupBtn->isEnabled(), form->setupAction->isEnabled());
+    QObject::disconnect(form->setupAction, &QAction::triggered, nullptr, nullptr);
     int runs = 0;
-    QObject::connect(form->Setup1, &QAction::triggered, [&] { ++runs; });
-    form->Setup1->setEnabled(true);
+    QObject::connect(form->setupAction, &QAction::triggered, [&] { ++runs; });
+    form->setupAction->setEnabled(true);
     EXPECT_TRUE(form->SetupBtn->isEnabled());
     form->SetupBtn->click();
     EXPECT_EQ(runs, 1);
-    form->Setup1->setEnabled(false);
+    form->setupAction->setEnabled(false);
     EXPECT_FALSE(form->SetupBtn->isEnabled());
     form->SetupBtn->click();
     EXPECT_EQ(runs, 1);
@@ -211,13 +211,13 @@ TEST_F(MainFormTest, TotalsShowWholeAtAnyCount) {
 }
 
 TEST_F(MainFormTest, NumberColumnShowsWholeAtAnyCount) {
-    const int designWidth = form->Header2->sectionWidth(0);
+    const int designWidth = form->SelectionHeader->sectionWidth(0);
     TSong* song = form->state().all.song(0);
     for (const int count : {999, 197119, 1000000}) {
         song->Number = count;
         form->state().sel.assign(std::vector<TSong*>(static_cast<std::size_t>(count), song));
         if (count == 999) {
-            EXPECT_EQ(form->Header2->sectionWidth(0), designWidth); // wide enough as it is
+            EXPECT_EQ(form->SelectionHeader->sectionWidth(0), designWidth); // wide enough as it is
         }
         const int number = QFontMetrics(form->sel->font())
                                .horizontalAdvance(QString::fromStdString(std::to_string(count)));
@@ -254,7 +254,7 @@ TEST_F(MainFormTest, InsertAndEnterInTheCatalogueAddItsSelectedRowsAtTheEnd) {
 
 TEST_F(MainFormTest, ClickingACatalogueColumnOrdersByItAndAgainReverses) {
     const auto click = [this](int x) {
-        QWidget* target = form->Header1->viewport();
+        QWidget* target = form->CatalogueHeader->viewport();
         const QPointF pos(x, 10);
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, pos, target->mapToGlobal(pos), Qt::LeftButton,
@@ -263,17 +263,17 @@ TEST_F(MainFormTest, ClickingACatalogueColumnOrdersByItAndAgainReverses) {
             QApplication::sendEvent(target, &event);
         }
     };
-    EXPECT_EQ(form->Header1->sortIndicatorSection(), 0); // loaded by artist
-    click(300);                                          // "Pejac - Pesna": album and track
+    EXPECT_EQ(form->CatalogueHeader->sortIndicatorSection(), 0); // loaded by artist
+    click(300);                                                  // "Pejac - Pesna": album and track
     EXPECT_EQ(form->state().CurrentOrder, ByAlbumTrack);
-    EXPECT_TRUE(form->bySong1->isChecked());
+    EXPECT_TRUE(form->sortByAlbumTrackAction->isChecked());
     EXPECT_EQ(form->SortBy->currentIndex(), 1);
-    EXPECT_EQ(form->Header1->sortIndicatorSection(), 1);
-    EXPECT_EQ(form->Header1->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(form->CatalogueHeader->sortIndicatorSection(), 1);
+    EXPECT_EQ(form->CatalogueHeader->sortIndicatorOrder(), Qt::AscendingOrder);
     EXPECT_EQ(form->state().all.song(0)->Artist.str(), "Abba"); // "First" before "Last"
     click(300);
-    EXPECT_TRUE(form->ReversedSort->isChecked());
-    EXPECT_EQ(form->Header1->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_TRUE(form->reversedSortAction->isChecked());
+    EXPECT_EQ(form->CatalogueHeader->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_EQ(form->state().all.song(0)->Artist.str(), "Zed");
 }
 

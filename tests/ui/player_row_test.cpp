@@ -3,9 +3,9 @@
 // because the window always plays to device 0.
 #include "ui/main/main_form.h"
 
-#include "commands/catalogue_load.h"
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
+#include "commands/catalogue_load.h"
 #include "player/mpeg_player.h"
 #include "qt_print.h"
 #include "scripted_dialogs.h"
@@ -130,7 +130,7 @@ protected:
                 return row;
         return -1;
     }
-    TMPEGPlayer& player() { return form->findChild<PlayerRow*>("PlayerRow")->mp3player(); }
+    TMPEGPlayer& player() { return form->findChild<PlayerRow*>("PlayerRow")->player(); }
     QString title(int selRow) {
         return QString::fromStdString(TrackTitle(*state().sel.song(selRow)));
     }
@@ -150,7 +150,7 @@ protected:
     // The mouse pressed on the position slider's thumb and moved to a value, then let go.
     void grabThumbAt(int value) {
         sendToThumb(QEvent::MouseButtonPress, ThumbGrab, Qt::LeftButton, Qt::LeftButton);
-        TSlider& slider = *form->Slider1;
+        TSlider& slider = *form->PositionSlider;
         const QPoint target(slider.ValueToPixel(value) + ThumbGrab.x(), ThumbGrab.y());
         sendToThumb(QEvent::MouseMove, slider.Thumb()->mapFromParent(target), Qt::NoButton,
                     Qt::LeftButton);
@@ -160,7 +160,7 @@ protected:
     }
     void sendToThumb(QEvent::Type type, QPoint at, Qt::MouseButton button,
                      Qt::MouseButtons buttons) {
-        QWidget* thumb = form->Slider1->Thumb();
+        QWidget* thumb = form->PositionSlider->Thumb();
         QMouseEvent event(type, QPointF(at), QPointF(thumb->mapToGlobal(at)), button, buttons,
                           Qt::NoModifier);
         QApplication::sendEvent(thumb, &event);
@@ -178,15 +178,15 @@ TEST_F(PlayerRowTest, PlayShowsTheFocusedSelectionTrackItsLengthAndPosition) {
     EXPECT_EQ(form->focusWidget(), form->sel);
     const int length = player().StreamLength();
     EXPECT_NEAR(length, 3500, 100);
-    EXPECT_EQ(form->Slider1->MaxValue(), length);
-    EXPECT_EQ(form->Slider1->Increment(), length / 10);
+    EXPECT_EQ(form->PositionSlider->MaxValue(), length);
+    EXPECT_EQ(form->PositionSlider->Increment(), length / 10);
     EXPECT_EQ(form->PlayLen->text(), "00:03");
 
     ASSERT_TRUE(waitForSecond(1));
-    EXPECT_GE(form->Slider1->Value(), 1000);
+    EXPECT_GE(form->PositionSlider->Value(), 1000);
     ASSERT_TRUE(waitForSecond(2));
-    EXPECT_GE(form->Slider1->Value(), 2000);
-    EXPECT_LT(form->Slider1->Value(), length);
+    EXPECT_GE(form->PositionSlider->Value(), 2000);
+    EXPECT_LT(form->PositionSlider->Value(), length);
     EXPECT_EQ(playingName(), title(0));
 }
 
@@ -200,10 +200,10 @@ TEST_F(PlayerRowTest, PauseHoldsThePositionAndLettingGoOfTheThumbSeeks) {
     const int held = player().CurrentPos();
     Pump(1500);
     EXPECT_EQ(player().CurrentPos(), held);
-    EXPECT_EQ(form->Slider1->Value(), held);
+    EXPECT_EQ(form->PositionSlider->Value(), held);
 
     // Drag the thumb to three quarters of the track and let go.
-    TSlider& slider = *form->Slider1;
+    TSlider& slider = *form->PositionSlider;
     grabThumbAt(slider.MaxValue() * 3 / 4);
     const int sought = slider.Value();
     ASSERT_GT(sought, held + 200);
@@ -233,7 +233,7 @@ TEST_F(PlayerRowTest, NextAndPreviousStepThroughTheSelectionAndWrap) {
         EXPECT_EQ(playingName(), title(step.row)) << step.button->objectName().toStdString();
         EXPECT_EQ(state().sel.currentRow(), step.row);
         EXPECT_EQ(form->focusWidget(), form->sel);
-        EXPECT_EQ(form->Slider1->MaxValue(), player().StreamLength());
+        EXPECT_EQ(form->PositionSlider->MaxValue(), player().StreamLength());
     }
     EXPECT_TRUE(waitForSecond(1));
 }
@@ -261,7 +261,7 @@ TEST_F(PlayerRowTest, TwoQuickPressesOfNextGoTwoTracksOn) {
 
 TEST_F(PlayerRowTest, MovingThePositionWithNothingOpenDoesNothing) {
     auto drag = [&] {
-        grabThumbAt(form->Slider1->MaxValue() / 2);
+        grabThumbAt(form->PositionSlider->MaxValue() / 2);
         releaseThumb();
     };
     EXPECT_NO_THROW(drag()) << "before any play";
@@ -282,7 +282,7 @@ TEST_F(PlayerRowTest, StopKeepsTheDisplayAndNextGoesOnFromTheStoppedTrack) {
     EXPECT_EQ(player().PlayedXTimes(), 0) << "the stream is closed";
     EXPECT_EQ(playingName(), title(2));
     EXPECT_EQ(form->PlayOfs->text(), shown);
-    EXPECT_NE(form->Slider1->Value(), 0);
+    EXPECT_NE(form->PositionSlider->Value(), 0);
 
     form->btnNext->click();
     EXPECT_EQ(playingName(), title(0));
@@ -297,7 +297,7 @@ TEST_F(PlayerRowTest, TheSelectionPlaysThroughToItsEndAndClearsTheDisplay) {
     };
     std::vector<Start> starts;
     QObject::connect(form->PlayingTrackName, &QLineEdit::textChanged, [&](const QString& text) {
-        starts.push_back({text, form->Slider1->MaxValue(), player().StreamLength()});
+        starts.push_back({text, form->PositionSlider->MaxValue(), player().StreamLength()});
     });
     playFromSelection(0);
     ASSERT_TRUE(WaitFor([&] { return starts.size() == 4; }, 3 * WaitMs));
@@ -308,7 +308,7 @@ TEST_F(PlayerRowTest, TheSelectionPlaysThroughToItsEndAndClearsTheDisplay) {
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(starts[i].maximum, starts[i].length) << i;
     EXPECT_EQ(state().sel.currentRow(), 2);
-    EXPECT_EQ(form->Slider1->Value(), 0);
+    EXPECT_EQ(form->PositionSlider->Value(), 0);
     EXPECT_EQ(form->PlayOfs->text(), "00:00");
     EXPECT_EQ(form->PlayLen->text(), "00:00");
 }

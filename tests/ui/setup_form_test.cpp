@@ -62,7 +62,7 @@ TEST_F(SetupFormTest, ShowsTheSettingsUnderTheirCaptions) {
     TSetupForm form(setup);
     EXPECT_EQ(form.objectName(), "SetupForm");
     EXPECT_EQ(form.windowTitle(), "Setup for KAVRO");
-    EXPECT_EQ(form.GroupBox1->title(), "Source Drives / CDs");
+    EXPECT_EQ(form.SourcePathsBox->title(), "Source Drives / CDs");
     EXPECT_EQ(listRows(form.CDPathList), (std::vector<QString>{"E:\\", "/MEDIA/CDROM/"}));
     EXPECT_EQ(form.CDPathList->currentRow(), -1);
     EXPECT_EQ(form.Player->text(), "mpv --force-window");
@@ -102,7 +102,7 @@ TEST_F(SetupFormTest, ButtonsAndEditsReachTheEditor) {
     EXPECT_EQ(listRows(form.CDPathList).front(), "/media/cdrom");
 
     dialogs.names.push_back("/usr/bin/vlc");
-    Click(form.SpeedButton1);
+    Click(form.ChoosePlayer);
     EXPECT_EQ(form.Player->text(), "/usr/bin/vlc");
     EXPECT_EQ(setup.player, "/usr/bin/vlc");
 
@@ -181,9 +181,9 @@ TEST_F(SelDirTest, ShowsDrivesAndFoldersAndOpensTheActivatedOne) {
     FolderPicker picker(drives, folder.file("disk"));
     TSelDir dialog(picker);
     EXPECT_EQ(dialog.windowTitle(), "Select Path");
-    ASSERT_EQ(dialog.DriveComboBox1->count(), 3);
-    EXPECT_EQ(dialog.DriveComboBox1->itemText(1).toStdString(), folder.file("disk") + "  [MUSIC]");
-    EXPECT_EQ(dialog.DriveComboBox1->currentIndex(), 1);
+    ASSERT_EQ(dialog.Drives->count(), 3);
+    EXPECT_EQ(dialog.Drives->itemText(1).toStdString(), folder.file("disk") + "  [MUSIC]");
+    EXPECT_EQ(dialog.Drives->currentIndex(), 1);
     ASSERT_EQ(dialog.Dirs->count(), 3);
     EXPECT_EQ(dialog.Dirs->item(2)->text(), "   Rock");
 
@@ -193,11 +193,11 @@ TEST_F(SelDirTest, ShowsDrivesAndFoldersAndOpensTheActivatedOne) {
     EXPECT_EQ(dialog.Dirs->currentRow(), 1);
 
     // A drive with no place for its discs: an empty list and nothing to confirm.
-    dialog.DriveComboBox1->setCurrentIndex(2);
-    emit dialog.DriveComboBox1->activated(2);
+    dialog.Drives->setCurrentIndex(2);
+    emit dialog.Drives->activated(2);
     EXPECT_EQ(dialog.Dirs->count(), 0);
     EXPECT_FALSE(dialog.OkBtn->isEnabled());
-    emit dialog.DriveComboBox1->activated(1);
+    emit dialog.Drives->activated(1);
     EXPECT_TRUE(dialog.OkBtn->isEnabled());
     EXPECT_EQ(picker.chosen(), folder.file("disk/Rock"));
 }
@@ -208,7 +208,7 @@ TEST(SetupFromTheWindow, TheItemAndTheToolButtonOpenIt) {
     ScriptedDialogs dialogs;
     TMainForm form({}, &dialogs);
     form.state().configuration = {folder.file("program/"), folder.file("user/")};
-    EXPECT_TRUE(form.Setup1->isEnabled());
+    EXPECT_TRUE(form.setupAction->isEnabled());
     EXPECT_TRUE(form.SetupBtn->isEnabled());
 
     int shown = 0;
@@ -217,7 +217,7 @@ TEST(SetupFromTheWindow, TheItemAndTheToolButtonOpenIt) {
         setup.copyToHDPath = "/home/u/copy";
         return shown == 2;
     };
-    form.Setup1->trigger();
+    form.setupAction->trigger();
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(std::filesystem::exists(folder.file("user/KAVRO.INI")));
     form.SetupBtn->click();

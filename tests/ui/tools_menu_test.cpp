@@ -67,9 +67,9 @@ protected:
 TEST_F(ToolsMenuTest, TheToolsMenuComesLastWithTipsAndKeysOfItsOwn) {
     const QList<QAction*> menus = form->menuBar()->actions();
     EXPECT_EQ(menus.back()->text(), "&Tools");
-    const std::vector<QAction*> tools = {form->Filter1,          form->FindDuplicates1,
-                                         form->PrintInsertPdf1,  form->PrintInsert1,
-                                         form->ExportCatalogue1, form->ExportSelection1};
+    const std::vector<QAction*> tools = {form->filterAction,          form->findDuplicatesAction,
+                                         form->printInsertPdfAction,  form->printInsertAction,
+                                         form->exportCatalogueAction, form->exportSelectionAction};
     std::vector<QString> captions;
     for (QAction* item : tools) {
         captions.push_back(item->text());
@@ -79,7 +79,7 @@ TEST_F(ToolsMenuTest, TheToolsMenuComesLastWithTipsAndKeysOfItsOwn) {
     EXPECT_THAT(captions, ElementsAre("&Filter Catalogue", "Find &Duplicates",
                                       "Print CD &Insert (PDF)", "Print CD Insert (P&rinter)",
                                       "Export &Catalogue as CSV", "Export &Selection as CSV"));
-    EXPECT_EQ(form->Filter1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    EXPECT_EQ(form->filterAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     // No key of the window's does two things.
     std::multiset<QString> keys;
     for (QAction* menu : menus)
@@ -95,7 +95,7 @@ TEST_F(ToolsMenuTest, CtrlLOpensTheBoxAboveTheRowsAndEscapeEmptiesIt) {
     EXPECT_TRUE(form->FilterBox->isHidden());
     const QString total = form->AllTotal->text();
     const int listHeight = form->all->height();
-    form->Filter1->trigger();
+    form->filterAction->trigger();
     EXPECT_TRUE(form->FilterBox->isVisible());
     EXPECT_TRUE(form->FilterBox->hasFocus());
     EXPECT_LE(form->FilterBox->geometry().bottom(), form->all->viewport()->geometry().top());
@@ -118,7 +118,7 @@ TEST_F(ToolsMenuTest, CtrlLOpensTheBoxAboveTheRowsAndEscapeEmptiesIt) {
 
 TEST_F(ToolsMenuTest, KeysOfTheListActOnTheRowsShown) {
     AppState& state = form->state();
-    form->Filter1->trigger();
+    form->filterAction->trigger();
     type("zed");
     key(form->FilterBox, Qt::Key_Down); // to the list's first row
     ASSERT_TRUE(form->all->hasFocus());
@@ -145,9 +145,9 @@ TEST_F(ToolsMenuTest, KeysOfTheListActOnTheRowsShown) {
 }
 
 TEST_F(ToolsMenuTest, DuplicatesGoToTheCatalogueAndIntoTheSelection) {
-    form->Filter1->trigger();
+    form->filterAction->trigger();
     type("abba"); // hides the duplicates
-    form->FindDuplicates1->trigger();
+    form->findDuplicatesAction->trigger();
     TDuplicatesWindow* window = form->duplicatesWindow();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
@@ -183,7 +183,7 @@ TEST_F(ToolsMenuTest, DuplicatesGoToTheCatalogueAndIntoTheSelection) {
 }
 
 TEST_F(ToolsMenuTest, ExportsAskForTheirFiles) {
-    for (QAction* item : {form->ExportCatalogue1, form->ExportSelection1}) {
+    for (QAction* item : {form->exportCatalogueAction, form->exportSelectionAction}) {
         dialogs.names = {std::nullopt};
         item->trigger();
     }

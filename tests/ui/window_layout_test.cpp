@@ -58,22 +58,23 @@ TEST_F(WindowLayoutTest, SizePlaceDividerAndColumnsComeBackNextTime) {
         auto form = open();
         form->setGeometry(40, 30, 700, 400);
         QApplication::processEvents();
-        form->Panel1->setSizes({200, form->Panel1->width() - 200 - form->Panel1->handleWidth()});
-        form->Splitter1Moved();
-        form->Header1->setSectionWidth(0, 90);
-        form->Header1->setSectionWidth(1, 70);
-        form->Header2->setSectionWidth(1, 150);
-        catalogueColumns = Columns(form->Header1);
-        selectionColumns = Columns(form->Header2);
+        form->ListsSplitter->setSizes(
+            {200, form->ListsSplitter->width() - 200 - form->ListsSplitter->handleWidth()});
+        form->alignToLists();
+        form->CatalogueHeader->setSectionWidth(0, 90);
+        form->CatalogueHeader->setSectionWidth(1, 70);
+        form->SelectionHeader->setSectionWidth(1, 150);
+        catalogueColumns = Columns(form->CatalogueHeader);
+        selectionColumns = Columns(form->SelectionHeader);
         SaveWindowLayout(*form, file);
     }
     auto form = open();
     EXPECT_EQ(form->geometry(), QRect(40, 30, 700, 400));
     EXPECT_EQ(form->all->width(), 200);
     EXPECT_EQ(form->AllTotal->width(), 200);
-    EXPECT_EQ(form->Header2->x(), form->sel->x() + form->Panel1->x());
-    EXPECT_THAT(Columns(form->Header1), ElementsAre(90, 70, catalogueColumns[2]));
-    EXPECT_EQ(Columns(form->Header2), selectionColumns);
+    EXPECT_EQ(form->SelectionHeader->x(), form->sel->x() + form->ListsSplitter->x());
+    EXPECT_THAT(Columns(form->CatalogueHeader), ElementsAre(90, 70, catalogueColumns[2]));
+    EXPECT_EQ(Columns(form->SelectionHeader), selectionColumns);
     // The lists take their shares from the remembered columns.
     EXPECT_EQ(form->all->Tabs()[0], 45); // 90 of 200
 }
@@ -85,8 +86,8 @@ TEST_F(WindowLayoutTest, WithoutAFileTheDesignLayoutStays) {
     QApplication::processEvents();
     EXPECT_EQ(remembered->geometry(), design->geometry());
     EXPECT_EQ(remembered->all->width(), design->all->width());
-    EXPECT_EQ(Columns(remembered->Header1), Columns(design->Header1));
-    EXPECT_EQ(Columns(remembered->Header2), Columns(design->Header2));
+    EXPECT_EQ(Columns(remembered->CatalogueHeader), Columns(design->CatalogueHeader));
+    EXPECT_EQ(Columns(remembered->SelectionHeader), Columns(design->SelectionHeader));
 }
 
 TEST_F(WindowLayoutTest, DamagedValuesAreLeftAside) {
@@ -100,8 +101,8 @@ TEST_F(WindowLayoutTest, DamagedValuesAreLeftAside) {
     auto form = open();
     EXPECT_EQ(form->geometry(), design->geometry());
     EXPECT_EQ(form->all->width(), design->all->width());
-    EXPECT_EQ(Columns(form->Header1), Columns(design->Header1));
-    EXPECT_EQ(Columns(form->Header2), Columns(design->Header2));
+    EXPECT_EQ(Columns(form->CatalogueHeader), Columns(design->CatalogueHeader));
+    EXPECT_EQ(Columns(form->SelectionHeader), Columns(design->SelectionHeader));
 }
 
 TEST(WindowLayoutFile, LivesInTheUsersConfigurationFolder) {

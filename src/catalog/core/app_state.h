@@ -45,7 +45,7 @@ public:
     bool CatalogueChanged = false;
     bool SelectionChanged = false;
     Order CurrentOrder = NoOrder;
-    bool ReversedSort = false;
+    bool reversedSortAction = false;
     std::string LastSearchText;    // offered again by the next find
     std::string SelectionFileName; // the file the selection was read from or saved to last
 
@@ -55,7 +55,7 @@ public:
     void setAllTotal(std::string text);
     const SelectionTotal& selTotal() const { return selTotal_; }
     void setSelTotal(SelectionTotal total);
-    void notifyOrderShown() { emit orderShown(CurrentOrder, ReversedSort); }
+    void notifyOrderShown() { emit orderShown(CurrentOrder, reversedSortAction); }
 
 signals:
     void titleChanged(const std::string& title);

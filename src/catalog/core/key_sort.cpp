@@ -16,9 +16,9 @@ namespace {
 std::uint64_t FoldEight(std::uint64_t x) {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
     constexpr std::uint64_t high = 0x8080808080808080ull;
-    const std::uint64_t low7 = x & ~high;
-    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * ones;
-    const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * ones;
+    const std::uint64_t lowBits = x & ~high;
+    const std::uint64_t atLeastA = lowBits + (0x80 - 'A') * ones;
+    const std::uint64_t aboveZ = lowBits + (0x80 - 'Z' - 1) * ones;
     const std::uint64_t upper = (atLeastA ^ aboveZ) & ~x & high;
     return x ^ (upper >> 2);
 }
@@ -58,7 +58,7 @@ constexpr std::size_t PrefixLength = 16; // the bytes of the two prefix numbers
 constexpr std::size_t SliceAtLeast = 1 << 14;
 
 bool SamePrefix(const auto& a, const auto& b) {
-    return a.prefix == b.prefix && a.prefix2 == b.prefix2;
+    return a.prefix == b.prefix && a.nextPrefix == b.nextPrefix;
 }
 
 } // namespace
@@ -78,8 +78,8 @@ KeySort::KeySort(std::size_t count, const AppendKey& appendKey, EqualKeys equalK
     auto before = [this](const Entry& a, const Entry& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
-        if (a.prefix2 != b.prefix2)
-            return a.prefix2 < b.prefix2;
+        if (a.nextPrefix != b.nextPrefix)
+            return a.nextPrefix < b.nextPrefix;
         return itemBefore(a.item, b.item);
     };
     // Catalogues are kept in artist order, so the common case is a list already in order.

@@ -32,8 +32,8 @@ public:
 
 private:
     struct Entry {
-        std::uint64_t prefix;  // key bytes 0 to 7 as a number, zero-padded
-        std::uint64_t prefix2; // key bytes 8 to 15
+        std::uint64_t prefix;     // key bytes 0 to 7 as a number, zero-padded
+        std::uint64_t nextPrefix; // key bytes 8 to 15
         std::uint32_t item;
         bool sameAsNext;
     };

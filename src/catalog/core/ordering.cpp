@@ -61,7 +61,7 @@ void ShowInOrder(AppState& state, Order order, std::vector<TSong*> sorted) {
     state.notifyOrderShown();
     const int current = state.all.currentRow();
     const TSong* currentSong = current >= 0 ? state.all.song(current) : nullptr;
-    if (state.ReversedSort)
+    if (state.reversedSortAction)
         std::reverse(sorted.begin(), sorted.end());
     int row = -1;
     if (currentSong) {
@@ -110,13 +110,13 @@ void SortByArtistForced(AppState& state, std::vector<TSong*> byArtist) {
     ShowInOrder(state, ByArtist, std::move(byArtist));
 }
 
-void ReversedSortClick(AppState& state) {
-    state.ReversedSort = !state.ReversedSort;
+void ReverseOrder(AppState& state) {
+    state.reversedSortAction = !state.reversedSortAction;
     state.notifyOrderShown();
     ResortCatalogue(state);
 }
 
-void SortByChange(AppState& state, int entry) {
+void SortByBoxEntry(AppState& state, int entry) {
     if (entry >= 0 && entry < 4)
         SortCatalogue(state, SortBoxOrders[entry]);
 }
@@ -139,12 +139,12 @@ int OrderColumn(Order order) {
     return -1;
 }
 
-void CatalogueColumnClick(AppState& state, int column) {
+void SortByColumn(AppState& state, int column) {
     const Order order = ColumnOrder(column);
     if (order == NoOrder)
         return;
     if (order == state.CurrentOrder)
-        ReversedSortClick(state);
+        ReverseOrder(state);
     else
         SortCatalogue(state, order);
 }

@@ -35,8 +35,8 @@ void SortByArtistForced(AppState& state);
 void SortByArtistForced(AppState& state, std::vector<TSong*> byArtist);
 
 // Commands.
-void ReversedSortClick(AppState& state);
-void SortByChange(AppState& state, int entry); // entry of the sort box, -1 for none
+void ReverseOrder(AppState& state);
+void SortByBoxEntry(AppState& state, int entry); // entry of the sort box, -1 for none
 
 // The sort box entry for an order, and back.
 int SortBoxEntry(Order order);
@@ -49,6 +49,6 @@ int OrderColumn(Order order);
 // A click on a column of the catalogue's header shows the catalogue in that column's order, as
 // the menu's order does; a click on the column whose order is shown reverses it, as "Reversed"
 // does.
-void CatalogueColumnClick(AppState& state, int column);
+void SortByColumn(AppState& state, int column);
 
 } // namespace kavro

@@ -55,7 +55,7 @@ void FolderPicker::start(const std::string& path) {
         markUnusable();
 }
 
-void FolderPicker::DriveComboBox1Change(int drive) {
+void FolderPicker::chooseDrive(int drive) {
     if (drive < 0 || drive >= static_cast<int>(drives_.size()))
         return;
     drive_ = drive;
@@ -66,7 +66,7 @@ void FolderPicker::DriveComboBox1Change(int drive) {
         markUnusable();
 }
 
-void FolderPicker::DirsOpen(int row) {
+void FolderPicker::openRow(int row) {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         return;
     const std::string path = rows_[std::size_t(row)].path;

@@ -33,13 +33,13 @@ public:
 
     const std::vector<Drive>& drives() const { return drives_; }
     int drive() const { return drive_; }
-    void DriveComboBox1Change(int drive);
+    void chooseDrive(int drive);
 
     bool usable() const { return usable_; }
     const std::string& folder() const { return folder_; } // the open folder
     const std::vector<FolderRow>& rows() const { return rows_; }
     // Opens the folder of a row (double-click or Enter).
-    void DirsOpen(int row);
+    void openRow(int row);
 
     // The folder chosen with OK: the open folder while the list is usable, else the chosen
     // drive's root; none for a drive with no known place.

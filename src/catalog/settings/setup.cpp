@@ -49,7 +49,7 @@ bool SetupEditor::listed(const std::string& folder, int except) {
     return false;
 }
 
-void SetupEditor::AddPathClick() {
+void SetupEditor::addPath() {
     if (rows_.size() >= std::size_t(Settings::MaxSourcePaths)) {
         Tell(dialogs_, "The list holds at most 20 source paths. Delete one before adding another.",
              MessageKind::Information);
@@ -64,7 +64,7 @@ void SetupEditor::AddPathClick() {
     focusPathList();
 }
 
-void SetupEditor::ChangePathClick() {
+void SetupEditor::changePath() {
     if (currentRow_ < 0)
         return;
     const std::optional<std::string> folder =
@@ -76,7 +76,7 @@ void SetupEditor::ChangePathClick() {
     focusPathList();
 }
 
-void SetupEditor::DelPathClick() {
+void SetupEditor::deletePath() {
     if (currentRow_ < 0)
         return;
     const int former = currentRow_;
@@ -88,7 +88,7 @@ void SetupEditor::DelPathClick() {
     focusPathList();
 }
 
-void SetupEditor::SpeedButton1Click() {
+void SetupEditor::choosePlayer() {
     FileDialogRequest request;
     request.title = "Select External Player";
     request.filter = "MP3 Players (*)";
@@ -120,7 +120,7 @@ void SetupEditor::takeOver(Settings& settings) const {
     settings.PlayPath = FolderSetting(OneLine(playFromHDPath));
 }
 
-void Setup1Click(AppState& state, SetupDialogs& setupDialogs) {
+void RunSetup(AppState& state, SetupDialogs& setupDialogs) {
     SetupEditor setup(state.settings, state.dialogs, setupDialogs);
     if (!setupDialogs.showSetup(setup))
         return;

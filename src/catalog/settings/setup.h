@@ -35,10 +35,10 @@ public:
     // The texts of the edits Player, CopyToHDPath and PlayFromHDPath.
     std::string player, copyToHDPath, playFromHDPath;
 
-    void AddPathClick();
-    void ChangePathClick();
-    void DelPathClick();
-    void SpeedButton1Click();
+    void addPath();
+    void changePath();
+    void deletePath();
+    void choosePlayer();
 
     // Puts the rows and texts into the settings in the form the program keeps them.
     void takeOver(Settings& settings) const;
@@ -58,6 +58,6 @@ private:
 
 // The setup command: shows the dialog on the settings; on OK takes them over and writes them
 // into the configuration file, telling the user when that cannot be written.
-void Setup1Click(AppState& state, SetupDialogs& setupDialogs);
+void RunSetup(AppState& state, SetupDialogs& setupDialogs);
 
 } // namespace kavro

@@ -46,9 +46,9 @@ TSlider::TSlider(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     resize(design::DefaultSize);
     thumb_->SetBitmap(ThumbPicture());
-    connect(thumb_, &TSliderThumb::MouseDown, this, &TSlider::ThumbDown);
+    connect(thumb_, &TSliderThumb::pressed, this, &TSlider::ThumbDown);
     connect(thumb_, &TSliderThumb::MouseMove, this, &TSlider::ThumbMove);
-    connect(thumb_, &TSliderThumb::MouseUp, this, &TSlider::ThumbUp);
+    connect(thumb_, &TSliderThumb::released, this, &TSlider::ThumbUp);
     stepTimer_.setObjectName("stepTimer");
     connect(&stepTimer_, &QTimer::timeout, this, &TSlider::StepTowardsPointer);
     SliderAccessible::Install();

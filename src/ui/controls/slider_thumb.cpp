@@ -46,7 +46,7 @@ void TSliderThumb::paintEvent(QPaintEvent*) {
 }
 
 void TSliderThumb::mousePressEvent(QMouseEvent* event) {
-    emit MouseDown(*event);
+    emit pressed(*event);
 }
 
 void TSliderThumb::mouseMoveEvent(QMouseEvent* event) {
@@ -54,7 +54,7 @@ void TSliderThumb::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TSliderThumb::mouseReleaseEvent(QMouseEvent* event) {
-    emit MouseUp(*event);
+    emit released(*event);
 }
 
 } // namespace kavro

@@ -24,9 +24,9 @@ public:
     void SetPressed(bool pressed);
 
 signals:
-    void MouseDown(QMouseEvent& event);
+    void pressed(QMouseEvent& event);
     void MouseMove(QMouseEvent& event);
-    void MouseUp(QMouseEvent& event);
+    void released(QMouseEvent& event);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -39,11 +39,11 @@ ImportInfoForm::ImportInfoForm(TImportInfo& info, UserDialogs& dialogs, QWidget*
     Source->completer()->setCompletionMode(QCompleter::PopupCompletion);
     Source->completer()->setCaseSensitivity(Qt::CaseSensitive);
     Source->setMinimumWidth(Scaled(480));
-    BitBtn1 = new QPushButton("Start", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton("Cancel", this);
-    BitBtn2->setObjectName("BitBtn2");
+    StartBtn = new QPushButton("Start", this);
+    StartBtn->setObjectName("BitBtn1");
+    StartBtn->setDefault(true);
+    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn->setObjectName("BitBtn2");
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("CD ID", this), 0, 0);
@@ -53,18 +53,18 @@ ImportInfoForm::ImportInfoForm(TImportInfo& info, UserDialogs& dialogs, QWidget*
     grid->addWidget(Source, 1, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(StartBtn);
+    buttons->addWidget(CancelBtn);
     grid->addLayout(buttons, 2, 0, 1, 3);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+    connect(StartBtn, &QPushButton::clicked, this, [this] {
         takeInput();
-        if (info_.BitBtn1Click(dialogs_))
+        if (info_.start(dialogs_))
             accept();
     });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] {
-        info_.BitBtn2Click();
+    connect(CancelBtn, &QPushButton::clicked, this, [this] {
+        info_.cancel();
         reject();
     });
     CDNum->setFocus();

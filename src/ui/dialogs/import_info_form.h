@@ -22,7 +22,7 @@ public:
     QLineEdit* CDNum;
     QCheckBox* SubDirs;
     QComboBox* Source;
-    QPushButton *BitBtn1, *BitBtn2;
+    QPushButton *StartBtn, *CancelBtn;
 
 private:
     void takeInput();

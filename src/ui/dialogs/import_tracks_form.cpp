@@ -69,9 +69,9 @@ ImportTracksForm::ImportTracksForm(TImportTracks& dialog, UserDialogs& dialogs,
     setWindowTitle(DisplayText(dialog.Caption));
     setFont(DesignFont(8));
 
-    Header1 = new TTabHeader(this);
-    Header1->setObjectName("Header1");
-    Header1->setFixedHeight(Scaled(25));
+    TracksHeader = new TTabHeader(this);
+    TracksHeader->setObjectName("Header1");
+    TracksHeader->setFixedHeight(Scaled(25));
     Tracks = new TTabListBox(this);
     Tracks->setObjectName("Tracks");
     rows_ = new ImportRowsModel(dialog, this);
@@ -102,19 +102,19 @@ ImportTracksForm::ImportTracksForm(TImportTracks& dialog, UserDialogs& dialogs,
     SkipBtn = button("Skip", "SkipBtn");
     CancelBtn = button("Stop", "CancelBtn");
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName("Memo1");
-    Memo1->setReadOnly(true);
-    Memo1->setEnabled(false);
+    FormatHelp = new QPlainTextEdit(this);
+    FormatHelp->setObjectName("Memo1");
+    FormatHelp->setReadOnly(true);
+    FormatHelp->setEnabled(false);
     QString help;
     for (const std::string& line : TImportTracks::HelpLines())
         help += QString::fromStdString(line) + '\n';
-    Memo1->setPlainText(help.chopped(1));
-    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 8);
+    FormatHelp->setPlainText(help.chopped(1));
+    FormatHelp->setFixedHeight(FormatHelp->fontMetrics().lineSpacing() * 8);
 
     auto* list = new QVBoxLayout;
     list->setSpacing(0);
-    list->addWidget(Header1);
+    list->addWidget(TracksHeader);
     list->addWidget(Tracks, 1);
 
     auto* fields = new QFormLayout;
@@ -136,34 +136,34 @@ ImportTracksForm::ImportTracksForm(TImportTracks& dialog, UserDialogs& dialogs,
     auto* controls = new QHBoxLayout;
     controls->addLayout(fields, 2);
     controls->addLayout(actions, 1);
-    controls->addWidget(Memo1, 2);
+    controls->addWidget(FormatHelp, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(list, 1);
     layout->addLayout(controls);
 
     connect(TranslateBtn, &QPushButton::clicked, this,
-            [this] { forward([this] { dialog_.TranslateBtnClick(); }); });
+            [this] { forward([this] { dialog_.translateAll(); }); });
     connect(FormatSelBtn, &QPushButton::clicked, this,
-            [this] { forward([this] { dialog_.FormatSelBtnClick(); }); });
+            [this] { forward([this] { dialog_.translateSelected(); }); });
     connect(ReplaceBtn, &QPushButton::clicked, this,
-            [this] { forward([this] { dialog_.ReplaceBtnClick(dialogs_); }); });
+            [this] { forward([this] { dialog_.replaceText(dialogs_); }); });
     connect(Tracks, &QAbstractItemView::doubleClicked, this,
-            [this] { forward([this] { dialog_.TracksDblClick(edits_); }); });
+            [this] { forward([this] { dialog_.editRow(edits_); }); });
     connect(FillFromTags, &QCheckBox::toggled, this,
-            [this](bool fill) { forward([this, fill] { dialog_.FillFromTagsClick(fill); }); });
+            [this](bool fill) { forward([this, fill] { dialog_.setFillFromTags(fill); }); });
     connect(OkBtn, &QPushButton::clicked, this, [this] {
         bool closes = false;
-        forward([this, &closes] { closes = dialog_.OkBtnClick(dialogs_); });
+        forward([this, &closes] { closes = dialog_.add(dialogs_); });
         if (closes)
             accept();
     });
     connect(SkipBtn, &QPushButton::clicked, this, [this] {
-        dialog_.SkipBtnClick();
+        dialog_.skip();
         accept();
     });
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
-        dialog_.CancelBtnClick();
+        dialog_.stop();
         reject();
     });
 
@@ -196,13 +196,13 @@ void ImportTracksForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The list takes its columns' shares from the header at its laid-out width.
     if (!Tracks->Header()) {
-        Header1->setSections({{"FileName", Scaled(321)},
-                              {"Artist", Scaled(140)},
-                              {"Album", Scaled(178)},
-                              {"Track", Scaled(50)}});
-        Tracks->SetHeader(Header1);
+        TracksHeader->setSections({{"FileName", Scaled(321)},
+                                   {"Artist", Scaled(140)},
+                                   {"Album", Scaled(178)},
+                                   {"Track", Scaled(50)}});
+        Tracks->SetHeader(TracksHeader);
     }
-    dialog_.FormActivate();
+    dialog_.activate();
     showState();
     Tracks->FitRowsToFont();
 }
@@ -213,7 +213,7 @@ bool ImportTracksForm::eventFilter(QObject* watched, QEvent* event) {
         const bool edit =
             key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (edit && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            forward([this] { dialog_.TracksDblClick(edits_); });
+            forward([this] { dialog_.editRow(edits_); });
             return true;
         }
     }

@@ -29,13 +29,13 @@ public:
                      QWidget* parent = nullptr);
     ~ImportTracksForm() override;
 
-    TTabHeader* Header1;
+    TTabHeader* TracksHeader;
     TTabListBox* Tracks;
     QComboBox *Format, *PathFormat;
     QLineEdit *ForceArtist, *ForceAlbum;
     QCheckBox* FillFromTags;
     QPushButton *TranslateBtn, *FormatSelBtn, *ReplaceBtn, *OkBtn, *SkipBtn, *CancelBtn;
-    QPlainTextEdit* Memo1;
+    QPlainTextEdit* FormatHelp;
 
 protected:
     void showEvent(QShowEvent* event) override;

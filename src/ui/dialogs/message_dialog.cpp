@@ -103,16 +103,16 @@ TMessageForm::TMessageForm(std::string_view text, DialogKind kind, DialogButtons
     const int wrapWidth = screen()->geometry().width() / 2;
     const QRect block =
         metrics.boundingRect(QRect(0, 0, wrapWidth, 0), Qt::AlignLeft | Qt::TextWordWrap, message);
-    const int tw0 = block.width();
-    const int th0 = block.height();
+    const int blockWidth = block.width();
+    const int blockHeight = block.height();
 
     const KindLook& look = KindLooks[static_cast<std::size_t>(kind)];
     const int iconSize = Scaled(32);
-    int tw = tw0;
-    int th = th0;
+    int tw = blockWidth;
+    int th = blockHeight;
     if (look.icon) {
-        tw = tw0 + iconSize + hs;
-        th = std::max(th0, iconSize);
+        tw = blockWidth + iconSize + hs;
+        th = std::max(blockHeight, iconSize);
     }
 
     int count = 0;
@@ -141,7 +141,7 @@ TMessageForm::TMessageForm(std::string_view text, DialogKind kind, DialogButtons
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setText(message);
-    label->setGeometry(tw - tw0 + hm, vm, tw0, th0);
+    label->setGeometry(tw - blockWidth + hm, vm, blockWidth, blockHeight);
 
     const auto defaultButton =
         ChosenButton(buttons, DialogButton::OK, DialogButton::Yes, DialogButton::Retry);

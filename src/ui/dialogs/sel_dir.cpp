@@ -48,12 +48,12 @@ TSelDir::TSelDir(FolderPicker& picker, QWidget* parent) : QDialog(parent), picke
     setFont(DesignFont(8));
     setFixedSize(Scaled(520), Scaled(460));
 
-    DriveComboBox1 = new QComboBox(this);
-    DriveComboBox1->setObjectName("DriveComboBox1");
-    Place(DriveComboBox1, 12, 12, 496, 30);
+    Drives = new QComboBox(this);
+    Drives->setObjectName("DriveComboBox1");
+    Place(Drives, 12, 12, 496, 30);
     for (const Drive& drive : picker_.drives())
-        DriveComboBox1->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon),
-                                DisplayText(DriveText(drive)));
+        Drives->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon),
+                        DisplayText(DriveText(drive)));
     Dirs = new QListWidget(this);
     Dirs->setObjectName("Dirs");
     Place(Dirs, 12, 52, 496, 340);
@@ -68,8 +68,8 @@ TSelDir::TSelDir(FolderPicker& picker, QWidget* parent) : QDialog(parent), picke
     CancelBtn->setAutoDefault(false);
     Place(CancelBtn, 395, 408, 113, 38);
 
-    connect(DriveComboBox1, &QComboBox::activated, this, [this](int drive) {
-        picker_.DriveComboBox1Change(drive);
+    connect(Drives, &QComboBox::activated, this, [this](int drive) {
+        picker_.chooseDrive(drive);
         showFolders();
     });
     // A double click or Enter in the folder list opens the folder, so the keyboard too goes
@@ -97,13 +97,13 @@ bool TSelDir::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSelDir::openFolder(int row) {
-    picker_.DirsOpen(row);
+    picker_.openRow(row);
     showFolders();
 }
 
 void TSelDir::showFolders() {
-    const QSignalBlocker blockDrives(DriveComboBox1);
-    DriveComboBox1->setCurrentIndex(picker_.drive());
+    const QSignalBlocker blockDrives(Drives);
+    Drives->setCurrentIndex(picker_.drive());
     Dirs->clear();
     const QIcon openIcon = FolderIcon(true);
     const QIcon closedIcon = FolderIcon(false);

@@ -20,7 +20,7 @@ class TSelDir : public QDialog {
 public:
     explicit TSelDir(FolderPicker& picker, QWidget* parent = nullptr);
 
-    QComboBox* DriveComboBox1;
+    QComboBox* Drives;
     QListWidget* Dirs;
     QPushButton *OkBtn, *CancelBtn;
 

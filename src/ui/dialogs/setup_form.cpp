@@ -48,23 +48,23 @@ TSetupForm::TSetupForm(SetupEditor& setup, QWidget* parent) : QDialog(parent), s
     setFont(DesignFont(8));
     setFixedSize(Scaled(640), Scaled(540));
 
-    GroupBox1 = new QGroupBox("Source Drives / CDs", this);
-    GroupBox1->setObjectName("GroupBox1");
-    Place(GroupBox1, 8, 8, 624, 262);
-    CDPathList = new QListWidget(GroupBox1);
+    SourcePathsBox = new QGroupBox("Source Drives / CDs", this);
+    SourcePathsBox->setObjectName("GroupBox1");
+    Place(SourcePathsBox, 8, 8, 624, 262);
+    CDPathList = new QListWidget(SourcePathsBox);
     CDPathList->setObjectName("CDPathList");
     CDPathList->setSelectionMode(QAbstractItemView::SingleSelection);
     Place(CDPathList, 12, 34, 470, 214);
-    AddPath = Button(GroupBox1, "AddPath", "Add", 498, 34);
-    ChangePath = Button(GroupBox1, "ChangePath", "Change", 498, 82);
-    DelPath = Button(GroupBox1, "DelPath", "Delete", 498, 130);
+    AddPath = Button(SourcePathsBox, "AddPath", "Add", 498, 34);
+    ChangePath = Button(SourcePathsBox, "ChangePath", "Change", 498, 82);
+    DelPath = Button(SourcePathsBox, "DelPath", "Delete", 498, 130);
 
     Player = Edit(this, "Player", "External Player", 310, 570);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    SpeedButton1->setToolTip("Select External Player");
-    Place(SpeedButton1, 592, 310, 32, 30);
+    ChoosePlayer = new QToolButton(this);
+    ChoosePlayer->setObjectName("SpeedButton1");
+    ChoosePlayer->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    ChoosePlayer->setToolTip("Select External Player");
+    Place(ChoosePlayer, 592, 310, 32, 30);
     CopyToHDPath = Edit(this, "CopyToHDPath", "Default path for Copy To HD", 376, 608);
     PlayFromHDPath = Edit(this, "PlayFromHDPath", "Default path for Play from HD", 442, 608);
 
@@ -77,10 +77,10 @@ TSetupForm::TSetupForm(SetupEditor& setup, QWidget* parent) : QDialog(parent), s
     CancelBtn->setAutoDefault(false);
     Place(CancelBtn, 519, 490, 113, 38);
 
-    connect(AddPath, &QPushButton::clicked, this, [this] { setup_.AddPathClick(); });
-    connect(ChangePath, &QPushButton::clicked, this, [this] { setup_.ChangePathClick(); });
-    connect(DelPath, &QPushButton::clicked, this, [this] { setup_.DelPathClick(); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { setup_.SpeedButton1Click(); });
+    connect(AddPath, &QPushButton::clicked, this, [this] { setup_.addPath(); });
+    connect(ChangePath, &QPushButton::clicked, this, [this] { setup_.changePath(); });
+    connect(DelPath, &QPushButton::clicked, this, [this] { setup_.deletePath(); });
+    connect(ChoosePlayer, &QToolButton::clicked, this, [this] { setup_.choosePlayer(); });
     connect(CDPathList, &QListWidget::currentRowChanged, this,
             [this](int row) { setup_.setCurrentRow(row); });
     connect(Player, &QLineEdit::textEdited, this, [this] { Take(Player, setup_.player); });

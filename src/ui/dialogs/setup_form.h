@@ -20,11 +20,11 @@ public:
     explicit TSetupForm(SetupEditor& setup, QWidget* parent = nullptr);
     ~TSetupForm() override;
 
-    QGroupBox* GroupBox1;
+    QGroupBox* SourcePathsBox;
     QListWidget* CDPathList;
     QPushButton *AddPath, *ChangePath, *DelPath;
     QLineEdit* Player;
-    QToolButton* SpeedButton1;
+    QToolButton* ChoosePlayer;
     QLineEdit *CopyToHDPath, *PlayFromHDPath;
     QPushButton *OkBtn, *CancelBtn;
 

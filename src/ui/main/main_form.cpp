@@ -1,12 +1,12 @@
 #include "ui/main/main_form.h"
 
-#include "commands/catalogue_commands.h"
-#include "commands/catalogue_editing.h"
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/display_text.h"
 #include "catalog/core/ordering.h"
 #include "catalog/settings/startup.h"
+#include "commands/catalogue_commands.h"
+#include "commands/catalogue_editing.h"
+#include "commands/catalogue_tracks.h"
 #include "player/mpeg_error.h"
 #include "player/mpeg_player.h"
 #include "selection/selection_drag.h"
@@ -91,11 +91,11 @@ TMainForm::TMainForm(std::vector<std::string> arguments, WindowDialogs* dialogs,
     setTabOrder(sel, SortBy);
     setTabOrder(SortBy, FilterBox);
     setTabOrder(FilterBox, all);
-    FormCreate(arguments);
+    startUp(arguments);
 }
 
 TMainForm::~TMainForm() {
-    FormDestroy();
+    shutDown();
 }
 
 void TMainForm::buildControls(QWidget* client) {
@@ -123,50 +123,50 @@ void TMainForm::buildControls(QWidget* client) {
     SortBy->setCurrentIndex(-1);
     Place(SortBy, 320, 0, 217, 28);
 
-    Header1 = new TTabHeader(client);
-    Header1->setObjectName("Header1");
-    Header1->setSections({{"Album ", Scaled(236)},
-                          {"Pejac - Pesna", Scaled(467)},
-                          {"Time", Scaled(13)},
-                          {"CD", Scaled(17)}});
-    Place(Header1, 8, 35, 528, 25);
+    CatalogueHeader = new TTabHeader(client);
+    CatalogueHeader->setObjectName("Header1");
+    CatalogueHeader->setSections({{"Album ", Scaled(236)},
+                                  {"Pejac - Pesna", Scaled(467)},
+                                  {"Time", Scaled(13)},
+                                  {"CD", Scaled(17)}});
+    Place(CatalogueHeader, 8, 35, 528, 25);
     // A click on a column orders the catalogue by it; the arrow shows the order and its direction.
-    Header1->setSectionsClickable(true);
-    Header1->setSortIndicatorShown(true);
-    Header1->setSortIndicator(-1, Qt::AscendingOrder);
-    Header2 = new TTabHeader(client);
-    Header2->setObjectName("Header2");
-    Header2->setSections({{"#", Scaled(49)},
-                          {"Pejac. - Album - Pesna", Scaled(436)},
-                          {"Time", Scaled(63)},
-                          {"CD", Scaled(55)}});
-    Place(Header2, 544, 35, 392, 25);
+    CatalogueHeader->setSectionsClickable(true);
+    CatalogueHeader->setSortIndicatorShown(true);
+    CatalogueHeader->setSortIndicator(-1, Qt::AscendingOrder);
+    SelectionHeader = new TTabHeader(client);
+    SelectionHeader->setObjectName("Header2");
+    SelectionHeader->setSections({{"#", Scaled(49)},
+                                  {"Pejac. - Album - Pesna", Scaled(436)},
+                                  {"Time", Scaled(63)},
+                                  {"CD", Scaled(55)}});
+    Place(SelectionHeader, 544, 35, 392, 25);
 
-    Panel1 = new QSplitter(Qt::Horizontal, client);
-    Panel1->setObjectName("Panel1");
-    Panel1->setHandleWidth(Scaled(9));
-    Panel1->setChildrenCollapsible(false);
-    Panel1->setOpaqueResize(false); // the lists follow once the divider is let go
-    Place(Panel1, 8, 59, 929, 361);
-    all = new TTabListBox(Panel1);
+    ListsSplitter = new QSplitter(Qt::Horizontal, client);
+    ListsSplitter->setObjectName("Panel1");
+    ListsSplitter->setHandleWidth(Scaled(9));
+    ListsSplitter->setChildrenCollapsible(false);
+    ListsSplitter->setOpaqueResize(false); // the lists follow once the divider is let go
+    Place(ListsSplitter, 8, 59, 929, 361);
+    all = new TTabListBox(ListsSplitter);
     all->setObjectName("all");
     all->SetMultiSelect(true);
     // The filter box stands above the catalogue's rows, inside the list, while it is in use.
     FilterBox = new TFilterBox(all);
     all->SetTopBar(FilterBox);
-    sel = new TTabListBox(Panel1);
+    sel = new TTabListBox(ListsSplitter);
     sel->setObjectName("sel");
     sel->SetMultiSelect(false);
-    Panel1->addWidget(all);
-    Panel1->addWidget(sel);
-    Panel1->setStretchFactor(0, 0);
-    Panel1->setStretchFactor(1, 1);
-    Panel1->setSizes({Scaled(528), Scaled(392)});
-    Panel1->handle(1)->setCursor(Qt::SplitHCursor);
+    ListsSplitter->addWidget(all);
+    ListsSplitter->addWidget(sel);
+    ListsSplitter->setStretchFactor(0, 0);
+    ListsSplitter->setStretchFactor(1, 1);
+    ListsSplitter->setSizes({Scaled(528), Scaled(392)});
+    ListsSplitter->handle(1)->setCursor(Qt::SplitHCursor);
     all->setList(&state_.all);
     sel->setList(&state_.sel);
-    all->SetHeader(Header1);
-    sel->SetHeader(Header2);
+    all->SetHeader(CatalogueHeader);
+    sel->SetHeader(SelectionHeader);
 
     AllTotal = TotalsLine(client, "AllTotal");
     Place(AllTotal, 8, 435, 529, 25);
@@ -191,14 +191,14 @@ void TMainForm::buildPlayerRow() {
     Place(btnPrev, 92, 3, 27, 25);
     Place(btnNext, 120, 3, 27, 25);
 
-    Slider1 = new TSlider(PlayButtons);
-    Slider1->setObjectName("Slider1");
-    Place(Slider1, 154, 0, 143, 33);
-    Slider1->SetMinValue(0);
-    Slider1->SetMaxValue(100);
-    Slider1->SetIncrement(10);
-    Slider1->SetValue(0);
-    Slider1->setFocusPolicy(Qt::ClickFocus); // skipped by the Tab key
+    PositionSlider = new TSlider(PlayButtons);
+    PositionSlider->setObjectName("Slider1");
+    Place(PositionSlider, 154, 0, 143, 33);
+    PositionSlider->SetMinValue(0);
+    PositionSlider->SetMaxValue(100);
+    PositionSlider->SetIncrement(10);
+    PositionSlider->SetValue(0);
+    PositionSlider->setFocusPolicy(Qt::ClickFocus); // skipped by the Tab key
 
     auto timeBox = [this](const char* panel, const char* label, int left, int width) {
         auto* box = new QFrame(PlayButtons);
@@ -249,11 +249,11 @@ void TMainForm::connectState() {
         Total->setPalette(palette);
     });
     connect(&state_, &AppState::orderShown, this, &TMainForm::showOrder);
-    connect(Header1, &QHeaderView::sectionClicked, this,
-            [this](int column) { CatalogueColumnClick(state_, column); });
+    connect(CatalogueHeader, &QHeaderView::sectionClicked, this,
+            [this](int column) { SortByColumn(state_, column); });
     connect(SortBy, &QComboBox::activated, this,
-            [this](int entry) { SortByChange(state_, entry); });
-    connect(Panel1, &QSplitter::splitterMoved, this, &TMainForm::Splitter1Moved);
+            [this](int entry) { SortByBoxEntry(state_, entry); });
+    connect(ListsSplitter, &QSplitter::splitterMoved, this, &TMainForm::alignToLists);
     connect(&state_.sel, &QAbstractItemModel::modelReset, this, &TMainForm::fitNumberColumn);
     connect(&state_.sel, &QAbstractItemModel::rowsInserted, this,
             [this](auto, int first, int last) {
@@ -264,43 +264,43 @@ void TMainForm::connectState() {
 
     connectDrops();
     connect(all, &QAbstractItemView::doubleClicked, this,
-            [this] { allDblClick(state_, shownCatalogue(), dialogs_); });
+            [this] { EditCurrentRow(state_, shownCatalogue(), dialogs_); });
     connect(sel, &QAbstractItemView::doubleClicked, this,
-            [this] { allDblClick(state_, state_.sel, dialogs_); });
+            [this] { EditCurrentRow(state_, state_.sel, dialogs_); });
     connect(EditTrackBtn, &QToolButton::clicked, this, [this] {
         QWidget* focused = QApplication::focusWidget();
-        EditTrackBtnClick(state_,
-                          focused == all   ? &shownCatalogue()
-                          : focused == sel ? &state_.sel
-                                           : nullptr,
-                          dialogs_);
+        EditFocusedRow(state_,
+                       focused == all   ? &shownCatalogue()
+                       : focused == sel ? &state_.sel
+                                        : nullptr,
+                       dialogs_);
     });
     connect(FindBtn, &QToolButton::clicked, this, [this] { FindTrack(state_, shownCatalogue()); });
-    connect(ClearListBtn, &QToolButton::clicked, this, [this] { New1Click(state_); });
-    connect(LoadListBtn, &QToolButton::clicked, this, [this] { Load1Click(state_); });
-    connect(SaveListBtn, &QToolButton::clicked, this, [this] { Save1Click(state_); });
+    connect(ClearListBtn, &QToolButton::clicked, this, [this] { NewSelection(state_); });
+    connect(LoadListBtn, &QToolButton::clicked, this, [this] { OpenSelection(state_); });
+    connect(SaveListBtn, &QToolButton::clicked, this, [this] { SaveSelection(state_); });
     // The Setup button is its menu item's: it runs the item and is greyed while the item is.
-    connect(SetupBtn, &QToolButton::clicked, Setup1, &QAction::trigger);
-    connect(Setup1, &QAction::enabledChanged, SetupBtn, &QToolButton::setEnabled);
-    SetupBtn->setEnabled(Setup1->isEnabled());
+    connect(SetupBtn, &QToolButton::clicked, setupAction, &QAction::trigger);
+    connect(setupAction, &QAction::enabledChanged, SetupBtn, &QToolButton::setEnabled);
+    SetupBtn->setEnabled(setupAction->isEnabled());
 }
 
 void TMainForm::showOrder(Order order, bool reversed) {
-    byBand1->setChecked(order == ByArtist);
-    bySong1->setChecked(order == ByAlbumTrack);
-    byCD1->setChecked(order == ByCD);
-    byTime1->setChecked(order == ByPlayTime);
-    ReversedSort->setChecked(reversed);
+    sortByArtistAction->setChecked(order == ByArtist);
+    sortByAlbumTrackAction->setChecked(order == ByAlbumTrack);
+    sortByCDAction->setChecked(order == ByCD);
+    sortByPlayTimeAction->setChecked(order == ByPlayTime);
+    reversedSortAction->setChecked(reversed);
     SortBy->setCurrentIndex(SortBoxEntry(order));
-    Header1->setSortIndicator(OrderColumn(order),
-                              reversed ? Qt::DescendingOrder : Qt::AscendingOrder);
+    CatalogueHeader->setSortIndicator(OrderColumn(order),
+                                      reversed ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
+void TMainForm::startUp(const std::vector<std::string>& arguments) {
     for (std::string& path : state_.settings.SourcePaths)
         path.clear();
     try {
-        playerRow_->mp3player().LoadDLL();
+        playerRow_->player().LoadDLL();
     } catch (const TMPEGError& error) {
         // Without the decoder the rest of the set-up is skipped; the program runs empty.
         dialogs_.errorBox(error.what());
@@ -311,13 +311,13 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments) {
     state_.SelectionChanged = false;
     SortBy->setCurrentIndex(0);
     firstStart_ = ReadStartSettings(state_, arguments);
-    New1Click(state_);
+    NewSelection(state_);
     playerRow_->ReadVolume();
 }
 
-void TMainForm::FormDestroy() {
+void TMainForm::shutDown() {
     try {
-        playerRow_->mp3player().UnloadDLL();
+        playerRow_->player().UnloadDLL();
     } catch (const TMPEGError& error) {
         dialogs_.errorBox(error.what());
     }
@@ -326,29 +326,31 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    // FormCloseQuery: nothing unsaved is lost by closing.
+    // Nothing unsaved is lost by closing.
     if (AskSaveChanges(state_))
         event->accept();
     else
         event->ignore();
 }
 
-void TMainForm::FormResize() {
-    const int gap = Header1->y() - SetupBtn->y() - SetupBtn->height();
+void TMainForm::fitToClient() {
+    const int gap = CatalogueHeader->y() - SetupBtn->y() - SetupBtn->height();
     const int clientWidth = client_->width();
     const int clientHeight = client_->height();
     PlayButtons->move(PlayButtons->x(), clientHeight - PlayButtons->height() - gap);
     const int totalTop = PlayButtons->y() - Total->height() - gap;
-    Panel1->setGeometry(Panel1->x(), Panel1->y(), clientWidth - 2 * Panel1->x(),
-                        totalTop - gap - Panel1->y());
+    ListsSplitter->setGeometry(ListsSplitter->x(), ListsSplitter->y(),
+                               clientWidth - 2 * ListsSplitter->x(),
+                               totalTop - gap - ListsSplitter->y());
     // The catalogue list keeps its width; the selection list takes the rest.
     const int allWidth = all->width();
-    const int handle = Panel1->handleWidth();
-    Panel1->setSizes({allWidth, std::max(0, Panel1->width() - allWidth - handle)});
-    AllTotal->setGeometry(all->x() + Panel1->x(), PlayButtons->y() - AllTotal->height() - gap,
-                          all->width(), AllTotal->height());
-    Total->setGeometry(sel->x() + Panel1->x(), totalTop, sel->width(), Total->height());
-    Header2->move(sel->x() + Panel1->x(), Header2->y());
+    const int handle = ListsSplitter->handleWidth();
+    ListsSplitter->setSizes({allWidth, std::max(0, ListsSplitter->width() - allWidth - handle)});
+    AllTotal->setGeometry(all->x() + ListsSplitter->x(),
+                          PlayButtons->y() - AllTotal->height() - gap, all->width(),
+                          AllTotal->height());
+    Total->setGeometry(sel->x() + ListsSplitter->x(), totalTop, sel->width(), Total->height());
+    SelectionHeader->move(sel->x() + ListsSplitter->x(), SelectionHeader->y());
     PlayButtons->resize(Total->x() + Total->width(), PlayButtons->height());
     const int w = Total->x() + Total->width() - PlayButtons->x() - PlayingTrackName->x();
     if (w > 0)
@@ -356,10 +358,11 @@ void TMainForm::FormResize() {
     fitNumberColumn();
 }
 
-void TMainForm::Splitter1Moved() {
-    Header2->move(sel->x() + Panel1->x(), Header2->y());
-    AllTotal->setGeometry(all->x() + Panel1->x(), AllTotal->y(), all->width(), AllTotal->height());
-    Total->setGeometry(sel->x() + Panel1->x(), Total->y(), sel->width(), Total->height());
+void TMainForm::alignToLists() {
+    SelectionHeader->move(sel->x() + ListsSplitter->x(), SelectionHeader->y());
+    AllTotal->setGeometry(all->x() + ListsSplitter->x(), AllTotal->y(), all->width(),
+                          AllTotal->height());
+    Total->setGeometry(sel->x() + ListsSplitter->x(), Total->y(), sel->width(), Total->height());
     fitNumberColumn();
 }
 
@@ -375,24 +378,24 @@ void TMainForm::fitNumberColumn() {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize)
-        FormResize();
+        fitToClient();
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
-    // FormKeyDown: the window sees Ctrl+F before any control, which then gets nothing.
+    // The window sees Ctrl+F before any control, which then gets nothing.
     if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
         FindTrack(state_, shownCatalogue());
         return true;
     }
     if (watched == all) {
-        if (key->text() == " ") { // allKeyPress
-            allDblClick(state_, shownCatalogue(), dialogs_);
+        if (key->text() == " ") {
+            EditCurrentRow(state_, shownCatalogue(), dialogs_);
             return true;
         }
-        if (key->key() == Qt::Key_Delete && shownCatalogue().currentRow() >= 0) { // allKeyDown
+        if (key->key() == Qt::Key_Delete && shownCatalogue().currentRow() >= 0) {
             DeleteSelectedTracks(state_, shownCatalogue());
             return true;
         }
@@ -402,7 +405,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         }
         const auto modifiers =
             key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        if (key->key() == Qt::Key_F9 && modifiers && playerRow_->allF9())
+        if (key->key() == Qt::Key_F9 && modifiers && playerRow_->playCatalogueCurrent())
             return true;
         const bool addKey = key->key() == Qt::Key_Insert || key->key() == Qt::Key_Return ||
                             key->key() == Qt::Key_Enter;
@@ -411,18 +414,18 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == sel && key->key() == Qt::Key_Delete) // selKeyDown; the list gets the key too
+    if (watched == sel && key->key() == Qt::Key_Delete) // the list gets the key too
         RemoveSelectionRow(state_);
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::Context1Click() {
+void TMainForm::showContextHelp() {
     dialogs_.messageBox("PRENESETE JA ODBRANATA PESNA OD LEVIOT PROZOR VO DESNIOT SE DODEKA NE "
                         "POPOLNITE 74 MIN.PROSTOR!!",
                         MessageKind::Information, ButtonBit(DialogButton::OK));
 }
 
-void TMainForm::About1Click() {
+void TMainForm::showAbout() {
     auto* about = new TSplashScreen(this);
     splash_ = about;
     about->exec();
@@ -435,11 +438,11 @@ void TMainForm::OfferFirstSetup() {
         return;
     if (splash_ && splash_->isVisible()) {
         connect(
-            splash_, &QDialog::finished, this, [this] { Setup1->trigger(); },
+            splash_, &QDialog::finished, this, [this] { setupAction->trigger(); },
             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         return;
     }
-    Setup1->trigger();
+    setupAction->trigger();
 }
 
 void TMainForm::ShowSplash() {

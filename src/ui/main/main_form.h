@@ -53,41 +53,43 @@ public:
     // Controls, by the names the commands use.
     QToolButton *SetupBtn, *ClearListBtn, *LoadListBtn, *SaveListBtn, *EditTrackBtn, *FindBtn;
     QComboBox* SortBy;
-    TTabHeader *Header1, *Header2;
-    QSplitter* Panel1;
+    TTabHeader *CatalogueHeader, *SelectionHeader;
+    QSplitter* ListsSplitter;
     TTabListBox *all, *sel;
     TFilterBox* FilterBox; // above the catalogue list, while a filter is typed or shown
     QLabel *AllTotal, *Total;
     QFrame* PlayButtons;
     QToolButton *BtnPlay, *BtnPause, *btnStop, *btnPrev, *btnNext;
-    TSlider *Slider1, *Volume;
+    TSlider *PositionSlider, *Volume;
     QLabel *PlayOfs, *PlayLen;
     QLineEdit* PlayingTrackName;
 
     // Menu items.
-    QAction *Setup1, *Exit1, *NewDB, *LoadDB, *SaveAllList1, *Play1, *byBand1, *bySong1, *byCD1,
-        *byTime1, *ReversedSort, *ImportCDTracks1, *SetSize1, *New2, *Open1, *Save2, *PlayfromCD1,
-        *PlayExternal1, *CopytoDisk1, *SavePlayList1, *savePlayListfromHD1, *Context1, *About1;
+    QAction *setupAction, *exitAction, *newCatalogueAction, *openCatalogueAction,
+        *saveCatalogueAction, *playTracksAction, *sortByArtistAction, *sortByAlbumTrackAction,
+        *sortByCDAction, *sortByPlayTimeAction, *reversedSortAction, *importTracksAction,
+        *setSizesAndTimesAction, *newSelectionAction, *openSelectionAction, *saveSelectionAction,
+        *playSelectionAction, *playExternalAction, *copyToDiskAction, *playListCDPathsAction,
+        *playListHDPathsAction, *contextHelpAction, *aboutAction;
     // The tools' menu.
-    QAction *Filter1, *FindDuplicates1, *PrintInsertPdf1, *PrintInsert1, *ExportCatalogue1,
-        *ExportSelection1;
+    QAction *filterAction, *findDuplicatesAction, *printInsertPdfAction, *printInsertAction,
+        *exportCatalogueAction, *exportSelectionAction;
 
-    void FormResize();
-    void Splitter1Moved();
+    void fitToClient();
+    void alignToLists();
     void ShowSplash(); // the start-up splash, closed by its timer
     TSplashScreen* splash() const { return splash_; }
     // At the first start, with no settings file anywhere, opens the setup once the splash has
     // gone, so that the first thing the user meets is where to point the program.
     void OfferFirstSetup();
 
-    void Exit1Click() { close(); }
-    void Context1Click();
-    void About1Click();
+    void showContextHelp();
+    void showAbout();
 
     CatalogueFilter& filter() { return *filter_; }
     DuplicateList& duplicates() { return *duplicates_; }
     TDuplicatesWindow* duplicatesWindow() const { return duplicatesWindow_; }
-    void FindDuplicates1Click();
+    void showDuplicates();
     // Makes the track the catalogue list's current and only selected row, in view; a filter
     // that hides it ends first.
     void showCatalogueTrack(const TSong* song);
@@ -107,8 +109,8 @@ private:
     TrackRows& shownCatalogue(); // the catalogue's rows as the list shows them
     bool holdsCatalogueTracks(const TTabListBox* list) const;
     void connectState();
-    void FormCreate(const std::vector<std::string>& arguments);
-    void FormDestroy();
+    void startUp(const std::vector<std::string>& arguments);
+    void shutDown();
     void showOrder(Order order, bool reversed);
     void fitNumberColumn();
 

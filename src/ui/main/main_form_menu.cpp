@@ -1,8 +1,8 @@
 #include "ui/main/main_form.h"
 
-#include "commands/catalogue_commands.h"
 #include "catalog/core/ordering.h"
 #include "catalog/settings/setup.h"
+#include "commands/catalogue_commands.h"
 #include "import/import_scan.h"
 #include "output/copy_to_disk.h"
 #include "output/play_list.h"
@@ -28,73 +28,84 @@ QAction* Item(QMenu* menu, const char* name, const char* caption, QKeySequence k
 } // namespace
 
 void TMainForm::buildMenu() {
-    QMenu* File2 = menuBar()->addMenu("File");
-    File2->setObjectName("File2");
-    Setup1 = Item(File2, "Setup1", "&Setup", Qt::ALT | Qt::Key_S);
-    Exit1 = Item(File2, "Exit1", "Izlez", Qt::ALT | Qt::Key_F4);
+    QMenu* fileMenu = menuBar()->addMenu("File");
+    fileMenu->setObjectName("File2");
+    setupAction = Item(fileMenu, "Setup1", "&Setup", Qt::ALT | Qt::Key_S);
+    exitAction = Item(fileMenu, "Exit1", "Izlez", Qt::ALT | Qt::Key_F4);
 
-    QMenu* File1 = menuBar()->addMenu("&DataBase");
-    File1->setObjectName("File1");
-    NewDB = Item(File1, "NewDB", "&New");
-    LoadDB = Item(File1, "LoadDB", "&Open", Qt::Key_F5);
-    SaveAllList1 = Item(File1, "SaveAllList1", "&Save", Qt::Key_F4);
-    Play1 = Item(File1, "Play1", "&Play Track(s)", Qt::Key_F9);
-    QMenu* Sort = File1->addMenu("S&ort");
-    Sort->setObjectName("Sort");
-    byBand1 = Item(Sort, "byBand1", "Sort by &Artist", Qt::CTRL | Qt::Key_F1);
-    bySong1 = Item(Sort, "bySong1", "Sort by &Album && Track", Qt::CTRL | Qt::Key_F2);
-    byCD1 = Item(Sort, "byCD1", "Sort by &CD", Qt::CTRL | Qt::Key_F3);
-    byTime1 = Item(Sort, "byTime1", "Sort by Play &Time", Qt::CTRL | Qt::Key_F4);
-    ReversedSort = Item(Sort, "ReversedSort", "Reversed", Qt::CTRL | Qt::Key_F10);
-    for (QAction* action : {byBand1, bySong1, byCD1, byTime1, ReversedSort})
+    QMenu* databaseMenu = menuBar()->addMenu("&DataBase");
+    databaseMenu->setObjectName("File1");
+    newCatalogueAction = Item(databaseMenu, "NewDB", "&New");
+    openCatalogueAction = Item(databaseMenu, "LoadDB", "&Open", Qt::Key_F5);
+    saveCatalogueAction = Item(databaseMenu, "SaveAllList1", "&Save", Qt::Key_F4);
+    playTracksAction = Item(databaseMenu, "Play1", "&Play Track(s)", Qt::Key_F9);
+    QMenu* sortMenu = databaseMenu->addMenu("S&ort");
+    sortMenu->setObjectName("Sort");
+    sortByArtistAction = Item(sortMenu, "byBand1", "Sort by &Artist", Qt::CTRL | Qt::Key_F1);
+    sortByAlbumTrackAction =
+        Item(sortMenu, "bySong1", "Sort by &Album && Track", Qt::CTRL | Qt::Key_F2);
+    sortByCDAction = Item(sortMenu, "byCD1", "Sort by &CD", Qt::CTRL | Qt::Key_F3);
+    sortByPlayTimeAction = Item(sortMenu, "byTime1", "Sort by Play &Time", Qt::CTRL | Qt::Key_F4);
+    reversedSortAction = Item(sortMenu, "ReversedSort", "Reversed", Qt::CTRL | Qt::Key_F10);
+    for (QAction* action : {sortByArtistAction, sortByAlbumTrackAction, sortByCDAction,
+                            sortByPlayTimeAction, reversedSortAction})
         action->setCheckable(true);
-    ImportCDTracks1 = Item(File1, "ImportCDTracks1", "                   ", Qt::Key_F12);
-    SetSize1 = Item(File1, "SetSize1", "Set Tracks Si&zes && Play Time", Qt::Key_F11);
+    importTracksAction = Item(databaseMenu, "ImportCDTracks1", "                   ", Qt::Key_F12);
+    setSizesAndTimesAction =
+        Item(databaseMenu, "SetSize1", "Set Tracks Si&zes && Play Time", Qt::Key_F11);
 
-    QMenu* Selection1 = menuBar()->addMenu("Vas  izbor");
-    Selection1->setObjectName("Selection1");
-    New2 = Item(Selection1, "New2", "&New");
-    Open1 = Item(Selection1, "Open1", "&Open", Qt::Key_F3);
-    Save2 = Item(Selection1, "Save2", "&Save", Qt::Key_F2);
-    PlayfromCD1 = Item(Selection1, "PlayfromCD1", "Play (Internal Player)", Qt::ALT | Qt::Key_P);
-    PlayExternal1 =
-        Item(Selection1, "PlayExternal1", "Play (External Player)", Qt::ALT | Qt::Key_E);
-    CopytoDisk1 = Item(Selection1, "CopytoDisk1", "&Copy to Disk", Qt::ALT | Qt::Key_C);
-    SavePlayList1 = Item(Selection1, "SavePlayList1", "Create PlayList (&CD Paths)");
-    savePlayListfromHD1 = Item(Selection1, "savePlayListfromHD1", "Create PlayList (&HD Paths)");
+    QMenu* selectionMenu = menuBar()->addMenu("Vas  izbor");
+    selectionMenu->setObjectName("Selection1");
+    newSelectionAction = Item(selectionMenu, "New2", "&New");
+    openSelectionAction = Item(selectionMenu, "Open1", "&Open", Qt::Key_F3);
+    saveSelectionAction = Item(selectionMenu, "Save2", "&Save", Qt::Key_F2);
+    playSelectionAction =
+        Item(selectionMenu, "PlayfromCD1", "Play (Internal Player)", Qt::ALT | Qt::Key_P);
+    playExternalAction =
+        Item(selectionMenu, "PlayExternal1", "Play (External Player)", Qt::ALT | Qt::Key_E);
+    copyToDiskAction = Item(selectionMenu, "CopytoDisk1", "&Copy to Disk", Qt::ALT | Qt::Key_C);
+    playListCDPathsAction = Item(selectionMenu, "SavePlayList1", "Create PlayList (&CD Paths)");
+    playListHDPathsAction =
+        Item(selectionMenu, "savePlayListfromHD1", "Create PlayList (&HD Paths)");
 
-    QMenu* Help1 = menuBar()->addMenu("Pomos");
-    Help1->setObjectName("Help1");
-    Context1 = Item(Help1, "Context1", "&Context", Qt::Key_F1);
-    About1 = Item(Help1, "About1", "&About");
+    QMenu* helpMenu = menuBar()->addMenu("Pomos");
+    helpMenu->setObjectName("Help1");
+    contextHelpAction = Item(helpMenu, "Context1", "&Context", Qt::Key_F1);
+    aboutAction = Item(helpMenu, "About1", "&About");
 
-    connect(Setup1, &QAction::triggered, this, [this] { Setup1Click(state_, dialogs_); });
-    connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
-    connect(NewDB, &QAction::triggered, this, [this] { NewDBClick(state_); });
-    connect(LoadDB, &QAction::triggered, this, [this] { LoadDBClick(state_); });
-    connect(SaveAllList1, &QAction::triggered, this, [this] { SaveAllList1Click(state_); });
-    connect(byBand1, &QAction::triggered, this, [this] { SortCatalogue(state_, ByArtist); });
-    connect(bySong1, &QAction::triggered, this, [this] { SortCatalogue(state_, ByAlbumTrack); });
-    connect(byCD1, &QAction::triggered, this, [this] { SortCatalogue(state_, ByCD); });
-    connect(byTime1, &QAction::triggered, this, [this] { SortCatalogue(state_, ByPlayTime); });
-    connect(ReversedSort, &QAction::triggered, this, [this] { ReversedSortClick(state_); });
-    connect(SetSize1, &QAction::triggered, this,
-            [this] { SetSizesAndTimes(state_, playerRow_->mp3player(), dialogs_); });
-    connect(ImportCDTracks1, &QAction::triggered, this, [this] {
-        ImportCDTracks1Click(state_, dialogs_, playerRow_->mp3player(), importMemory_);
-    });
-    connect(New2, &QAction::triggered, this, [this] { New1Click(state_); });
-    connect(Open1, &QAction::triggered, this, [this] { Load1Click(state_); });
-    connect(Save2, &QAction::triggered, this, [this] { Save1Click(state_); });
-    connect(Play1, &QAction::triggered, this, [this] { playerRow_->Play1Click(); });
-    connect(PlayfromCD1, &QAction::triggered, this, [this] { playerRow_->PlayfromCD1Click(); });
-    connect(PlayExternal1, &QAction::triggered, this, [this] { PlayExternal1Click(state_); });
-    connect(CopytoDisk1, &QAction::triggered, this, [this] { CopytoDisk1Click(state_, dialogs_); });
-    connect(SavePlayList1, &QAction::triggered, this, [this] { CreatePlayList1Click(state_); });
-    connect(savePlayListfromHD1, &QAction::triggered, this,
-            [this] { savePlayListfromHD1Click(state_); });
-    connect(Context1, &QAction::triggered, this, &TMainForm::Context1Click);
-    connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
+    connect(setupAction, &QAction::triggered, this, [this] { RunSetup(state_, dialogs_); });
+    connect(exitAction, &QAction::triggered, this, &TMainForm::close);
+    connect(newCatalogueAction, &QAction::triggered, this, [this] { NewCatalogue(state_); });
+    connect(openCatalogueAction, &QAction::triggered, this, [this] { OpenCatalogue(state_); });
+    connect(saveCatalogueAction, &QAction::triggered, this, [this] { SaveCatalogue(state_); });
+    connect(sortByArtistAction, &QAction::triggered, this,
+            [this] { SortCatalogue(state_, ByArtist); });
+    connect(sortByAlbumTrackAction, &QAction::triggered, this,
+            [this] { SortCatalogue(state_, ByAlbumTrack); });
+    connect(sortByCDAction, &QAction::triggered, this, [this] { SortCatalogue(state_, ByCD); });
+    connect(sortByPlayTimeAction, &QAction::triggered, this,
+            [this] { SortCatalogue(state_, ByPlayTime); });
+    connect(reversedSortAction, &QAction::triggered, this, [this] { ReverseOrder(state_); });
+    connect(setSizesAndTimesAction, &QAction::triggered, this,
+            [this] { SetSizesAndTimes(state_, playerRow_->player(), dialogs_); });
+    connect(importTracksAction, &QAction::triggered, this,
+            [this] { ImportNewTracks(state_, dialogs_, playerRow_->player(), importMemory_); });
+    connect(newSelectionAction, &QAction::triggered, this, [this] { NewSelection(state_); });
+    connect(openSelectionAction, &QAction::triggered, this, [this] { OpenSelection(state_); });
+    connect(saveSelectionAction, &QAction::triggered, this, [this] { SaveSelection(state_); });
+    connect(playTracksAction, &QAction::triggered, this, [this] { playerRow_->play(); });
+    connect(playSelectionAction, &QAction::triggered, this,
+            [this] { playerRow_->playSelection(); });
+    connect(playExternalAction, &QAction::triggered, this,
+            [this] { PlayInExternalPlayer(state_); });
+    connect(copyToDiskAction, &QAction::triggered, this,
+            [this] { CopySelectionToDisk(state_, dialogs_); });
+    connect(playListCDPathsAction, &QAction::triggered, this,
+            [this] { CreateCDPathPlayList(state_); });
+    connect(playListHDPathsAction, &QAction::triggered, this,
+            [this] { CreateHDPathPlayList(state_); });
+    connect(contextHelpAction, &QAction::triggered, this, &TMainForm::showContextHelp);
+    connect(aboutAction, &QAction::triggered, this, &TMainForm::showAbout);
 }
 
 } // namespace kavro

@@ -32,28 +32,29 @@ QAction* ToolItem(QMenu* menu, const char* name, const char* caption, QKeySequen
 } // namespace
 
 void TMainForm::buildToolsMenu() {
-    QMenu* Tools1 = menuBar()->addMenu("&Tools");
-    Tools1->setObjectName("Tools1");
-    Tools1->setToolTipsVisible(true);
-    Filter1 = ToolItem(Tools1, "Filter1", "&Filter Catalogue", Qt::CTRL | Qt::Key_L,
-                       "Show only the catalogue tracks whose artist, album, track or CD holds "
-                       "every word typed");
-    FindDuplicates1 = ToolItem(Tools1, "FindDuplicates1", "Find &Duplicates", Qt::CTRL | Qt::Key_D,
-                               "List the tracks that are probably one recording on different CDs");
-    Tools1->addSeparator();
-    PrintInsertPdf1 =
-        ToolItem(Tools1, "PrintInsertPdf1", "Print CD &Insert (PDF)", Qt::CTRL | Qt::Key_P,
+    QMenu* toolsMenu = menuBar()->addMenu("&Tools");
+    toolsMenu->setObjectName("Tools1");
+    toolsMenu->setToolTipsVisible(true);
+    filterAction = ToolItem(toolsMenu, "Filter1", "&Filter Catalogue", Qt::CTRL | Qt::Key_L,
+                            "Show only the catalogue tracks whose artist, album, track or CD holds "
+                            "every word typed");
+    findDuplicatesAction =
+        ToolItem(toolsMenu, "FindDuplicates1", "Find &Duplicates", Qt::CTRL | Qt::Key_D,
+                 "List the tracks that are probably one recording on different CDs");
+    toolsMenu->addSeparator();
+    printInsertPdfAction =
+        ToolItem(toolsMenu, "PrintInsertPdf1", "Print CD &Insert (PDF)", Qt::CTRL | Qt::Key_P,
                  "Write the selection as a jewel case insert into a PDF file");
-    PrintInsert1 = ToolItem(Tools1, "PrintInsert1", "Print CD Insert (P&rinter)",
-                            Qt::CTRL | Qt::SHIFT | Qt::Key_P,
-                            "Print the selection as a jewel case insert on a printer");
-    Tools1->addSeparator();
-    ExportCatalogue1 =
-        ToolItem(Tools1, "ExportCatalogue1", "Export &Catalogue as CSV", Qt::CTRL | Qt::Key_E,
+    printInsertAction = ToolItem(toolsMenu, "PrintInsert1", "Print CD Insert (P&rinter)",
+                                 Qt::CTRL | Qt::SHIFT | Qt::Key_P,
+                                 "Print the selection as a jewel case insert on a printer");
+    toolsMenu->addSeparator();
+    exportCatalogueAction =
+        ToolItem(toolsMenu, "ExportCatalogue1", "Export &Catalogue as CSV", Qt::CTRL | Qt::Key_E,
                  "Write every catalogue track, in the order shown, into a CSV file");
-    ExportSelection1 = ToolItem(Tools1, "ExportSelection1", "Export &Selection as CSV",
-                                Qt::CTRL | Qt::SHIFT | Qt::Key_E,
-                                "Write the selection's tracks, in their order, into a CSV file");
+    exportSelectionAction = ToolItem(
+        toolsMenu, "ExportSelection1", "Export &Selection as CSV", Qt::CTRL | Qt::SHIFT | Qt::Key_E,
+        "Write the selection's tracks, in their order, into a CSV file");
 }
 
 void TMainForm::connectTools() {
@@ -77,13 +78,14 @@ void TMainForm::connectTools() {
     connect(filter_, &CatalogueFilter::totalChanged, this,
             [this](const std::string& text) { AllTotal->setText(DisplayText(text)); });
 
-    connect(Filter1, &QAction::triggered, FilterBox, &TFilterBox::open);
-    connect(FindDuplicates1, &QAction::triggered, this, &TMainForm::FindDuplicates1Click);
-    connect(PrintInsertPdf1, &QAction::triggered, this, [this] { SaveInsertPdf(state_); });
-    connect(PrintInsert1, &QAction::triggered, this, [this] { PrintInsert(state_, dialogs_); });
-    connect(ExportCatalogue1, &QAction::triggered, this,
+    connect(filterAction, &QAction::triggered, FilterBox, &TFilterBox::open);
+    connect(findDuplicatesAction, &QAction::triggered, this, &TMainForm::showDuplicates);
+    connect(printInsertPdfAction, &QAction::triggered, this, [this] { SaveInsertPdf(state_); });
+    connect(printInsertAction, &QAction::triggered, this,
+            [this] { PrintInsert(state_, dialogs_); });
+    connect(exportCatalogueAction, &QAction::triggered, this,
             [this] { ExportCsv(dialogs_, "Export Catalogue as CSV", watch_->songs()); });
-    connect(ExportSelection1, &QAction::triggered, this,
+    connect(exportSelectionAction, &QAction::triggered, this,
             [this] { ExportCsv(dialogs_, "Export Selection as CSV", state_.sel.songs()); });
 }
 
@@ -93,8 +95,8 @@ void TMainForm::connectDrops() {
     connect(
         sel, &TTabListBox::dragOverRow, this, [this](TTabListBox* source, int row, bool& accept) {
             accept = source && source->list() &&
-                     selDragOver(state_,
-                                 holdsCatalogueTracks(source) ? state_.all : *source->list(), row);
+                     CanDropOnSelection(
+                         state_, holdsCatalogueTracks(source) ? state_.all : *source->list(), row);
         });
     connect(sel, &TTabListBox::droppedOnRow, this, [this](TTabListBox* source, int row) {
         if (!source || !source->list())
@@ -102,7 +104,7 @@ void TMainForm::connectDrops() {
         if (holdsCatalogueTracks(source))
             DropTracks(state_, *source->list(), row);
         else
-            selDragDrop(state_, *source->list(), row);
+            DropOnSelection(state_, *source->list(), row);
     });
 }
 
@@ -125,7 +127,7 @@ void TMainForm::showFiltered(bool active) {
         all->scrollTo(state_.all.index(row, 0), QAbstractItemView::PositionAtCenter);
 }
 
-void TMainForm::FindDuplicates1Click() {
+void TMainForm::showDuplicates() {
     if (!duplicatesWindow_) {
         duplicatesWindow_ = new TDuplicatesWindow(*duplicates_, this);
         duplicatesWindow_->setAttribute(Qt::WA_DeleteOnClose);

@@ -20,16 +20,16 @@ PlayerRow::PlayerRow(TMainForm& form)
     // A child of this row, so it outlives the controls that hold on to it.
     setObjectName("PlayerRow");
     player_->setObjectName("mp3player");
-    connect(form.BtnPlay, &QToolButton::clicked, this, [this] { controls_.BtnPlayClick(); });
-    connect(form.BtnPause, &QToolButton::clicked, this, [this] { controls_.BtnPauseClick(); });
-    connect(form.btnStop, &QToolButton::clicked, this, [this] { controls_.btnStopClick(); });
-    connect(form.btnPrev, &QToolButton::clicked, this, [this] { controls_.btnPrevClick(); });
-    connect(form.btnNext, &QToolButton::clicked, this, [this] { controls_.btnNextClic(); });
-    connect(form.Slider1, &TSlider::OnStopTracking, this,
-            [this] { controls_.Slider1StopTracking(); });
-    connect(form.Volume, &TSlider::OnChange, this, [this] { controls_.VolumeChange(); });
+    connect(form.BtnPlay, &QToolButton::clicked, this, [this] { controls_.play(); });
+    connect(form.BtnPause, &QToolButton::clicked, this, [this] { controls_.pause(); });
+    connect(form.btnStop, &QToolButton::clicked, this, [this] { controls_.stop(); });
+    connect(form.btnPrev, &QToolButton::clicked, this, [this] { controls_.previous(); });
+    connect(form.btnNext, &QToolButton::clicked, this, [this] { controls_.next(); });
+    connect(form.PositionSlider, &TSlider::OnStopTracking, this, [this] { controls_.seek(); });
+    connect(form.Volume, &TSlider::OnChange, this, [this] { controls_.applyVolume(); });
     if (mpris_)
-        connect(form.Slider1, &TSlider::OnStopTracking, this, [this] { mpris_->ReportSeek(); });
+        connect(form.PositionSlider, &TSlider::OnStopTracking, this,
+                [this] { mpris_->ReportSeek(); });
 }
 
 PlayerRow::~PlayerRow() = default;
@@ -48,26 +48,26 @@ void PlayerRow::focusList(ListName list) {
 }
 
 int PlayerRow::positionMaximum() const {
-    return form_.Slider1->MaxValue();
+    return form_.PositionSlider->MaxValue();
 }
 
 void PlayerRow::setPositionRange(int maximum, int increment) {
     // The slider refuses a maximum less than one increment above its minimum: a shorter track
     // than the last one needs its smaller increment first.
-    form_.Slider1->SetIncrement(increment);
-    form_.Slider1->SetMaxValue(maximum);
+    form_.PositionSlider->SetIncrement(increment);
+    form_.PositionSlider->SetMaxValue(maximum);
 }
 
 bool PlayerRow::positionTracking() const {
-    return form_.Slider1->Tracking();
+    return form_.PositionSlider->Tracking();
 }
 
 int PlayerRow::positionValue() const {
-    return form_.Slider1->Value();
+    return form_.PositionSlider->Value();
 }
 
 void PlayerRow::setPosition(int value) {
-    form_.Slider1->SetValue(value);
+    form_.PositionSlider->SetValue(value);
 }
 
 void PlayerRow::setPlayOfs(const std::string& text) {

@@ -16,7 +16,7 @@ class TMainForm;
 class TMPEGPlayer;
 
 // Connects the main window's player row (buttons, sliders, time labels, track name) and its
-// player component mp3player to the player controls, and offers the row to the desktop's media
+// player component player to the player controls, and offers the row to the desktop's media
 // controls when there is a session bus. A child of the window.
 class PlayerRow : public QObject, private PlayerView, private MediaWindow {
     Q_OBJECT
@@ -25,14 +25,14 @@ public:
     explicit PlayerRow(TMainForm& form);
     ~PlayerRow() override;
 
-    TMPEGPlayer& mp3player() { return *player_; }
+    TMPEGPlayer& player() { return *player_; }
     PlayerControls& controls() { return controls_; }
 
     void ReadVolume() { controls_.ReadVolume(); }
-    void Play1Click() { controls_.Play1Click(); }
-    void PlayfromCD1Click() { controls_.PlayfromCD1Click(); }
+    void play() { controls_.play(); }
+    void playSelection() { controls_.playSelection(); }
     // F9 with a modifier in the catalogue list; answers whether the key was taken.
-    bool allF9() { return controls_.allF9(); }
+    bool playCatalogueCurrent() { return controls_.playCatalogueCurrent(); }
 
 private:
     std::optional<ListName> focusedList() const override;

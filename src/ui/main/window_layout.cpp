@@ -69,13 +69,13 @@ void RestoreWindowPlace(TMainForm& form, const QString& file) {
 void RestoreListLayout(TMainForm& form, const QString& file) {
     const QSettings settings(file, QSettings::IniFormat);
     if (const std::optional<int> divider = Width(settings.value(DividerKey).toString())) {
-        const int rest = form.Panel1->width() - *divider - form.Panel1->handleWidth();
+        const int rest = form.ListsSplitter->width() - *divider - form.ListsSplitter->handleWidth();
         if (*divider > 0 && rest > 0)
-            form.Panel1->setSizes({*divider, rest});
+            form.ListsSplitter->setSizes({*divider, rest});
     }
     RestoreColumns(*form.all, settings.value(CatalogueColumnsKey).toStringList());
     RestoreColumns(*form.sel, settings.value(SelectionColumnsKey).toStringList());
-    form.Splitter1Moved(); // the selection's header and the totals follow the lists
+    form.alignToLists(); // the selection's header and the totals follow the lists
 }
 
 void SaveWindowLayout(const TMainForm& form, const QString& file) {
@@ -83,8 +83,8 @@ void SaveWindowLayout(const TMainForm& form, const QString& file) {
     QSettings settings(file, QSettings::IniFormat);
     settings.setValue(GeometryKey, form.saveGeometry());
     settings.setValue(DividerKey, form.all->width());
-    settings.setValue(CatalogueColumnsKey, ColumnWidths(*form.Header1));
-    settings.setValue(SelectionColumnsKey, ColumnWidths(*form.Header2));
+    settings.setValue(CatalogueColumnsKey, ColumnWidths(*form.CatalogueHeader));
+    settings.setValue(SelectionColumnsKey, ColumnWidths(*form.SelectionHeader));
     settings.sync();
 }
 
