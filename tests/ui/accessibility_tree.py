@@ -12,6 +12,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TOOL_BUTTONS = ["Setup", "OBRISI IZBOR", "OTVORI LISTA IZBORI", "SNIMI IZBOR", "Editiranje",
                 "NAJDI PESNA!"]
@@ -121,62 +122,92 @@ def read_tree(window):
     return sliders
 
 
-def focused(window):
-    for node in nodes(window):
-        if node.getState().contains(pyatspi.STATE_FOCUSED) and node.getRole() != pyatspi.ROLE_FRAME:
-            return node
-    return None
+class FocusWatch:
+    """The control that has the focus, as the program announces it."""
+
+    def __init__(self):
+        self.node = None
+        self.changes = 0
+        pyatspi.Registry.registerEventListener(self.changed, "object:state-changed:focused")
+
+    def changed(self, event):
+        if event.detail1:
+            self.node = event.source
+            self.changes += 1
+
+    def pump(self, until, seconds=5):
+        """Takes in the program's announcements until `until()` holds or `seconds` pass."""
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline and not until():
+            while context.iteration(False):
+                pass
+            time.sleep(0.02)
+
+    def name(self):
+        return (self.node.getRoleName(), self.node.name) if self.node else None
+
+    def after(self, *keys, moves=1):
+        """Types the keys and answers where the focus went after `moves` moves of it."""
+        before = self.changes
+        subprocess.run(["xdotool", "key", "--delay", "50", *keys], check=True)
+        self.pump(lambda: self.changes >= before + moves)
+        while True:  # and until it rests
+            seen = self.changes
+            self.pump(lambda: self.changes > seen, seconds=0.3)
+            if self.changes == seen:
+                return self.name()
 
 
-def press(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "50", *keys], check=True)
-    time.sleep(0.3)
-
-
-def focus_name(window):
-    node = focused(window)
-    return (node.getRoleName(), node.name) if node else None
-
-
-def walk_with_keys(window):
-    """F6 goes round the regions; Left and Right go along the player row and step a slider."""
-    start = focus_name(window)
-    check(start == ("list", "Catalogue"), f"the focus starts on {start}")
-    seen = []
-    for _ in range(5):
-        press("F6")
-        seen.append(focus_name(window))
-    expected = [("list", "Selection"), ("combo box", "Sort by Artist"),
-                ("push button", "Setup"), ("push button", "Play"), ("list", "Catalogue")]
+def walk_with_keys(watch):
+    """F6 goes round the regions, Left and Right along the player row; a slider takes its keys;
+    F10 opens the menu bar."""
+    watch.pump(lambda: watch.node is not None)
+    for _ in range(5):  # from wherever the focus is to the catalogue
+        if watch.name() == ("list", "Catalogue"):
+            break
+        watch.after("F6")
+    check(watch.name() == ("list", "Catalogue"), "F6 never reached the catalogue")
+    seen = [watch.after("F6") for _ in range(5)]
+    expected = [("list", "Selection"), ("combo box", "Sort by Artist"), ("push button", "Setup"),
+                ("push button", "Play"), ("list", "Catalogue")]
     check(seen == expected, f"F6 went to {seen}")
-    press("shift+F6")
-    check(focus_name(window) == ("push button", "Play"), f"Shift+F6 went to {focus_name(window)}")
-    press("Right", "Right")
-    check(focus_name(window) == ("push button", "Stop Play"),
-          f"Right twice went to {focus_name(window)}")
-    press("Right", "Right", "Right")
-    check(focus_name(window) == ("slider", "Position"), f"then to {focus_name(window)}")
-    press("ctrl+Right")
-    volume = focused(window)
-    check(focus_name(window) == ("slider", "Volume"), f"Ctrl+Right went to {focus_name(window)}")
-    if volume and volume.name == "Volume":
-        press("End")
-        check(volume.queryValue().currentValue == 100, "End did not raise the volume to 100")
-        press("Left")
-        check(volume.queryValue().currentValue == 80, "Left did not lower the volume to 80")
+    went = watch.after("shift+F6")
+    check(went == ("push button", "Play"), f"Shift+F6 went to {went}")
+    went = watch.after("Right", "Right", moves=2)
+    check(went == ("push button", "Stop Play"), f"Right twice went to {went}")
+    went = watch.after("Right", "Right", "Right", moves=3)
+    check(went == ("slider", "Position"),
+          f"three more went to {went}")
+    went = watch.after("ctrl+Right")
+    check(went == ("slider", "Volume"), f"Ctrl+Right went to {went}")
+    if went == ("slider", "Volume"):
+        volume = watch.node.queryValue()
+        for key, value in (("End", 100), ("Left", 80), ("Home", 0)):
+            subprocess.run(["xdotool", "key", key], check=True)
+            watch.pump(lambda: volume.currentValue == value)
+            check(volume.currentValue == value, f"{key} set the volume to {volume.currentValue}")
+    went = watch.after("ctrl+Left", "ctrl+Left", moves=2)
+    check(went == ("push button", "Play Next Track"), f"Ctrl+Left twice went to {went}")
+    went = watch.after("F10")
+    check(went == ("menu item", "File"), f"F10 went to {went}")
+    # From "New", the first item of the next menu, down to the item that shows as blanks.
+    went = watch.after("Right", "Down", "Down", "Down", "Down", "Down", moves=6)
+    check(went == ("menu item", "Import CD"), f"in the menus the keys went to {went}")
+    subprocess.run(["xdotool", "key", "Escape", "Escape"], check=True)
 
 
 def main():
     build = os.path.realpath(sys.argv[1])
     with tempfile.TemporaryDirectory() as scratch:
+        watch = FocusWatch()
         processes = start(scratch, build)
         try:
             app = wait_for(program_node, "the program on the accessibility bus")
             window = wait_for(lambda: main_window(app), "the main window")
             wait_for(lambda: splash_gone(app), "the splash to close")
-            wait_for(lambda: focused(window), "the focus in the main window")
             read_tree(window)
-            walk_with_keys(window)
+            walk_with_keys(watch)
         finally:
             for process in processes:
                 process.kill()

@@ -80,6 +80,7 @@ TMainForm::TMainForm(std::vector<std::string> arguments, WindowDialogs* dialogs,
     buildPlayerRow();
     buildMenu();
     buildToolsMenu();
+    buildAccess();
     playerRow_ = new PlayerRow(*this);
     connectState();
     connectTools();
@@ -268,11 +269,11 @@ void TMainForm::connectState() {
     connect(sel, &QAbstractItemView::doubleClicked, this,
             [this] { EditCurrentRow(state_, state_.sel, dialogs_); });
     connect(EditTrackBtn, &QToolButton::clicked, this, [this] {
-        QWidget* focused = QApplication::focusWidget();
+        const TTabListBox* list = actingList();
         EditFocusedRow(state_,
-                       focused == all   ? &shownCatalogue()
-                       : focused == sel ? &state_.sel
-                                        : nullptr,
+                       list == all   ? &shownCatalogue()
+                       : list == sel ? &state_.sel
+                                     : nullptr,
                        dialogs_);
     });
     connect(FindBtn, &QToolButton::clicked, this, [this] { FindTrack(state_, shownCatalogue()); });
@@ -390,6 +391,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         FindTrack(state_, shownCatalogue());
         return true;
     }
+    if (accessKey(widget, *key))
+        return true;
     if (watched == all) {
         if (key->text() == " ") {
             EditCurrentRow(state_, shownCatalogue(), dialogs_);

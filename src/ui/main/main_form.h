@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "ui/dialogs/splash_screen.h"
+#include "ui/main/keyboard_regions.h"
 #include "ui/tools/duplicates_window.h"
 
 #include <memory>
@@ -16,6 +17,7 @@
 
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QSplitter;
@@ -93,6 +95,9 @@ public:
     // Makes the track the catalogue list's current and only selected row, in view; a filter
     // that hides it ends first.
     void showCatalogueTrack(const TSong* song);
+    // The list a command of the focused list acts on: the focused one, or while a button has
+    // the focus, the list that had it before.
+    TTabListBox* actingList() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -103,6 +108,8 @@ private:
     void buildPlayerRow();
     void buildMenu();
     void buildToolsMenu();
+    void buildAccess();
+    bool accessKey(QWidget* focused, const QKeyEvent& key);
     void connectTools();
     void connectDrops();
     void showFiltered(bool active);
@@ -126,6 +133,8 @@ private:
     CatalogueFilter* filter_ = nullptr;
     DuplicateList* duplicates_ = nullptr;
     QPointer<TDuplicatesWindow> duplicatesWindow_;
+    KeyboardRegions regions_;
+    QPointer<TTabListBox> lastList_;
 };
 
 } // namespace kavro

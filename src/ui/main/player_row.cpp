@@ -26,19 +26,23 @@ PlayerRow::PlayerRow(TMainForm& form)
     connect(form.btnPrev, &QToolButton::clicked, this, [this] { controls_.previous(); });
     connect(form.btnNext, &QToolButton::clicked, this, [this] { controls_.next(); });
     connect(form.PositionSlider, &TSlider::OnStopTracking, this, [this] { controls_.seek(); });
+    // A key moves the position at once, as letting go of the thumb does.
+    connect(form.PositionSlider, &TSlider::OnStepped, this, [this] { controls_.seek(); });
     connect(form.Volume, &TSlider::OnChange, this, [this] { controls_.applyVolume(); });
-    if (mpris_)
+    if (mpris_) {
         connect(form.PositionSlider, &TSlider::OnStopTracking, this,
                 [this] { mpris_->ReportSeek(); });
+        connect(form.PositionSlider, &TSlider::OnStepped, this, [this] { mpris_->ReportSeek(); });
+    }
 }
 
 PlayerRow::~PlayerRow() = default;
 
 std::optional<ListName> PlayerRow::focusedList() const {
-    const QWidget* focused = form_.focusWidget();
-    if (focused == form_.sel)
+    const TTabListBox* list = form_.actingList();
+    if (list == form_.sel)
         return ListName::sel;
-    if (focused == form_.all)
+    if (list == form_.all)
         return ListName::all;
     return std::nullopt;
 }
