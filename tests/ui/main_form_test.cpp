@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,6 +287,87 @@ TEST_F(MainFormTest, ClosingWithUnsavedChangesAsksAndMayStayOpen) {
     EXPECT_EQ(dialogs.asked[0].what, "messageDialog");
     dialogs.answers.push_back(ResultNo);
     EXPECT_TRUE(form->close());
+}
+
+} // namespace
+} // namespace kavro
+
+namespace kavro {
+namespace {
+
+// A key at the widget that has the window's focus, which the window sees first.
+void PressAtFocus(TMainForm& form, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(form.focusWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(form.focusWidget(), &release);
+}
+
+TEST_F(MainFormTest, TabKeepsItsCycleAndF6GoesRoundTheRegions) {
+    form->activateWindow();
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* reached;
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, Qt::NoModifier, form->sel},
+        {Qt::Key_Tab, Qt::NoModifier, form->SortBy},
+        {Qt::Key_Tab, Qt::NoModifier, form->all}, // the filter box is hidden
+        {Qt::Key_F6, Qt::NoModifier, form->sel},
+        {Qt::Key_F6, Qt::NoModifier, form->SortBy},
+        {Qt::Key_F6, Qt::NoModifier, form->SetupBtn},
+        {Qt::Key_Right, Qt::NoModifier, form->ClearListBtn},
+        {Qt::Key_Left, Qt::NoModifier, form->SetupBtn},
+        {Qt::Key_Left, Qt::NoModifier, form->SetupBtn}, // the row's first stays
+        {Qt::Key_F6, Qt::NoModifier, form->BtnPlay},
+        {Qt::Key_Right, Qt::ControlModifier, form->BtnPause},
+        {Qt::Key_F6, Qt::NoModifier, form->all},
+        {Qt::Key_F6, Qt::ShiftModifier, form->BtnPlay},
+        {Qt::Key_F6, Qt::ShiftModifier, form->SetupBtn},
+    };
+    form->all->setFocus();
+    for (const Step& step : steps) {
+        PressAtFocus(*form, step.key, step.modifiers);
+        EXPECT_EQ(form->focusWidget(), step.reached)
+            << QKeySequence(step.key | step.modifiers).toString().toStdString() << " reached "
+            << (form->focusWidget() ? form->focusWidget()->objectName().toStdString() : "none");
+    }
+}
+
+TEST_F(MainFormTest, ADisabledButtonIsPassedOver) {
+    form->setupAction->setEnabled(false);
+    form->SortBy->setFocus();
+    PressAtFocus(*form, Qt::Key_F6);
+    EXPECT_EQ(form->focusWidget(), form->ClearListBtn);
+}
+
+TEST_F(MainFormTest, EnterPressesTheFocusedButtonOnTheListTheFocusCameFrom) {
+    AppState& state = form->state();
+    state.all.setCurrentRow(1);
+    form->activateWindow();
+    for (int i = 0; i < 10 && !form->isActiveWindow(); ++i)
+        QApplication::processEvents(); // the focus is followed in an active window
+    form->sel->setFocus();
+    form->all->setFocus(); // the list the tool row acts on
+    form->EditTrackBtn->setFocus();
+    dialogs.edits = {std::nullopt};
+    PressAtFocus(*form, Qt::Key_Return);
+    // The button shows itself pressed for a moment, as a click by the mouse, then acts.
+    const QDeadlineTimer deadline(2000);
+    while (dialogs.asked.empty() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].what, "edit");
+    EXPECT_EQ(dialogs.asked[0].text.substr(0, dialogs.asked[0].text.find('|')),
+              state.all.song(1)->FileName.str());
+}
+
+TEST_F(MainFormTest, F10OpensTheMenuBar) {
+    form->all->setFocus();
+    PressAtFocus(*form, Qt::Key_F10);
+    ASSERT_FALSE(form->menuBar()->actions().empty());
+    EXPECT_EQ(form->menuBar()->activeAction(), form->menuBar()->actions().first());
 }
 
 } // namespace

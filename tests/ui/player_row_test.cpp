@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -217,6 +218,48 @@ TEST_F(PlayerRowTest, PauseHoldsThePositionAndLettingGoOfTheThumbSeeks) {
     EXPECT_FALSE(player().Paused());
     EXPECT_TRUE(WaitFor([&] { return slider.Value() > sought; }, WaitMs));
     EXPECT_EQ(playingName(), title(0));
+}
+
+// A key press at the widget that has the window's focus, seen by the window first.
+void Key(TMainForm& form, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(form.focusWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(form.focusWidget(), &release);
+}
+
+TEST_F(PlayerRowTest, KeysOnThePositionSliderSeek) {
+    playFromSelection(0);
+    ASSERT_TRUE(waitForSecond(1));
+    form->BtnPause->click();
+    Pump(1500);
+    TSlider& slider = *form->PositionSlider;
+    const int held = player().CurrentPos();
+    // F6 from the selection: the sort box, the tool row, the player row; then along it.
+    for (int i = 0; i < 3; ++i)
+        Key(*form, Qt::Key_F6);
+    ASSERT_EQ(form->focusWidget(), form->BtnPlay);
+    for (int i = 0; i < 5; ++i)
+        Key(*form, Qt::Key_Right);
+    ASSERT_EQ(form->focusWidget(), &slider);
+    Key(*form, Qt::Key_Right);
+    const int step = slider.Increment();
+    EXPECT_EQ(slider.Value(), held / step * step + step);
+    EXPECT_EQ(player().CurrentPos(), slider.Value());
+    Key(*form, Qt::Key_Home);
+    EXPECT_EQ(player().CurrentPos(), 0);
+}
+
+TEST_F(PlayerRowTest, APlayButtonReachedByTheKeyboardPlaysTheListTheFocusCameFrom) {
+    state().sel.setCurrentRow(1);
+    form->sel->setFocus();
+    for (int i = 0; i < 3; ++i)
+        Key(*form, Qt::Key_F6);
+    ASSERT_EQ(form->focusWidget(), form->BtnPlay);
+    Key(*form, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return playingName() == title(1); }, 2000))
+        << playingName().toStdString();
+    EXPECT_EQ(form->focusWidget(), form->sel);
 }
 
 TEST_F(PlayerRowTest, NextAndPreviousStepThroughTheSelectionAndWrap) {
