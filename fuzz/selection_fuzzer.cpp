@@ -1,7 +1,7 @@
 // Fuzz target of the selection file reader, over a small catalogue.
 
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
+#include "commands/catalogue_tracks.h"
 #include "fuzz_check.h"
 #include "scripted_dialogs.h"
 #include "selection/selection_file.h"
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AppState state(dialogs);
     MakeCatalogue(state);
     ReadSelectionText(state, std::string_view(reinterpret_cast<const char*>(data), size));
-    FUZZ_CHECK(!state.SelectionChanged);
+    FUZZ_CHECK(!state.selectionChanged());
     // Rows are numbered from 1 without gaps, each track in one row.
     for (int row = 0; row < state.sel.count(); ++row)
         FUZZ_CHECK(state.sel.song(row)->Number == row + 1);

@@ -47,7 +47,7 @@ bool SaveCatalogue(AppState& state) {
 }
 
 bool AskSaveChanges(AppState& state) {
-    if (state.CatalogueChanged) {
+    if (state.catalogueChanged()) {
         const DialogResult answer = state.dialogs.messageDialog(
             state.CatalogueFileName + "  e smeneta!   Snimate?   ", DialogKind::Confirmation,
             ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No) |
@@ -56,7 +56,7 @@ bool AskSaveChanges(AppState& state) {
         if (answer == ResultCancel || (answer == ResultYes && !SaveCatalogue(state)))
             return false;
     }
-    if (state.SelectionChanged && state.sel.count() > 0) {
+    if (state.selectionChanged() && state.sel.count() > 0) {
         const DialogResult answer =
             state.dialogs.messageBox("Snimate li izbor?    ", MessageKind::Confirm,
                                      ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No) |

@@ -48,7 +48,7 @@ void EditCurrentRow(AppState& state, TrackRows& list, EditTrackDialogs& dialogs)
     const int row = list.currentRow();
     if (row < 0 || !EditSong(dialogs, *list.song(row)))
         return;
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     list.refresh(row);
     if (&list != &state.sel) // a list of several selected rows
         list.setSelected(row, true);

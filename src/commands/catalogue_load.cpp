@@ -1,6 +1,5 @@
 #include "commands/catalogue_load.h"
 
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/lines.h"
@@ -9,6 +8,7 @@
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
+#include "commands/catalogue_tracks.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/native_path.h"
@@ -119,7 +119,7 @@ void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& ne
     std::vector<TSong*> byArtist;
     AtOnce([&] { AddTracks(state, tracks); },
            [&] { byArtist = SortedTracks(songs, SortKeyKind::Artist); });
-    state.CatalogueChanged = false;
+    state.clearCatalogueChanged();
     SortByArtistForced(state, std::move(byArtist));
     state.setAllTotal(AllTotalText(state.all.count(), sizeHundreds, seconds));
     ReleaseFreeMemory();

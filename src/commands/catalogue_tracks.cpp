@@ -10,7 +10,7 @@ namespace kavro {
 std::vector<TSong*> AddTracks(AppState& state, NewTracks& tracks) {
     std::vector<TSong*> added = state.catalogue.add(tracks);
     if (!added.empty())
-        state.CatalogueChanged = true;
+        state.markCatalogueChanged();
     return added;
 }
 
@@ -25,7 +25,7 @@ void RemoveTracks(AppState& state, std::vector<int> rows) {
     if (rows.empty())
         return;
     const bool selectionChanged = !state.catalogue.remove(std::move(rows), state.sel).empty();
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     if (selectionChanged) {
         RenumberSelection(state, 0);
         ShowSelectionTotals(state);

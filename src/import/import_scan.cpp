@@ -50,18 +50,18 @@ bool IsMp3(std::string_view name) {
     return UpperText(ExtensionOf(name)) == "MP3";
 }
 
-// Entry 0 of the source paths holds the import root for as long as the scan runs.
-class ImportRootEntry {
+// The locator tries the import root first for as long as the scan runs.
+class ImportRootScope {
 public:
-    ImportRootEntry(Settings& settings, const std::string& root) : entry_(settings.SourcePaths[0]) {
-        entry_ = root;
+    ImportRootScope(Settings& settings, const std::string& root) : root_(settings.importRoot) {
+        root_ = root;
     }
-    ~ImportRootEntry() { entry_.clear(); }
-    ImportRootEntry(const ImportRootEntry&) = delete;
-    ImportRootEntry& operator=(const ImportRootEntry&) = delete;
+    ~ImportRootScope() { root_.clear(); }
+    ImportRootScope(const ImportRootScope&) = delete;
+    ImportRootScope& operator=(const ImportRootScope&) = delete;
 
 private:
-    std::string& entry_;
+    std::string& root_;
 };
 
 // A folder's MP3 files and its sub-folders, in name order without regard to letter case, as the
@@ -92,7 +92,7 @@ ImportScan::ImportScan(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& pla
 
 void ImportScan::Run() {
     aborted_ = false;
-    ImportRootEntry entry(state_.settings, root_);
+    ImportRootScope rootFirst(state_.settings, root_);
     ScanImportFolder(NativePath(root_), "", true);
 }
 

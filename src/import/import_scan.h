@@ -24,7 +24,7 @@ public:
     ImportScan(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& player, ImportMemory& memory,
                const TImportInfo& source);
 
-    // The whole scan from the import root, which is entry 0 of the source paths meanwhile.
+    // The whole scan from the import root, which the locator tries first meanwhile.
     void Run();
     bool Aborted() const { return aborted_; }
 

@@ -52,7 +52,7 @@ public:
     std::string PathFormat;
     std::string ForceArtist;
     std::string ForceAlbum;
-    static const std::vector<std::string>& HelpLines(); // Memo1
+    static const std::vector<std::string>& HelpLines(); // the help beside the formats
     int Result = ImportStop;
 
     const std::string& folderPath() const { return folderPath_; }

@@ -17,7 +17,7 @@ namespace {
 void StoreSize(AppState& state, TSong& song, std::int64_t size) {
     song.Size = static_cast<std::int32_t>(
         std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
 }
 
 } // namespace

@@ -36,7 +36,7 @@ bool WriteSelectionFile(AppState& state, std::string_view name) {
     std::string error;
     if (!ReplaceFile(name, SelectionFileText(state), error))
         return false;
-    state.SelectionChanged = false;
+    state.clearSelectionChanged();
     state.SelectionFileName = name;
     return true;
 }
@@ -66,7 +66,7 @@ void ReadSelectionText(AppState& state, std::string_view contents) {
         }
     }
     state.sel.assign(std::move(rows));
-    state.SelectionChanged = false;
+    state.clearSelectionChanged();
     ShowSelectionTotals(state);
 }
 
@@ -93,7 +93,7 @@ bool SaveSelection(AppState& state) {
 void OpenSelection(AppState& state) {
     // Yes means: save it first; the old selection is only given up once it is saved. An empty
     // selection has nothing to save.
-    if (state.SelectionChanged && state.sel.count() > 0 &&
+    if (state.selectionChanged() && state.sel.count() > 0 &&
         (!Confirmed(state.dialogs, "Izborot ne e snimen.Da go snimam") || !SaveSelection(state)))
         return;
     const std::optional<std::string> name =

@@ -13,7 +13,7 @@ struct FileDialogRequest;
 std::string SelectionFileText(const AppState& state);
 
 // Writes the selection through a temporary file, so a failed write leaves an existing file
-// as it was. Only a written file counts as saved: SelectionChanged is cleared on success.
+// as it was. Only a written file counts as saved: the changed mark is cleared on success.
 bool WriteSelectionFile(AppState& state, std::string_view name);
 
 // Replaces the selection by the catalogue tracks that the file names; keys are compared

@@ -21,7 +21,7 @@ void RenumberSelection(AppState& state, int from) {
         sel.song(row)->Number = row + 1;
         sel.refresh(row);
     }
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
 }
 
 std::string SelectionTotalText(int count, std::int64_t sizeHundreds, std::int64_t seconds) {
@@ -54,7 +54,7 @@ void ClearSelection(AppState& state) {
 }
 
 void NewSelection(AppState& state) {
-    if (state.SelectionChanged && !Confirmed(state.dialogs, "Izborot ne e snimen.Go brisete?"))
+    if (state.selectionChanged() && !Confirmed(state.dialogs, "Izborot ne e snimen.Go brisete?"))
         return;
     ClearSelection(state);
 }

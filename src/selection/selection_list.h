@@ -17,8 +17,8 @@ std::string SelectionTotalText(int count, std::int64_t sizeHundreds, std::int64_
 // Recomputes the selection's totals line, its size total and whether it shows in red.
 void ShowSelectionTotals(AppState& state);
 
-// Takes every track out of the selection and forgets its file. Leaves SelectionChanged as it
-// was.
+// Takes every track out of the selection and forgets its file. Leaves the selection's changed
+// mark as it was.
 void ClearSelection(AppState& state);
 
 // The selection's "New": clears it, asking first when it has not been saved.

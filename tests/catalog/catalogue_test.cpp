@@ -1,8 +1,8 @@
 #include "catalog/core/catalogue_file.h"
 
-#include "commands/catalogue_load.h"
 #include "catalog/core/ordering.h"
 #include "catalog/core/text.h"
+#include "commands/catalogue_load.h"
 #include "platform/files.h"
 #include "platform/program_path.h"
 #include "state_fixture.h"
@@ -60,7 +60,7 @@ TEST_F(CatalogueTest, LoadsTracksTotalsAndIndex) {
               (std::vector<std::string>{"Abba\tA - First\t05:00\tCD1", "Mira\tM - Mid\t04:05\tcd1",
                                         "Zed\tZ - Last\t03:20\tCD2"}));
     EXPECT_EQ(state.allTotal(), "31           1299, 00:12:25 43:329");
-    EXPECT_FALSE(state.CatalogueChanged);
+    EXPECT_FALSE(state.catalogueChanged());
     EXPECT_EQ(state.CurrentOrder, ByArtist);
     ASSERT_NE(state.catalogue.keys().find("CD1\tm\\m.mp3"), nullptr);
     EXPECT_EQ(state.catalogue.keys().find("CD1\tm\\m.mp3")->Track.view(), "Mid");
@@ -272,11 +272,11 @@ TEST_F(CatalogueTest, SavingThroughALinkWritesTheFileItNames) {
 
 TEST_F(CatalogueTest, MissingFileKeepsTheCatalogueAndShowsTheName) {
     load(Header + Line("CD1", "01:00", 1, "a; b; c; ", "x"));
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     state.CatalogueFileName = folder.file("absent.lst");
     LoadCatalogue(state);
     EXPECT_EQ(state.all.count(), 1);
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
     EXPECT_NE(state.title().find("ABSENT.LST"), std::string::npos);
     state.CatalogueFileName = folder.path().string(); // a folder is no catalogue
     LoadCatalogue(state);
@@ -289,9 +289,9 @@ TEST_F(CatalogueTest, WritesInNameOrderWhateverIsShown) {
              Line("CD1", "05:00", 4500000, "abba; A; First; ", "A\\F.MP3") +
              Line("CD9", "05:00", 1, "Abba; A; First; ", "A\\G.MP3"));
     SortCatalogue(state, ByCD);
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     ASSERT_TRUE(WriteCatalogue(state, name));
-    EXPECT_FALSE(state.CatalogueChanged);
+    EXPECT_FALSE(state.catalogueChanged());
     // Equal name keys come out in the reverse of their order in the list (CD1 shows first).
     EXPECT_EQ(TempFolder::read(name),
               Header + Line("CD9", "05:00", 1, "Abba; A; First; ", "A\\G.MP3") +
@@ -302,7 +302,7 @@ TEST_F(CatalogueTest, WritesInNameOrderWhateverIsShown) {
 TEST_F(CatalogueTest, FailedWriteKeepsOldFileAndFlag) {
     const std::string name = load(Header + Line("CD1", "01:00", 1, "a; b; c; ", "x"));
     const std::string before = TempFolder::read(name);
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     // A file-size limit makes the write fail half-way, for any user.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
@@ -313,7 +313,7 @@ TEST_F(CatalogueTest, FailedWriteKeepsOldFileAndFlag) {
     const bool written = WriteCatalogue(state, name);
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_FALSE(written);
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
     EXPECT_EQ(TempFolder::read(name), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
     ASSERT_EQ(dialogs.asked.size(), 1u);
@@ -323,9 +323,9 @@ TEST_F(CatalogueTest, FailedWriteKeepsOldFileAndFlag) {
 
 TEST_F(CatalogueTest, WriteIntoMissingFolderFailsLoudly) {
     load(Header + Line("CD1", "01:00", 1, "a; b; c; ", "x"));
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     EXPECT_FALSE(WriteCatalogue(state, folder.file("no/such/dir/x.lst")));
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
     EXPECT_EQ(dialogs.asked.size(), 1u);
 }
 

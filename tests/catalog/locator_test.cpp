@@ -65,11 +65,11 @@ TEST_F(LocatorTest, ImportFolderIsTriedFirstWhileSet) {
     folder.write("IMPORT/A.MP3", "import");
     configure({cd});
     std::string name = "A.MP3";
-    settings.SourcePaths[0] = import;
+    settings.importRoot = import;
     EXPECT_TRUE(FindOnSourcePaths(settings, name));
     EXPECT_EQ(name, import + "A.MP3");
     name = "A.MP3";
-    settings.SourcePaths[0].clear();
+    settings.importRoot.clear();
     EXPECT_TRUE(FindOnSourcePaths(settings, name));
     EXPECT_EQ(name, cd + "A.MP3");
 }

@@ -62,7 +62,7 @@ TEST_F(OrderingTest, ReversedShowsTheHighestFirstAndBack) {
     add("c", "x", "CD2", "01:00");
     SortCatalogue(state, ByCD);
     ReverseOrder(state);
-    EXPECT_TRUE(state.reversedSortAction);
+    EXPECT_TRUE(state.ReversedSort);
     EXPECT_EQ(column(Cd), (std::vector<std::string>{"CD3", "CD2", "CD1"}));
     ReverseOrder(state);
     EXPECT_EQ(column(Cd), (std::vector<std::string>{"CD1", "CD2", "CD3"}));
@@ -111,7 +111,7 @@ TEST_F(OrderingTest, ReversedBeforeAnyOrderOnlyTurnsTheMark) {
     add("b", "x", "CD1", "01:00");
     add("a", "x", "CD2", "01:00");
     ReverseOrder(state);
-    EXPECT_TRUE(state.reversedSortAction);
+    EXPECT_TRUE(state.ReversedSort);
     EXPECT_EQ(state.CurrentOrder, NoOrder);
     EXPECT_EQ(column(Artist), (std::vector<std::string>{"b", "a"}));
     SortByArtistForced(state);
@@ -142,7 +142,7 @@ TEST_F(OrderingTest, ColumnClicksOrderByTheColumnAndASecondClickReverses) {
     for (const Click& click : clicks) {
         SortByColumn(state, click.column);
         EXPECT_EQ(state.CurrentOrder, click.order) << "column " << click.column;
-        EXPECT_EQ(state.reversedSortAction, click.reversed) << "column " << click.column;
+        EXPECT_EQ(state.ReversedSort, click.reversed) << "column " << click.column;
         EXPECT_EQ(column(Artist), click.artists) << "column " << click.column;
     }
     for (const Order order : {ByArtist, ByAlbumTrack, ByPlayTime, ByCD})

@@ -62,8 +62,8 @@ TEST_P(AskSaveChangesTest, Answers) {
     for (int i = 0; i < c.selectionRows; ++i)
         rows.push_back(i);
     selectRows(rows);
-    state.CatalogueChanged = c.catalogueChanged;
-    state.SelectionChanged = c.selectionChanged;
+    c.catalogueChanged ? state.markCatalogueChanged() : state.clearCatalogueChanged();
+    c.selectionChanged ? state.markSelectionChanged() : state.clearSelectionChanged();
     state.CatalogueFileName = c.catalogueName == "<NEW>" ? c.catalogueName
                               : c.catalogueName == "ok"  ? folder.file("music.lst")
                                                          : folder.file("missing\\music.lst");
@@ -90,8 +90,8 @@ TEST_P(AskSaveChangesTest, Answers) {
                                 std::filesystem::exists(folder.path() / "saved.lst");
     EXPECT_EQ(catalogueSaved, c.catalogueSaved) << c.label;
     EXPECT_EQ(std::filesystem::exists(folder.path() / "saved.m3c"), c.selectionSaved) << c.label;
-    EXPECT_EQ(state.CatalogueChanged, c.catalogueChanged && !c.catalogueSaved) << c.label;
-    EXPECT_EQ(state.SelectionChanged, c.selectionChanged && !c.selectionSaved) << c.label;
+    EXPECT_EQ(state.catalogueChanged(), c.catalogueChanged && !c.catalogueSaved) << c.label;
+    EXPECT_EQ(state.selectionChanged(), c.selectionChanged && !c.selectionSaved) << c.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CatalogueCommandsTest, QuestionsUseTheirBoxes) {
     addTracks(1);
     selectRows({0});
-    state.CatalogueChanged = state.SelectionChanged = true;
+    state.markCatalogueChanged();
+    state.markSelectionChanged();
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.answers = {ResultNo, ResultNo};
     AskSaveChanges(state);
@@ -251,11 +252,11 @@ TEST_F(CatalogueCommandsTest, SavingANewCatalogueNamesItFirst) {
 
 TEST_F(CatalogueCommandsTest, SavingANewCatalogueCancelledWritesNothing) {
     state.CatalogueFileName = NewCatalogueName;
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     dialogs.names = {std::nullopt};
     EXPECT_FALSE(SaveCatalogue(state));
     EXPECT_EQ(state.CatalogueFileName, NewCatalogueName);
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
@@ -264,7 +265,7 @@ TEST_F(CatalogueCommandsTest, ACatalogueThatCannotBeWrittenIsSavedWhereTheUserSa
     addTracks(1);
     folder.write("plain", "a file, not a folder");
     state.CatalogueFileName = folder.file("plain/music.lst");
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     const std::string elsewhere = folder.file("music.lst");
     dialogs.names = {elsewhere};
     EXPECT_TRUE(SaveCatalogue(state));
@@ -275,15 +276,15 @@ TEST_F(CatalogueCommandsTest, ACatalogueThatCannotBeWrittenIsSavedWhereTheUserSa
     EXPECT_EQ(dialogs.fileRequests.at(0).initialName, "music.lst");
     EXPECT_EQ(state.CatalogueFileName, elsewhere);
     EXPECT_TRUE(std::filesystem::exists(elsewhere));
-    EXPECT_FALSE(state.CatalogueChanged);
+    EXPECT_FALSE(state.catalogueChanged());
 }
 
 TEST_F(CatalogueCommandsTest, SavingANamedCatalogueAsksNothing) {
     state.CatalogueFileName = folder.file("music.lst");
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     EXPECT_TRUE(SaveCatalogue(state));
     EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_FALSE(state.CatalogueChanged);
+    EXPECT_FALSE(state.catalogueChanged());
 }
 
 // A catalogue found under another letter case is the file that saving replaces.
@@ -329,7 +330,7 @@ TEST_F(CatalogueCommandsTest, OpenCancelledChangesNothing) {
 
 TEST_F(CatalogueCommandsTest, OpenStopsWhenTheSaveQuestionIsCancelled) {
     addTracks(1);
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     dialogs.answers = {ResultCancel};
     OpenCatalogue(state);
     EXPECT_EQ(dialogs.asked.size(), 1u);
@@ -353,7 +354,7 @@ TEST_F(CatalogueCommandsTest, OpenOfAnUnreadableFileKeepsTheCatalogueAndFreesIts
 TEST_F(CatalogueCommandsTest, NewWithAnUnsavedSelectionAsksBothSelectionQuestions) {
     addTracks(2);
     selectRows({0, 1});
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.answers = {ResultNo, ResultYes};
     NewCatalogue(state);
@@ -363,24 +364,24 @@ TEST_F(CatalogueCommandsTest, NewWithAnUnsavedSelectionAsksBothSelectionQuestion
     EXPECT_EQ(state.sel.count(), 0);
     EXPECT_EQ(state.CatalogueFileName, NewCatalogueName);
     EXPECT_EQ(state.title().substr(state.title().size() - 5), "<NEW>");
-    EXPECT_TRUE(state.SelectionChanged);
+    EXPECT_TRUE(state.selectionChanged());
 }
 
 TEST_F(CatalogueCommandsTest, NewLeavesTheCatalogueFlagAndTotalsLine) {
     addTracks(1);
-    state.CatalogueChanged = true;
+    state.markCatalogueChanged();
     state.setAllTotal("old totals");
     dialogs.answers = {ResultNo};
     NewCatalogue(state);
     EXPECT_EQ(state.all.count(), 0);
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
     EXPECT_EQ(state.allTotal(), "old totals");
 }
 
 TEST_F(CatalogueCommandsTest, NewStopsWhenTheSaveQuestionIsCancelled) {
     addTracks(1);
     selectRows({0});
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     state.CatalogueFileName = "MUSIC.LST";
     dialogs.answers = {ResultCancel};
     NewCatalogue(state);

@@ -25,7 +25,7 @@ TEST_F(StateTest, DeletingSelectedTracksKeepsSelectionAndIndexRight) {
     EXPECT_EQ(state.catalogue.keys().find("CD1\tART\\SONG1.MP3"), nullptr);
     EXPECT_NE(state.catalogue.keys().find("CD4\tART\\SONG4.MP3"), nullptr);
     EXPECT_EQ(state.all.currentRow(), 2);
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
     EXPECT_TRUE(state.all.selectedRows().empty());
 }
 
@@ -42,7 +42,7 @@ TEST_F(StateTest, DeletingATrackLeavesTheIndexEntryOfAnotherWithTheSameKey) {
 TEST_F(StateTest, DeletingTracksOutsideTheSelectionLeavesItAlone) {
     addTracks(3);
     selectRows({0});
-    state.SelectionChanged = false;
+    state.clearSelectionChanged();
     selectInCatalogue({2});
     state.all.setCurrentRow(2);
     dialogs.answers = {ResultYes};
@@ -50,7 +50,7 @@ TEST_F(StateTest, DeletingTracksOutsideTheSelectionLeavesItAlone) {
     EXPECT_EQ(dialogs.texts(), Rows{"Delete the selected Song from the Database ?"});
     EXPECT_EQ(catalogue(), (Rows{"A0", "A1"}));
     EXPECT_EQ(selection(), (Rows{"1 A0"}));
-    EXPECT_FALSE(state.SelectionChanged);
+    EXPECT_FALSE(state.selectionChanged());
     EXPECT_EQ(state.all.currentRow(), 1); // past the end: the new last row
 }
 
@@ -74,7 +74,7 @@ TEST_F(StateTest, DeletionAnsweredNoOrWithoutRowsChangesNothing) {
     dialogs.answers = {ResultNo};
     DeleteSelectedTracks(state);
     EXPECT_EQ(state.all.count(), 2);
-    EXPECT_FALSE(state.CatalogueChanged);
+    EXPECT_FALSE(state.catalogueChanged());
     state.all.setCurrentRow(-1);
     DeleteSelectedTracks(state); // no current row: the key does nothing at all
     EXPECT_EQ(dialogs.asked.size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(StateTest, EditingASelectionRowRewritesIt) {
     EXPECT_EQ(state.sel.text(0), "001\tBest - Zora - Sun\t03:20\tCD1");
     EXPECT_EQ(changed, std::vector<int>{0});
     EXPECT_EQ(state.all.song(0)->FileName.str(), "MIRA\\RAIN.MP3");
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
     EXPECT_EQ(state.sel.currentRow(), 0);
 }
 
@@ -233,7 +233,7 @@ TEST_F(StateTest, CancelledEditChangesNothing) {
     dialogs.edits = {std::nullopt};
     EditCurrentRow(state, state.all, dialogs);
     EXPECT_EQ(state.all.song(0)->Artist.str(), "A0");
-    EXPECT_FALSE(state.CatalogueChanged);
+    EXPECT_FALSE(state.catalogueChanged());
     EXPECT_TRUE(state.all.selectedRows().empty());
 }
 

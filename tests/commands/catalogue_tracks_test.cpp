@@ -26,7 +26,7 @@ TEST_F(StateTest, AddedTracksJoinTheListAndTheKeyIndexAfterTheRowsThere) {
     EXPECT_EQ(state.catalogue.keys().size(), 4u);
     for (TSong* song : added)
         EXPECT_EQ(state.catalogue.keys().find(TrackKey(*song)), song);
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
 }
 
 // Many records are made on a few threads, each filled with its own index and the record before
@@ -89,7 +89,7 @@ TEST_F(StateTest, AFailedMakeFreesEveryRecord) {
 TEST_F(StateTest, AddingNothingChangesNothing) {
     EXPECT_TRUE(AddTracks(state, [](TSong&) { return false; }).empty());
     EXPECT_EQ(state.all.count(), 0);
-    EXPECT_FALSE(state.CatalogueChanged);
+    EXPECT_FALSE(state.catalogueChanged());
 }
 
 TEST_F(StateTest, RemovedTracksLeaveTheSelectionAndTheKeyIndex) {
@@ -105,17 +105,17 @@ TEST_F(StateTest, RemovedTracksLeaveTheSelectionAndTheKeyIndex) {
     EXPECT_EQ(state.catalogue.keys().size(), 3u);
     EXPECT_EQ(state.catalogue.keys().find(key1), nullptr);
     EXPECT_NE(state.catalogue.keys().find(key0), nullptr);
-    EXPECT_TRUE(state.CatalogueChanged);
-    EXPECT_TRUE(state.SelectionChanged);
+    EXPECT_TRUE(state.catalogueChanged());
+    EXPECT_TRUE(state.selectionChanged());
 }
 
 TEST_F(StateTest, RemovingTracksOutsideTheSelectionKeepsIt) {
     addTracks(3);
     selectRows({0});
-    state.SelectionChanged = false;
+    state.clearSelectionChanged();
     RemoveTracks(state, {2});
     EXPECT_EQ(selection(), (std::vector<std::string>{"1 A0"}));
-    EXPECT_FALSE(state.SelectionChanged);
+    EXPECT_FALSE(state.selectionChanged());
 }
 
 TEST_F(StateTest, ClearingTheCatalogueEmptiesTheSelectionToo) {

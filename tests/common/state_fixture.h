@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/song.h"
+#include "commands/catalogue_tracks.h"
 #include "scripted_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace kavro {
 // Adds one catalogue track, filled by fill, the way the program adds tracks; the catalogue
 // made so counts as loaded, not changed.
 inline TSong* AddTrackTo(AppState& state, const std::function<void(TSong&)>& fill) {
-    const bool changed = state.CatalogueChanged;
+    const bool changed = state.catalogueChanged();
     bool added = false;
     TSong* song = AddTracks(state, [&](TSong& made) {
                       if (added)
@@ -24,7 +24,7 @@ inline TSong* AddTrackTo(AppState& state, const std::function<void(TSong&)>& fil
                       fill(made);
                       return added = true;
                   }).front();
-    state.CatalogueChanged = changed;
+    changed ? state.markCatalogueChanged() : state.clearCatalogueChanged();
     return song;
 }
 

@@ -44,7 +44,7 @@ protected:
             offered.push_back(d.Caption + ":");
             for (const std::string& row : d.rows())
                 offered.back() += " " + TImportTracks::RowFields(row)[0];
-            entryZero.push_back(state.settings.SourcePaths[0]);
+            importRoots.push_back(state.settings.importRoot);
             const int answer = folderAnswers.empty() ? ImportAdd : folderAnswers.front();
             if (!folderAnswers.empty())
                 folderAnswers.pop_front();
@@ -110,7 +110,7 @@ protected:
     std::deque<int> folderAnswers;
     std::vector<std::string> sourceItems;
     std::vector<std::string> offered;
-    std::vector<std::string> entryZero;
+    std::vector<std::string> importRoots;
 };
 
 TEST_F(ImportTest, FoldersOfferTheirMp3FilesInNameOrderBeforeTheirSubFolders) {
@@ -121,10 +121,10 @@ TEST_F(ImportTest, FoldersOfferTheirMp3FilesInNameOrderBeforeTheirSubFolders) {
                 ElementsAre("Import from : a.mp3 B.MP3", "Import from Other\\Deep\\: e-f.mp3",
                             "Import from X\\: d.Mp3"));
     EXPECT_THAT(fileNames(), ElementsAre("a.mp3", "B.MP3", "Other\\Deep\\e-f.mp3", "X\\d.Mp3"));
-    EXPECT_THAT(entryZero, ElementsAre(root, root, root));
-    EXPECT_EQ(state.settings.SourcePaths[0], "");
+    EXPECT_THAT(importRoots, ElementsAre(root, root, root));
+    EXPECT_EQ(state.settings.importRoot, "");
     EXPECT_THAT(messages(), ElementsAre("Import Done."));
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
 }
 
 TEST_F(ImportTest, WithoutSubFoldersOnlyTheRootIsOffered) {
@@ -382,7 +382,7 @@ TEST_F(ImportTest, TheSourceDialogRefusesABlankCdIdAndCancelDoesNothing) {
     EXPECT_THAT(messages(),
                 ElementsAre("CD ID can't be empty !!! write something... like '1' or anything!"));
     EXPECT_THAT(offered, IsEmpty());
-    EXPECT_FALSE(state.CatalogueChanged);
+    EXPECT_FALSE(state.catalogueChanged());
 }
 
 TEST_F(ImportTest, AnEmptySourceStopsWithoutAMessage) {

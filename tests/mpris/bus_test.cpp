@@ -167,7 +167,7 @@ TEST_F(MprisBusTest, RaiseBringsTheWindowUpAndQuitAsksBeforeClosing) {
     ASSERT_TRUE(call("org.mpris.MediaPlayer2", "Raise"));
     EXPECT_TRUE(WaitFor([&] { return !form->isMinimized() && form->isVisible(); }));
 
-    state().CatalogueChanged = true;
+    state().markCatalogueChanged();
     dialogs.answers = {ResultCancel};
     ASSERT_TRUE(call("org.mpris.MediaPlayer2", "Quit"));
     ASSERT_TRUE(WaitFor([&] { return !dialogs.asked.empty(); }));

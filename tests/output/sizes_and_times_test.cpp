@@ -79,7 +79,7 @@ TEST_F(SetSizesAndTimesTest, OnlyInCdOrder) {
     }
     EXPECT_EQ(measured(), Texts{"0 00:00"});
     state.CurrentOrder = ByCD;
-    state.reversedSortAction = true; // a reversed CD order is a CD order
+    state.ReversedSort = true; // a reversed CD order is a CD order
     dialogs.asked.clear();
     run();
     EXPECT_EQ(dialogs.texts(), Texts{Question});
@@ -101,7 +101,7 @@ TEST_F(SetSizesAndTimesTest, FromTheFirstTrackWithoutACurrentItemToTheLast) {
     EXPECT_EQ(refreshed, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(refreshes, 1); // drawn anew once, not track by track
     EXPECT_TRUE(closedAtTheEnd());
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
     EXPECT_EQ(dialogs.progressTitles, Texts{"Set Tracks Sizes & Play Time"});
     EXPECT_EQ(dialogs.progressOpen, 0);
     ASSERT_EQ(dialogs.progress.size(), 3u);

@@ -29,7 +29,7 @@ protected:
     TSong* track(const std::string& fileName) {
         TSong* song = addTrack("CD7", fileName, "A", "T", 0, 0);
         song->PlayTime.assign("00:00");
-        state.CatalogueChanged = false;
+        state.clearCatalogueChanged();
         return song;
     }
 
@@ -46,7 +46,7 @@ TEST_F(SetTrackSizeAndTimeTest, SizeFromTheFileAndWholeSecondsOfTheStreamLength)
     EXPECT_EQ(song->Size, 7);
     EXPECT_EQ(song->PlayTime.str(), "03:35");
     EXPECT_EQ(song->Seconds, 215);
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
     EXPECT_EQ(player.StreamName(), folder.file("Rock/Song.mp3"));
 }
 
@@ -68,7 +68,7 @@ TEST_F(SetTrackSizeAndTimeTest, AFileThePlayerCannotOpenKeepsItsSizeOnly) {
     EXPECT_FALSE(SetTrackSizeAndTime(state, player, *song));
     EXPECT_EQ(song->Size, 5);
     EXPECT_EQ(song->PlayTime.str(), "00:00");
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
     EXPECT_TRUE(dialogs.asked.empty());
 }
 
@@ -80,7 +80,7 @@ TEST_F(SetTrackSizeAndTimeTest, AnEmptyOrMissingFileChangesNothing) {
         TSong* song = track(name);
         EXPECT_FALSE(SetTrackSizeAndTime(state, player, *song)) << name;
         EXPECT_EQ(song->Size, 0) << name;
-        EXPECT_FALSE(state.CatalogueChanged) << name;
+        EXPECT_FALSE(state.catalogueChanged()) << name;
     }
     EXPECT_THAT(dialogs.texts(), ElementsAre("missing.mp3 (cd CD7) not found."));
     EXPECT_TRUE(fake.Calls().empty());

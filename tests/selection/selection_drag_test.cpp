@@ -21,7 +21,7 @@ TEST_F(StateTest, DropInsertsBeforeTheRowAndRenumbersTheRest) {
     EXPECT_EQ(state.sel.currentRow(), 4);
     EXPECT_EQ(state.sel.selectedRows(), Marked(4));
     EXPECT_EQ(state.sel.text(7), "008\tA4 - T4\t03:20\tCD4");
-    EXPECT_TRUE(state.SelectionChanged);
+    EXPECT_TRUE(state.selectionChanged());
     EXPECT_EQ(state.selTotal().text.substr(0, 15), "VKUP. 8 PESNI,,");
 }
 
@@ -63,12 +63,12 @@ TEST_F(StateTest, DropRefusesATrackAlreadySelectedAndAddsTheOthers) {
 TEST_F(StateTest, DropOfOnlyRefusedTracksMarksTheRowBeforeTheDropPlace) {
     addTracks(3);
     selectRows({0, 1, 2});
-    state.SelectionChanged = false;
+    state.clearSelectionChanged();
     selectInCatalogue({1});
     DropOnSelection(state, state.all, 2);
     EXPECT_EQ(selection(), (Rows{"1 A0", "2 A1", "3 A2"}));
     EXPECT_EQ(state.sel.currentRow(), 1);
-    EXPECT_TRUE(state.SelectionChanged);
+    EXPECT_TRUE(state.selectionChanged());
 }
 
 TEST_F(StateTest, DropWithNothingSelectedInTheCatalogueDoesNothing) {
@@ -76,7 +76,7 @@ TEST_F(StateTest, DropWithNothingSelectedInTheCatalogueDoesNothing) {
     selectRows({0});
     DropOnSelection(state, state.all, 0);
     EXPECT_EQ(selection(), (Rows{"1 A0"}));
-    EXPECT_FALSE(state.SelectionChanged);
+    EXPECT_FALSE(state.selectionChanged());
 }
 
 struct MoveCase {
@@ -96,7 +96,7 @@ TEST_P(MoveTest, RowLandsBeforeTheDropRow) {
     EXPECT_EQ(selection(), GetParam().after);
     EXPECT_EQ(state.sel.currentRow(), GetParam().current);
     EXPECT_EQ(state.sel.selectedRows(), Marked(GetParam().current));
-    EXPECT_TRUE(state.SelectionChanged);
+    EXPECT_TRUE(state.selectionChanged());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,7 +181,7 @@ TEST_F(StateTest, DeleteKeyAnsweredNoChangesNothing) {
     dialogs.answers = {ResultNo};
     RemoveSelectionRow(state);
     EXPECT_EQ(selection(), (Rows{"1 A0", "2 A1"}));
-    EXPECT_FALSE(state.SelectionChanged);
+    EXPECT_FALSE(state.selectionChanged());
 }
 
 TEST_F(StateTest, DeleteKeyWithoutACurrentRowAsksNothing) {

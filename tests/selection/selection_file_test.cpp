@@ -28,11 +28,11 @@ protected:
 
 TEST_F(SelectionFileTest, WritesOneKeyPerRowInOrder) {
     selectRows({2, 0});
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     const std::string name = folder.file("list.m3c");
     ASSERT_TRUE(WriteSelectionFile(state, name));
     EXPECT_EQ(TempFolder::read(name), "CD3\tABBA\\FIRST.MP3\r\nCD1\tMIRA\\BLUE\\RAIN.MP3\r\n");
-    EXPECT_FALSE(state.SelectionChanged);
+    EXPECT_FALSE(state.selectionChanged());
 }
 
 TEST_F(SelectionFileTest, EmptySelectionRoundTripsThroughAnEmptyFile) {
@@ -47,12 +47,12 @@ TEST_F(SelectionFileTest, EmptySelectionRoundTripsThroughAnEmptyFile) {
 }
 
 TEST_F(SelectionFileTest, ReadNumbersTheTracksFoundWithoutGaps) {
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     ASSERT_TRUE(ReadSelectionFile(
         state, file("CD2\tZED\\LAST.MP3\r\nCD9\tGONE.MP3\r\ncd1\tmira\\blue\\rain.mp3\r\n")));
     EXPECT_EQ(selection(), (Rows{"1 Zed", "2 Mira"}));
     EXPECT_EQ(state.sel.text(1), "002\tMira - Rain\t03:20\tCD1");
-    EXPECT_FALSE(state.SelectionChanged);
+    EXPECT_FALSE(state.selectionChanged());
     EXPECT_EQ(state.selTotal().text, "VKUP. 2 PESNI,,  7.2MB, Vreme     : 08:20");
 }
 
@@ -92,16 +92,16 @@ TEST_F(SelectionFileTest, LongLineIsLookedUpByItsFirst255Characters) {
 
 TEST_F(SelectionFileTest, AFileThatCannotBeOpenedLeavesTheSelectionEmpty) {
     selectRows({0});
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     EXPECT_FALSE(ReadSelectionFile(state, folder.file("missing.m3c")));
     EXPECT_EQ(state.sel.count(), 0);
     EXPECT_EQ(state.all.song(0)->Number, 0);
-    EXPECT_TRUE(state.SelectionChanged);
+    EXPECT_TRUE(state.selectionChanged());
 }
 
 TEST_F(SelectionFileTest, SaveAsksForANameAndWrites) {
     selectRows({1});
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     const std::string name = folder.file("saved.m3c");
     dialogs.names = {name};
     EXPECT_TRUE(SaveSelection(state));
@@ -112,7 +112,7 @@ TEST_F(SelectionFileTest, SaveAsksForANameAndWrites) {
     EXPECT_EQ(request.defaultExtension, "m3c");
     EXPECT_TRUE(request.askOverwrite);
     EXPECT_EQ(TempFolder::read(name), "CD2\tZED\\LAST.MP3\r\n");
-    EXPECT_FALSE(state.SelectionChanged);
+    EXPECT_FALSE(state.selectionChanged());
     EXPECT_EQ(dialogs.asked.size(), 1u);
 }
 
@@ -120,10 +120,10 @@ class SaveCancelledTest : public SelectionFileTest,
                           public ::testing::WithParamInterface<std::optional<std::string>> {};
 
 TEST_P(SaveCancelledTest, WritesNothingAndSaysNothing) {
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     dialogs.names = {GetParam()};
     EXPECT_FALSE(SaveSelection(state));
-    EXPECT_TRUE(state.SelectionChanged);
+    EXPECT_TRUE(state.selectionChanged());
     EXPECT_EQ(dialogs.asked.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveCancelledTest,
 TEST_F(SelectionFileTest, FailedSaveKeepsTheOldFileAndTheSelectionUnsaved) {
     const std::string name = folder.write("list.m3c", "old contents");
     selectRows({0});
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     dialogs.names = {name};
     // A file-size limit makes the write fail half-way, for any user.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -147,7 +147,7 @@ TEST_F(SelectionFileTest, FailedSaveKeepsTheOldFileAndTheSelectionUnsaved) {
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_FALSE(written);
     EXPECT_EQ(TempFolder::read(name), "old contents");
-    EXPECT_TRUE(state.SelectionChanged);
+    EXPECT_TRUE(state.selectionChanged());
     EXPECT_EQ(dialogs.texts().back(), "Error saving list to " + name + " !");
     EXPECT_EQ(dialogs.asked.back().kind, int(MessageKind::Information));
 }
@@ -212,18 +212,18 @@ TEST_F(SelectionFileTest, OpenReadsTheFileWhenTheSelectionIsSaved) {
 
 TEST_F(SelectionFileTest, OpenOfAnUnsavedSelectionAnsweredNoChangesNothing) {
     selectRows({0});
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     dialogs.answers = {ResultNo};
     OpenSelection(state);
     EXPECT_EQ(selection(), (Rows{"1 Mira"}));
-    EXPECT_TRUE(state.SelectionChanged);
+    EXPECT_TRUE(state.selectionChanged());
     EXPECT_EQ(dialogs.texts(), Rows{"Izborot ne e snimen.Da go snimam"});
     EXPECT_EQ(dialogs.asked[0].buttons, ButtonBit(DialogButton::Yes) | ButtonBit(DialogButton::No));
 }
 
 TEST_F(SelectionFileTest, OpenOfAnUnsavedSelectionAnsweredYesSavesItFirst) {
     selectRows({0});
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     const std::string saved = folder.file("saved.m3c");
     dialogs.answers = {ResultYes};
     dialogs.names = {saved, file("CD2\tZED\\LAST.MP3\r\n")};
@@ -237,7 +237,7 @@ TEST_F(SelectionFileTest, OpenOfAnUnsavedSelectionAnsweredYesSavesItFirst) {
 
 TEST_F(SelectionFileTest, OpenOfAnEmptiedSelectionAsksNothing) {
     // "&New" cleared the selection and left it marked as changed: nothing is left to save.
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     dialogs.names = {file("CD2\tZED\\LAST.MP3\r\n")};
     OpenSelection(state);
     EXPECT_EQ(dialogs.texts(), Rows{"Select CD List FileName"});
@@ -247,12 +247,12 @@ TEST_F(SelectionFileTest, OpenOfAnEmptiedSelectionAsksNothing) {
 
 TEST_F(SelectionFileTest, OpenGoesNoFurtherWhenTheSaveAskedForDidNotHappen) {
     selectRows({0});
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     dialogs.answers = {ResultYes};
     dialogs.names = {std::nullopt};
     OpenSelection(state);
     EXPECT_EQ(selection(), (Rows{"1 Mira"}));
-    EXPECT_TRUE(state.SelectionChanged);
+    EXPECT_TRUE(state.selectionChanged());
     EXPECT_EQ(dialogs.asked.size(), 2u); // the question and the save dialog, no open dialog
 }
 

@@ -81,7 +81,7 @@ TEST_F(StateTest, RenumberFromARowOn) {
     RenumberSelection(state, 2);
     EXPECT_EQ(selection(), (std::vector<std::string>{"9 A3", "9 A2", "3 A1", "4 A0"}));
     EXPECT_EQ(state.sel.text(2), "003\tA1 - T1\t03:20\tCD1");
-    EXPECT_TRUE(state.SelectionChanged);
+    EXPECT_TRUE(state.selectionChanged());
 }
 
 TEST_F(StateTest, RenumberPastTheEndOnlySetsTheFlag) {
@@ -89,25 +89,25 @@ TEST_F(StateTest, RenumberPastTheEndOnlySetsTheFlag) {
     selectRows({0});
     RenumberSelection(state, 1);
     EXPECT_EQ(selection(), (std::vector<std::string>{"1 A0"}));
-    EXPECT_TRUE(state.SelectionChanged);
+    EXPECT_TRUE(state.selectionChanged());
 }
 
 TEST_F(StateTest, ClearSelectionUnselectsTracksAndKeepsTheFlag) {
     addTracks(3);
     selectRows({0, 2});
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     ClearSelection(state);
     EXPECT_EQ(state.sel.count(), 0);
     for (const TSong* song : state.all.songs())
         EXPECT_EQ(song->Number, 0);
     EXPECT_EQ(state.selTotal().text, "VKUP. 0 PESNI,,  0.0MB, Vreme     : 00:00");
-    EXPECT_TRUE(state.SelectionChanged);
+    EXPECT_TRUE(state.selectionChanged());
 }
 
 TEST_F(StateTest, NewAsksAgainWhileTheSelectionIsUnsaved) {
     addTracks(2);
     selectRows({0, 1});
-    state.SelectionChanged = true;
+    state.markSelectionChanged();
     dialogs.answers = {ResultNo, ResultYes, ResultYes};
     NewSelection(state);
     EXPECT_EQ(state.sel.count(), 2);

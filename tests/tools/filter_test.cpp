@@ -188,7 +188,7 @@ TEST_F(FilterTest, EditingAShownRowChangesItsTrackAndWhatTheFilterFinds) {
     filter.shown().setCurrentRow(0);
     dialogs.edits = {ScriptedDialogs::Edit{"The Lanterns", "Harbour", "High Water"}};
     EditCurrentRow(state, filter.shown(), dialogs);
-    EXPECT_TRUE(state.CatalogueChanged);
+    EXPECT_TRUE(state.catalogueChanged());
     EXPECT_EQ(state.all.song(2)->Track.str(), "High Water");
     EXPECT_THAT(shown(), ElementsAre("High Water")); // the row stays until the text changes
     filter.setText("tide");

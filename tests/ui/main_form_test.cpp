@@ -279,7 +279,7 @@ TEST_F(MainFormTest, ClickingACatalogueColumnOrdersByItAndAgainReverses) {
 }
 
 TEST_F(MainFormTest, ClosingWithUnsavedChangesAsksAndMayStayOpen) {
-    form->state().CatalogueChanged = true;
+    form->state().markCatalogueChanged();
     dialogs.answers.push_back(ResultCancel);
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());

@@ -42,12 +42,18 @@ public:
     TrackRows& all = catalogue.rows(); // the catalogue list as shown
     TrackList sel{SelectionRow, RowSelection::CurrentOnly};
     std::string CatalogueFileName;
-    bool CatalogueChanged = false;
-    bool SelectionChanged = false;
     Order CurrentOrder = NoOrder;
-    bool reversedSortAction = false;
+    bool ReversedSort = false;
     std::string LastSearchText;    // offered again by the next find
     std::string SelectionFileName; // the file the selection was read from or saved to last
+
+    // Whether the catalogue and the selection hold changes their files do not have yet.
+    bool catalogueChanged() const { return catalogueChanged_; }
+    void markCatalogueChanged() { catalogueChanged_ = true; }
+    void clearCatalogueChanged() { catalogueChanged_ = false; }
+    bool selectionChanged() const { return selectionChanged_; }
+    void markSelectionChanged() { selectionChanged_ = true; }
+    void clearSelectionChanged() { selectionChanged_ = false; }
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title);
@@ -55,7 +61,7 @@ public:
     void setAllTotal(std::string text);
     const SelectionTotal& selTotal() const { return selTotal_; }
     void setSelTotal(SelectionTotal total);
-    void notifyOrderShown() { emit orderShown(CurrentOrder, reversedSortAction); }
+    void notifyOrderShown() { emit orderShown(CurrentOrder, ReversedSort); }
 
 signals:
     void titleChanged(const std::string& title);
@@ -64,6 +70,8 @@ signals:
     void orderShown(Order order, bool reversed); // check marks and the sort box follow
 
 private:
+    bool catalogueChanged_ = false;
+    bool selectionChanged_ = false;
     std::string title_ = ProgramTitle;
     std::string allTotal_;
     SelectionTotal selTotal_;

@@ -89,7 +89,7 @@ bool WriteCatalogue(AppState& state, std::string_view name) {
              MessageKind::Error);
         return false;
     }
-    state.CatalogueChanged = false;
+    state.clearCatalogueChanged();
     return true;
 }
 

@@ -9,7 +9,8 @@ namespace kavro {
 class AppState;
 
 // Writes the catalogue in artist, album and track order. On failure the old file stays as it
-// was, the user is told, and CatalogueChanged stays set. Answers whether the file was written.
+// was, the user is told, and the catalogue stays marked changed. Answers whether the file was
+// written.
 bool WriteCatalogue(AppState& state, std::string_view name);
 
 void ShowCatalogueName(AppState& state);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace kavro {
 namespace {
@@ -25,18 +26,20 @@ bool TrackFilePresent(const std::string& candidate, std::int64_t size) {
     return std::min(FileSizeOf(candidate), largest) == size;
 }
 
-int FirstEntry(const Settings& settings) {
-    return settings.SourcePaths[0].empty() ? 1 : 0;
+// The folders a track's file is looked for in, in turn.
+std::vector<std::string_view> SearchFolders(const Settings& settings) {
+    std::vector<std::string_view> folders;
+    if (!settings.importRoot.empty())
+        folders.push_back(settings.importRoot);
+    for (int n = 1; n <= std::min(settings.SourcePathCount, Settings::MaxSourcePaths); ++n)
+        folders.push_back(settings.SourcePaths[static_cast<std::size_t>(n)]);
+    return folders;
 }
 
-int LastEntry(const Settings& settings) {
-    return std::min(settings.SourcePathCount, Settings::MaxSourcePaths);
-}
-
-// Source path entry joined with name; none past the system's limit, as a name is never looked up
-// cut short: that could be another file.
-std::optional<std::string> Candidate(const Settings& settings, int entry, std::string_view name) {
-    std::string candidate = settings.SourcePaths[static_cast<std::size_t>(entry)];
+// A folder joined with name; none past the system's limit, as a name is never looked up cut
+// short: that could be another file.
+std::optional<std::string> Candidate(std::string_view folder, std::string_view name) {
+    std::string candidate(folder);
     candidate += name;
     if (candidate.size() > MaxPathLength())
         return std::nullopt;
@@ -46,8 +49,8 @@ std::optional<std::string> Candidate(const Settings& settings, int entry, std::s
 } // namespace
 
 bool FindOnSourcePaths(const Settings& settings, std::string& name, std::int64_t size) {
-    for (int i = FirstEntry(settings); i <= LastEntry(settings); ++i) {
-        std::optional<std::string> candidate = Candidate(settings, i, name);
+    for (std::string_view folder : SearchFolders(settings)) {
+        std::optional<std::string> candidate = Candidate(folder, name);
         if (candidate && TrackFilePresent(*candidate, size)) {
             name = std::move(*candidate);
             return true;
@@ -57,9 +60,10 @@ bool FindOnSourcePaths(const Settings& settings, std::string& name, std::int64_t
 }
 
 std::optional<std::string> FirstCandidate(const Settings& settings, std::string_view name) {
-    if (FirstEntry(settings) > LastEntry(settings))
+    const std::vector<std::string_view> folders = SearchFolders(settings);
+    if (folders.empty())
         return std::nullopt;
-    return Candidate(settings, FirstEntry(settings), name);
+    return Candidate(folders.front(), name);
 }
 
 std::string TrackNotFoundText(std::string_view name, std::string_view cdid) {

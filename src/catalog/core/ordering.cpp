@@ -61,7 +61,7 @@ void ShowInOrder(AppState& state, Order order, std::vector<TSong*> sorted) {
     state.notifyOrderShown();
     const int current = state.all.currentRow();
     const TSong* currentSong = current >= 0 ? state.all.song(current) : nullptr;
-    if (state.reversedSortAction)
+    if (state.ReversedSort)
         std::reverse(sorted.begin(), sorted.end());
     int row = -1;
     if (currentSong) {
@@ -111,7 +111,7 @@ void SortByArtistForced(AppState& state, std::vector<TSong*> byArtist) {
 }
 
 void ReverseOrder(AppState& state) {
-    state.reversedSortAction = !state.reversedSortAction;
+    state.ReversedSort = !state.ReversedSort;
     state.notifyOrderShown();
     ResortCatalogue(state);
 }

@@ -14,7 +14,7 @@ std::string CompletedCatalogueName(const ConfigurationPlaces& places, const std:
 }
 
 bool ReadStartSettings(AppState& state, const std::vector<std::string>& arguments) {
-    state.SelectionChanged = false;
+    state.clearSelectionChanged();
     const bool firstStart = !FilePresent(state.configuration.fileToRead());
     if (!ReadConfiguration(state.configuration, state.settings, state.CatalogueFileName) &&
         !firstStart)

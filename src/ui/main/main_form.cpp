@@ -309,7 +309,7 @@ void TMainForm::startUp(const std::vector<std::string>& arguments) {
     }
     sel->FitRowsToFont();
     all->FitRowsToFont();
-    state_.SelectionChanged = false;
+    state_.clearSelectionChanged();
     SortBy->setCurrentIndex(0);
     firstStart_ = ReadStartSettings(state_, arguments);
     NewSelection(state_);
