@@ -3,6 +3,7 @@
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/ordering.h"
 #include "commands/catalogue_load.h"
+#include "modal_driver.h"
 #include "scripted_dialogs.h"
 #include "selection/selection_list.h"
 #include "temp_folder.h"
@@ -295,14 +296,6 @@ TEST_F(MainFormTest, ClosingWithUnsavedChangesAsksAndMayStayOpen) {
 namespace kavro {
 namespace {
 
-// A key at the widget that has the window's focus, which the window sees first.
-void PressAtFocus(TMainForm& form, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(form.focusWidget(), &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(form.focusWidget(), &release);
-}
-
 TEST_F(MainFormTest, TabKeepsItsCycleAndF6GoesRoundTheRegions) {
     form->activateWindow();
     struct Step {
@@ -328,7 +321,7 @@ TEST_F(MainFormTest, TabKeepsItsCycleAndF6GoesRoundTheRegions) {
     };
     form->all->setFocus();
     for (const Step& step : steps) {
-        PressAtFocus(*form, step.key, step.modifiers);
+        test::PressKey(form.get(), step.key, step.modifiers);
         EXPECT_EQ(form->focusWidget(), step.reached)
             << QKeySequence(step.key | step.modifiers).toString().toStdString() << " reached "
             << (form->focusWidget() ? form->focusWidget()->objectName().toStdString() : "none");
@@ -338,7 +331,7 @@ TEST_F(MainFormTest, TabKeepsItsCycleAndF6GoesRoundTheRegions) {
 TEST_F(MainFormTest, ADisabledButtonIsPassedOver) {
     form->setupAction->setEnabled(false);
     form->SortBy->setFocus();
-    PressAtFocus(*form, Qt::Key_F6);
+    test::PressKey(form.get(), Qt::Key_F6);
     EXPECT_EQ(form->focusWidget(), form->ClearListBtn);
 }
 
@@ -352,7 +345,7 @@ TEST_F(MainFormTest, EnterPressesTheFocusedButtonOnTheListTheFocusCameFrom) {
     form->all->setFocus(); // the list the tool row acts on
     form->EditTrackBtn->setFocus();
     dialogs.edits = {std::nullopt};
-    PressAtFocus(*form, Qt::Key_Return);
+    test::PressKey(form.get(), Qt::Key_Return);
     // The button shows itself pressed for a moment, as a click by the mouse, then acts.
     const QDeadlineTimer deadline(2000);
     while (dialogs.asked.empty() && !deadline.hasExpired())
@@ -365,7 +358,7 @@ TEST_F(MainFormTest, EnterPressesTheFocusedButtonOnTheListTheFocusCameFrom) {
 
 TEST_F(MainFormTest, F10OpensTheMenuBar) {
     form->all->setFocus();
-    PressAtFocus(*form, Qt::Key_F10);
+    test::PressKey(form.get(), Qt::Key_F10);
     ASSERT_FALSE(form->menuBar()->actions().empty());
     EXPECT_EQ(form->menuBar()->activeAction(), form->menuBar()->actions().first());
 }

@@ -6,6 +6,7 @@
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
 #include "commands/catalogue_load.h"
+#include "modal_driver.h"
 #include "player/mpeg_player.h"
 #include "qt_print.h"
 #include "scripted_dialogs.h"
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -220,14 +220,6 @@ TEST_F(PlayerRowTest, PauseHoldsThePositionAndLettingGoOfTheThumbSeeks) {
     EXPECT_EQ(playingName(), title(0));
 }
 
-// A key press at the widget that has the window's focus, seen by the window first.
-void Key(TMainForm& form, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(form.focusWidget(), &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(form.focusWidget(), &release);
-}
-
 TEST_F(PlayerRowTest, KeysOnThePositionSliderSeek) {
     playFromSelection(0);
     ASSERT_TRUE(waitForSecond(1));
@@ -237,16 +229,16 @@ TEST_F(PlayerRowTest, KeysOnThePositionSliderSeek) {
     const int held = player().CurrentPos();
     // F6 from the selection: the sort box, the tool row, the player row; then along it.
     for (int i = 0; i < 3; ++i)
-        Key(*form, Qt::Key_F6);
+        test::PressKey(form.get(), Qt::Key_F6);
     ASSERT_EQ(form->focusWidget(), form->BtnPlay);
     for (int i = 0; i < 5; ++i)
-        Key(*form, Qt::Key_Right);
+        test::PressKey(form.get(), Qt::Key_Right);
     ASSERT_EQ(form->focusWidget(), &slider);
-    Key(*form, Qt::Key_Right);
+    test::PressKey(form.get(), Qt::Key_Right);
     const int step = slider.Increment();
     EXPECT_EQ(slider.Value(), held / step * step + step);
     EXPECT_EQ(player().CurrentPos(), slider.Value());
-    Key(*form, Qt::Key_Home);
+    test::PressKey(form.get(), Qt::Key_Home);
     EXPECT_EQ(player().CurrentPos(), 0);
 }
 
@@ -254,9 +246,9 @@ TEST_F(PlayerRowTest, APlayButtonReachedByTheKeyboardPlaysTheListTheFocusCameFro
     state().sel.setCurrentRow(1);
     form->sel->setFocus();
     for (int i = 0; i < 3; ++i)
-        Key(*form, Qt::Key_F6);
+        test::PressKey(form.get(), Qt::Key_F6);
     ASSERT_EQ(form->focusWidget(), form->BtnPlay);
-    Key(*form, Qt::Key_Return);
+    test::PressKey(form.get(), Qt::Key_Return);
     EXPECT_TRUE(WaitFor([&] { return playingName() == title(1); }, 2000))
         << playingName().toStdString();
     EXPECT_EQ(form->focusWidget(), form->sel);
