@@ -1,3 +1,4 @@
+#include "ui/controls/slider.h"
 #include "ui/main/main_form.h"
 #include "ui/main/pictures.h"
 
@@ -34,29 +35,45 @@ double Contrast(double a, double b) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-// The contrast between a button's picture and its face, from two shots of the button: with its
-// picture and without. The picture's colour is the commonest colour of the pixels it changes,
-// the face's luminance the middle one of those pixels without the picture.
-double PictureContrast(QToolButton& button) {
-    const QImage with = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QIcon icon = button.icon();
-    button.setIcon(QIcon());
-    const QImage without = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    button.setIcon(icon);
-    std::map<QRgb, int> glyphColours;
+// The contrast of what differs between two shots of a control with what was there before: the
+// colour of the change is the commonest colour of the pixels that differ, the face's luminance
+// the middle one of those pixels in the first shot. 1 when nothing differs.
+double ChangeContrast(const QImage& before, const QImage& after) {
+    std::map<QRgb, int> changedColours;
     std::vector<double> face;
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x)
-            if (with.pixel(x, y) != without.pixel(x, y)) {
-                ++glyphColours[with.pixel(x, y)];
-                face.push_back(Luminance(without.pixel(x, y)));
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                ++changedColours[after.pixel(x, y)];
+                face.push_back(Luminance(before.pixel(x, y)));
             }
     if (face.empty())
-        return 1.0; // no picture to be seen
-    const auto glyph = std::max_element(glyphColours.begin(), glyphColours.end(),
-                                        [](auto& a, auto& b) { return a.second < b.second; });
+        return 1.0;
+    const auto commonest = std::max_element(changedColours.begin(), changedColours.end(),
+                                            [](auto& a, auto& b) { return a.second < b.second; });
     std::nth_element(face.begin(), face.begin() + face.size() / 2, face.end());
-    return Contrast(Luminance(glyph->first), face[face.size() / 2]);
+    return Contrast(Luminance(commonest->first), face[face.size() / 2]);
+}
+
+QImage Shot(QWidget& control) {
+    return control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A button's picture against its face: shots without and with the picture.
+double PictureContrast(QToolButton& button) {
+    const QIcon icon = button.icon();
+    button.setIcon(QIcon());
+    const QImage without = Shot(button);
+    button.setIcon(icon);
+    return ChangeContrast(without, Shot(button));
+}
+
+// A control's sign of the keyboard focus against its face: shots without and with the focus.
+double FocusContrast(QWidget& control, QWidget& elsewhere) {
+    elsewhere.setFocus();
+    const QImage without = Shot(control);
+    control.setFocus(Qt::TabFocusReason);
+    return control.hasFocus() ? ChangeContrast(without, Shot(control)) : 0.0;
 }
 
 class ButtonContrastTest : public ::testing::TestWithParam<const char*> {
@@ -70,6 +87,9 @@ protected:
             QApplication::setPalette(style->standardPalette());
         form = std::make_unique<TMainForm>(std::vector<std::string>{}, &dialogs);
         form->show();
+        form->activateWindow();
+        for (int i = 0; i < 10 && !form->isActiveWindow(); ++i)
+            QApplication::processEvents(); // only an active window's controls have the focus
     }
     ~ButtonContrastTest() override {
         form.reset();
@@ -97,6 +117,25 @@ TEST_P(ButtonContrastTest, EveryPictureStandsOutFromItsButton) {
         std::cout << GetParam() << " " << button->objectName().toStdString() << " " << contrast
                   << " : 1\n";
         EXPECT_GE(contrast, 3.0) << GetParam() << " " << button->objectName().toStdString();
+    }
+}
+
+TEST_P(ButtonContrastTest, TheKeyboardFocusStandsOutOnButtonsAndSliders) {
+    ASSERT_TRUE(styleFound) << GetParam() << " is not installed";
+    QWidget* list = form->findChild<QWidget*>("all");
+    ASSERT_TRUE(list);
+    std::vector<QWidget*> controls = {form->findChild<QWidget*>("BtnPause"),
+                                      form->findChild<QWidget*>("SetupBtn")};
+    for (TSlider* slider : form->findChildren<TSlider*>())
+        controls.push_back(slider);
+    ASSERT_EQ(controls.size(), 4u);
+    for (QWidget* control : controls) {
+        ASSERT_TRUE(control);
+        const std::string name = control->objectName().toStdString();
+        control->setEnabled(true);
+        const double contrast = FocusContrast(*control, *list);
+        std::cout << GetParam() << " focus of " << name << " " << contrast << " : 1\n";
+        EXPECT_GE(contrast, 3.0) << GetParam() << " " << name;
     }
 }
 

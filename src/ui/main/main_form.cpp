@@ -13,6 +13,7 @@
 #include "selection/selection_file.h"
 #include "selection/selection_list.h"
 #include "tools/catalogue_filter.h"
+#include "ui/controls/picture_button.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/tab_header.h"
 #include "ui/controls/tab_list_box.h"
@@ -45,12 +46,10 @@ constexpr int ClientHeight = 512;
 
 QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& icon,
                            const char* toolTip) {
-    auto* button = new QToolButton(parent);
+    auto* button = new TPictureButton(parent);
     button->setObjectName(name);
     button->setIcon(icon);
     button->setToolTip(QString::fromLatin1(toolTip));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRaise(false);
     return button;
 }
 
