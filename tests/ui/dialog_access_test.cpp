@@ -9,6 +9,7 @@
 #include "ui/dialogs/import_tracks_form.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/progress_window.h"
+#include "ui/dialogs/qt_user_dialogs.h"
 #include "ui/dialogs/sel_dir.h"
 #include "ui/dialogs/setup_form.h"
 #include "ui/main/main_form.h"
@@ -18,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -111,6 +113,18 @@ TEST_F(DialogAccessTest, Duplicates) {
     form.showDuplicates();
     ASSERT_TRUE(form.duplicatesWindow());
     EXPECT_EQ(UnnamedControls(*form.duplicatesWindow()), none);
+}
+
+TEST_F(DialogAccessTest, TextPrompt) {
+    // The find prompt and the insert's title ask through it.
+    QtUserDialogs real;
+    std::vector<std::string> unnamed = {"not shown"};
+    test::WhenModal<QInputDialog>([&](QInputDialog* shown) {
+        unnamed = UnnamedControls(*shown);
+        shown->reject();
+    });
+    real.inputText("Find", "Pronajdi Pejac ili Pesna", "");
+    EXPECT_EQ(unnamed, none);
 }
 
 // Enter presses the default button and Escape the cancel button, wherever the focus is in the
