@@ -144,11 +144,8 @@ Run LibraryAlone(const fs::path& root, const std::vector<CorpusFile>& files) {
     const auto start = std::chrono::steady_clock::now();
     for (const CorpusFile& file : files) {
         player.SetStreamName((root / file.relative).string());
-        try {
-            player.Open();
+        if (!player.TryOpen()) // a file the player cannot open has no length to compare
             run.lengthsMs[file.relative] = player.StreamLength();
-        } catch (const TMPEGError&) {
-        }
     }
     run.seconds = SecondsSince(start);
     player.UnloadDLL();

@@ -3,11 +3,14 @@
 // changed after a command.
 #pragma once
 
+#include "sink_recording.h"
+
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
 namespace kavro::bench {
@@ -21,11 +24,8 @@ public:
 
     // Starts recording from source; false from started() when parec cannot run.
     explicit SinkMonitor(const std::string& source);
-    ~SinkMonitor();
-    SinkMonitor(const SinkMonitor&) = delete;
-    SinkMonitor& operator=(const SinkMonitor&) = delete;
 
-    bool started() const { return pid_ > 0; }
+    bool started() const { return reader_.started(); }
 
     // The first moment at or after from when the sound stays below level for hold, or rises
     // above it; none when the recording holds no such moment yet.
@@ -36,20 +36,20 @@ public:
     double longest_quiet(Clock::time_point from, Clock::time_point to, int level) const;
 
 private:
-    void read_loop();
+    void take(std::string_view block, Clock::time_point arrived);
     // The index of the window that starts at or after t (under mutex_).
     size_t window_at(Clock::time_point t) const;
     Clock::time_point time_of(size_t window) const;
-
-    int pid_ = -1;
-    int pipe_ = -1;
-    std::thread reader_;
 
     mutable std::mutex mutex_;
     std::vector<int> peaks_;  // loudest sample of each window
     int64_t frames_ = 0;      // frames read so far
     Clock::time_point first_; // when frame 0 was played, the earliest arrival implies
     bool have_first_ = false;
+    std::string split_;     // the start of a frame that the last block split
+    int peak_ = 0;          // of the window being filled
+    int64_t in_window_ = 0; // its frames so far
+    MonitorReader reader_;  // last: it stops before what it fills
 };
 
 } // namespace kavro::bench

@@ -14,6 +14,7 @@
 #include "ui/controls/tab_list_box.h"
 #include "ui/main/main_form.h"
 #include "ui/tools/filter_box.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -60,16 +61,18 @@ struct Typed {
 // One key typed into the focused filter box, until the catalogue list has painted its rows,
 // and until it has laid out the last one.
 Typed Keystroke(kavro::TMainForm& form, Qt::Key key, const QString& text) {
+    auto* box = kavro::Part<kavro::TFilterBox>(form, "FilterBox");
+    auto* rows = kavro::Part<kavro::TTabListBox>(form, "all");
     const auto start = Clock::now();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(form.FilterBox, &press);
+    QApplication::sendEvent(box, &press);
     QApplication::processEvents();
-    form.all->viewport()->repaint();
+    rows->viewport()->repaint();
     const double shown = Milliseconds(start);
-    const kavro::TrackRows& list = *form.all->list();
-    while (list.count() > 0 && form.all->visualRect(list.index(list.count() - 1)).isEmpty())
+    const kavro::TrackRows& list = *rows->list();
+    while (list.count() > 0 && rows->visualRect(list.index(list.count() - 1)).isEmpty())
         QApplication::processEvents();
-    return {form.FilterBox->text().toStdString(), shown, Milliseconds(start), list.count()};
+    return {box->text().toStdString(), shown, Milliseconds(start), list.count()};
 }
 
 } // namespace
@@ -98,12 +101,12 @@ int main(int argc, char** argv) {
     const std::size_t loaded = Resident();
 
     // The index is made when the filter is first used.
-    form.filterAction->trigger();
+    kavro::Part<QAction>(form, "filterAction")->trigger();
     QApplication::processEvents();
     const double first = Keystroke(form, Qt::Key_K, "k").shown;
     const std::size_t indexed = Resident();
     Keystroke(form, Qt::Key_Escape, "");
-    form.filterAction->trigger();
+    kavro::Part<QAction>(form, "filterAction")->trigger();
 
     // Words of the generated names, typed, mistyped and taken back as users do.
     std::vector<Typed> typed;

@@ -28,9 +28,9 @@ int main(int argc, char** argv) {
     form.ShowSplash();
     kavro::LoadStartCatalogue(form.state());
     form.show();
-    kavro::RestoreListLayout(form, layout);
+    form.restoreListLayout(layout);
     QTimer::singleShot(0, &form, &kavro::TMainForm::OfferFirstSetup);
     const int result = app.exec();
-    kavro::SaveWindowLayout(form, layout);
+    form.saveWindowLayout(layout);
     return result;
 }

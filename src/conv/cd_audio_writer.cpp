@@ -1,6 +1,6 @@
 #include "conv/cd_audio_writer.h"
 
-#include "output/disc_sectors.h"
+#include "disc/cd_format.h"
 
 #include <soxr.h>
 

@@ -195,12 +195,9 @@ void ImportScan::addTracks(const std::string& folder, const std::string& relativ
     const int firstRow = state_.all.count() - static_cast<int>(total);
     state_.all.refresh(firstRow, firstRow + static_cast<int>(done) - 1);
     // The file measured last is let go, so that its disc can be taken out.
-    if (player_.Opened()) {
-        try {
-            player_.Close();
-        } catch (const TMPEGError&) {
-        }
-    }
+    // The tracks are added already, and a failed close leaves nothing open either.
+    if (player_.Opened())
+        static_cast<void>(player_.TryClose());
 }
 
 void ImportScan::leaveOut(std::string path) {

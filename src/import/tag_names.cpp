@@ -2,6 +2,7 @@
 
 #include "catalog/core/user_dialogs.h"
 #include "platform/files.h"
+#include "platform/worker_threads.h"
 
 #include <taglib/id3v2framefactory.h>
 #include <taglib/mpegfile.h>
@@ -9,12 +10,12 @@
 #include <taglib/tfilestream.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
-#include <thread>
+#include <stop_token>
+#include <utility>
 
 namespace kavro {
 namespace {
@@ -27,13 +28,13 @@ constexpr auto ReportEvery = std::chrono::milliseconds(50);
 // the search ends at the window.
 class TagWindowStream : public TagLib::IOStream {
 public:
-    TagWindowStream(int fd, const std::atomic<bool>& stop)
-        : file_(fd, true), stop_(stop), length_(file_.isOpen() ? file_.length() : 0) {}
+    TagWindowStream(int fd, std::stop_token stop)
+        : file_(fd, true), stop_(std::move(stop)), length_(file_.isOpen() ? file_.length() : 0) {}
 
     TagLib::FileName name() const override { return file_.name(); }
     TagLib::ByteVector readBlock(unsigned long length) override {
         const long at = file_.tell();
-        if (stop_ || (at >= TagWindow && at < length_ - TagWindow))
+        if (stop_.stop_requested() || (at >= TagWindow && at < length_ - TagWindow))
             return {};
         return file_.readBlock(length);
     }
@@ -50,7 +51,7 @@ public:
 
 private:
     TagLib::FileStream file_;
-    const std::atomic<bool>& stop_;
+    std::stop_token stop_;
     long length_;
 };
 
@@ -62,7 +63,7 @@ std::string Plain(const TagLib::String& text) {
     return plain;
 }
 
-PatternNames ReadTags(const std::string& path, const std::atomic<bool>& stop) {
+PatternNames ReadTags(const std::string& path, const std::stop_token& stop) {
     const int fd = OpenRegularFile(path);
     if (fd < 0)
         return {};
@@ -96,11 +97,11 @@ std::vector<PatternNames> ReadTagNames(const std::vector<std::string>& files,
     if (!progress.show(0, total, ProgressLine(files, 0)))
         return names;
 
-    std::atomic<bool> stop{false};
     std::mutex mutex;
     std::condition_variable changed;
     bool finished = false;
-    std::thread worker([&] {
+    WorkerThreads worker;
+    worker.start([&](const std::stop_token& stop) {
         for (const std::string& file : files) {
             PatternNames read;
             try {
@@ -108,7 +109,7 @@ std::vector<PatternNames> ReadTagNames(const std::vector<std::string>& files,
             } catch (...) { // a file TagLib cannot take has no names
             }
             const std::lock_guard lock(mutex);
-            if (stop)
+            if (stop.stop_requested())
                 break;
             names.push_back(std::move(read));
             changed.notify_one();
@@ -128,7 +129,7 @@ std::vector<PatternNames> ReadTagNames(const std::vector<std::string>& files,
                                          ProgressLine(files, std::min(done, files.size() - 1)));
         lock.lock();
         if (!going)
-            stop = true;
+            worker.stop();
     }
     lock.unlock();
     worker.join();

@@ -115,13 +115,11 @@ PlayState MediaPlayer::State() const {
 std::int64_t MediaPlayer::PositionUs() {
     if (State() == PlayState::Stopped)
         return 0;
-    try {
-        const std::int32_t ms = std::max(0, std::min(player_.CurrentPos(), player_.StreamLength()));
-        return ms * UsPerMs;
-    } catch (const TMPEGError&) {
-        // Only asked for, by the desktop: no command failed, so nothing is shown.
-        return 0;
-    }
+    std::int32_t position = 0;
+    if (player_.TryCurrentPos(position))
+        return 0; // only asked for, by the desktop: no command failed, so nothing is shown
+    const std::int32_t ms = std::max(0, std::min(position, player_.StreamLength()));
+    return ms * UsPerMs;
 }
 
 double MediaPlayer::Volume() const {

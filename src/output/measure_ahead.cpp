@@ -30,22 +30,12 @@ MeasureAhead::MeasureAhead(const TMPEGPlayer& player, std::size_t first, std::si
       slots_(std::max(threads, 1u) * AheadPerThread), next_(first), taken_(first) {
     const std::size_t workers = std::min<std::size_t>(threads, end_ > first ? end_ - first : 0);
     for (std::size_t w = 0; w < workers; ++w)
-        workers_.emplace_back([this] { work(); });
-}
-
-MeasureAhead::~MeasureAhead() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& worker : workers_)
-        worker.join();
+        workers_.start([this](const std::stop_token& stop) { work(stop); });
 }
 
 FileMeasure MeasureAhead::take(std::size_t i) {
     std::unique_lock lock(mutex_);
-    if (i != taken_ || i >= end_ || workers_.empty())
+    if (i != taken_ || i >= end_ || workers_.size() == 0)
         return {};
     Slot& slot = slots_[i % slots_.size()];
     changed_.wait(lock, [&] { return slot.ready && slot.track == i; });
@@ -57,20 +47,16 @@ FileMeasure MeasureAhead::take(std::size_t i) {
     return measure;
 }
 
-void MeasureAhead::work() {
+void MeasureAhead::work(const std::stop_token& stop) {
     // A player of this thread's own: the library gives each thread that sets it up a player.
     std::unique_ptr<TMPEGPlayer> player = std::make_unique<TMPEGPlayer>();
     player->SetPathToDLL(pathToDLL_);
-    try {
-        player->LoadDLL();
-    } catch (const TMPEGError&) {
+    if (player->TryLoadDLL())
         player.reset(); // its tracks are measured the usual way
-    }
     for (;;) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock,
-                      [&] { return stopping_ || next_ >= end_ || next_ < taken_ + slots_.size(); });
-        if (stopping_ || next_ >= end_)
+        changed_.wait(lock, stop, [&] { return next_ >= end_ || next_ < taken_ + slots_.size(); });
+        if (stop.stop_requested() || next_ >= end_)
             break;
         const std::size_t i = next_++;
         lock.unlock();
@@ -88,12 +74,9 @@ void MeasureAhead::work() {
         lock.unlock();
         changed_.notify_all();
     }
-    if (player) {
-        try {
-            player->UnloadDLL();
-        } catch (const TMPEGError&) {
-        }
-    }
+    // The measures are taken; the thread and its player end here, whatever the library says.
+    if (player)
+        static_cast<void>(player->TryUnloadDLL());
 }
 
 FileMeasure MeasureAhead::measure(TMPEGPlayer* player, std::size_t i) const {
@@ -111,14 +94,14 @@ FileMeasure MeasureAhead::measure(TMPEGPlayer* player, std::size_t i) const {
     result.stamp = *stamp;
     if (stamp->size <= 0)
         return result;
-    try {
-        player->SetStreamName(result.path);
-        player->Open();
-        result.opened = true;
-        result.lengthMs = player->StreamLength();
-        player->Close(); // no file stays open between files, its disc held
-    } catch (const TMPEGError&) {
-    }
+    // A file the player cannot open is measured as not opened, as its own Open would find it.
+    if (player->TrySetStreamName(result.path) || player->TryOpen())
+        return result;
+    result.opened = true;
+    result.lengthMs = player->StreamLength();
+    // No file stays open between files, its disc held; the length is taken already, and a
+    // failed close leaves nothing open either.
+    static_cast<void>(player->TryClose());
     return result;
 }
 

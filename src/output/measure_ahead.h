@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files.h"
+#include "platform/worker_threads.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -8,8 +9,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace kavro {
@@ -41,7 +42,7 @@ public:
     MeasureAhead(const TMPEGPlayer& player, std::size_t first, std::size_t count,
                  FindTrackFile find, unsigned threads);
     // Stops the workers and waits for them.
-    ~MeasureAhead();
+    ~MeasureAhead() = default;
     MeasureAhead(const MeasureAhead&) = delete;
     MeasureAhead& operator=(const MeasureAhead&) = delete;
 
@@ -55,19 +56,18 @@ private:
         FileMeasure measure;
     };
 
-    void work();
+    void work(const std::stop_token& stop);
     FileMeasure measure(TMPEGPlayer* player, std::size_t i) const;
 
     const std::string pathToDLL_;
     const std::size_t end_;
     const FindTrackFile find_;
     std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Slot> slots_; // track i in slot i % size, under mutex_
-    std::size_t next_;        // the next track a worker takes, under mutex_
-    std::size_t taken_;       // the tracks before it have been taken, under mutex_
-    bool stopping_ = false;   // under mutex_
-    std::vector<std::thread> workers_;
+    std::condition_variable_any changed_; // also woken when the workers are to stop
+    std::vector<Slot> slots_;             // track i in slot i % size, under mutex_
+    std::size_t next_;                    // the next track a worker takes, under mutex_
+    std::size_t taken_;                   // the tracks before it have been taken, under mutex_
+    WorkerThreads workers_;               // last: they end before what they use
 };
 
 } // namespace kavro

@@ -54,10 +54,9 @@ void SetSizesAndTimes(AppState& state, TMPEGPlayer& player, ProgressDialogs& dia
         }
         list.refresh(first, list.count() - 1);
     }
-    try {
-        player.Close();
-    } catch (const TMPEGError&) {
-    }
+    // Only lets go of the file measured last, so that its disc can be taken out; the sizes
+    // and times are stored already, and a failed close leaves nothing open either.
+    static_cast<void>(player.TryClose());
 }
 
 } // namespace kavro

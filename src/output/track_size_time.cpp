@@ -30,12 +30,9 @@ bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song, Give
     if (size <= 0)
         return false;
     StoreSize(state, song, size);
-    try {
-        player.SetStreamName(NativePath(path)); // closes what the player had open
-        player.Open();
-    } catch (const TMPEGError&) {
+    // Setting the name closes what the player had open.
+    if (player.TrySetStreamName(NativePath(path)) || player.TryOpen())
         return false;
-    }
     SetPlayTime(song, player.StreamLength() / 1000);
     return true;
 }
@@ -78,11 +75,8 @@ bool TrackMeasuring::measure(std::size_t i) {
     if (measured.stamp.size <= 0)
         return false;
     StoreSize(state_, song, measured.stamp.size);
-    try {
-        player_.SetStreamName(measured.path);
-    } catch (const TMPEGError&) {
+    if (player_.TrySetStreamName(measured.path))
         return false;
-    }
     if (!measured.opened)
         return false;
     SetPlayTime(song, measured.lengthMs / 1000);

@@ -26,7 +26,16 @@ std::string Cut(std::string_view text) {
 }
 
 TMPEGError IncorrectMode() {
-    return TMPEGError(std::string(ErrorMessages[CodeIncorrectMode]), CodeIncorrectMode);
+    return TMPEGError(ErrorMessages[CodeIncorrectMode].data(), CodeIncorrectMode);
+}
+
+template <typename Operation> std::optional<TMPEGError> Attempt(const Operation& operation) {
+    try {
+        operation();
+    } catch (const TMPEGError& error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -59,7 +68,7 @@ TMPEGPlayer::~TMPEGPlayer() = default;
 
 void TMPEGPlayer::RequireLibrary() const {
     if (!library_)
-        throw TMPEGError(std::string(ErrorMessages[CodeNotLoaded]), CodeNotLoaded);
+        throw TMPEGError(ErrorMessages[CodeNotLoaded].data(), CodeNotLoaded);
 }
 
 std::int32_t TMPEGPlayer::AskLastError() {
@@ -88,7 +97,7 @@ void TMPEGPlayer::LoadDLL() {
         throw TMPEGError("Can't load MPEG library", CodeNotLoaded);
     if (!decoder::BindEntries(library_, entries_)) {
         FreeDynamicLibrary(std::exchange(library_, nullptr));
-        throw TMPEGError(std::string(ErrorMessages[CodeNotLoaded]), CodeNotLoaded);
+        throw TMPEGError(ErrorMessages[CodeNotLoaded].data(), CodeNotLoaded);
     }
     if ((entries_.init() & 0xFF) == 0) {
         lastError_ = entries_.LastError();
@@ -246,6 +255,30 @@ std::int32_t TMPEGPlayer::CurrentPos() {
     const std::int32_t position = entries_.GetCurrentPos();
     CheckError();
     return position;
+}
+
+std::optional<TMPEGError> TMPEGPlayer::TryLoadDLL() noexcept {
+    return Attempt([this] { LoadDLL(); });
+}
+
+std::optional<TMPEGError> TMPEGPlayer::TryUnloadDLL() noexcept {
+    return Attempt([this] { UnloadDLL(); });
+}
+
+std::optional<TMPEGError> TMPEGPlayer::TryOpen() noexcept {
+    return Attempt([this] { Open(); });
+}
+
+std::optional<TMPEGError> TMPEGPlayer::TryClose() noexcept {
+    return Attempt([this] { Close(); });
+}
+
+std::optional<TMPEGError> TMPEGPlayer::TryCurrentPos(std::int32_t& position) noexcept {
+    return Attempt([&] { position = CurrentPos(); });
+}
+
+std::optional<TMPEGError> TMPEGPlayer::TrySetStreamName(std::string_view value) noexcept {
+    return Attempt([&] { SetStreamName(value); });
 }
 
 void TMPEGPlayer::TimerTick(QObject* /*Sender*/) {

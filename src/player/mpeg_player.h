@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,8 @@ using TNotifyEvent = std::function<void(TMPEGPlayer& Sender)>;
 // time. A component is used by one thread: the user-interface thread, or a worker thread that
 // measures files with a component of its own (the library gives each thread its own player);
 // only the stream events come from the library's play thread as well. Every failure is thrown as
-// TMPEGError. The owner is the QObject parent, the name its objectName.
+// TMPEGError, or answered by the Try operations. The owner is the QObject parent, the name its
+// objectName.
 class TMPEGPlayer : public QObject {
 public:
     explicit TMPEGPlayer(QObject* owner = nullptr);
@@ -58,6 +60,17 @@ public:
     void Restart();
     void Seek(std::int32_t position);
     std::int32_t CurrentPos();
+
+    // The same operations for callers that go on whatever the outcome: the failure is the
+    // answer, none when the operation succeeded. Any other exception ends the program: out of
+    // memory where LoadDLL makes its timers or a stream name is stored, or one that an event
+    // handler throws.
+    [[nodiscard]] std::optional<TMPEGError> TryLoadDLL() noexcept;
+    [[nodiscard]] std::optional<TMPEGError> TryUnloadDLL() noexcept;
+    [[nodiscard]] std::optional<TMPEGError> TryOpen() noexcept;
+    [[nodiscard]] std::optional<TMPEGError> TryClose() noexcept;
+    [[nodiscard]] std::optional<TMPEGError> TryCurrentPos(std::int32_t& position) noexcept;
+    [[nodiscard]] std::optional<TMPEGError> TrySetStreamName(std::string_view value) noexcept;
 
     // Handler of the polling timer; also run once when playing starts.
     virtual void TimerTick(QObject* Sender);

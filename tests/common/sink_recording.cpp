@@ -6,13 +6,16 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
 
 namespace kavro {
 
-SinkRecording::SinkRecording() {
+MonitorReader::MonitorReader(std::chrono::milliseconds latency, Take take,
+                             const std::string& source)
+    : take_(std::move(take)) {
     int fds[2];
     if (pipe(fds) != 0)
         return;
@@ -20,9 +23,13 @@ SinkRecording::SinkRecording() {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> arguments = {
-        "parec",        "--raw",        "--device=null.monitor", "--format=s16le",
-        "--rate=44100", "--channels=2", "--latency-msec=10"};
+    std::vector<std::string> arguments = {"parec",
+                                          "--raw",
+                                          "--device=" + source,
+                                          "--format=s16le",
+                                          "--rate=44100",
+                                          "--channels=2",
+                                          "--latency-msec=" + std::to_string(latency.count())};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -37,10 +44,10 @@ SinkRecording::SinkRecording() {
     }
     pid_ = pid;
     pipe_ = fds[0];
-    reader_ = std::thread(&SinkRecording::readLoop, this);
+    reader_ = std::thread(&MonitorReader::readLoop, this);
 }
 
-SinkRecording::~SinkRecording() {
+MonitorReader::~MonitorReader() {
     if (pid_ <= 0)
         return;
     kill(pid_, SIGTERM);
@@ -49,16 +56,22 @@ SinkRecording::~SinkRecording() {
     waitpid(pid_, nullptr, 0);
 }
 
-void SinkRecording::readLoop() {
+void MonitorReader::readLoop() {
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const ssize_t got = read(pipe_, buffer.data(), buffer.size());
+        const std::chrono::steady_clock::time_point arrived = std::chrono::steady_clock::now();
         if (got <= 0)
             return;
-        std::lock_guard lock(mutex_);
-        pcm_.append(buffer.data(), static_cast<std::size_t>(got));
+        take_(std::string_view(buffer.data(), static_cast<std::size_t>(got)), arrived);
     }
 }
+
+SinkRecording::SinkRecording()
+    : reader_(std::chrono::milliseconds(10), [this](std::string_view block, auto) {
+          std::lock_guard lock(mutex_);
+          pcm_.append(block);
+      }) {}
 
 std::string SinkRecording::pcm() const {
     std::lock_guard lock(mutex_);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,30 +12,47 @@
 
 namespace kavro {
 
-// What the test's PulseAudio null sink plays, recorded from its monitor with parec while the
+// A PulseAudio source, the test's null sink's monitor unless named, read with parec while the
 // object lives: signed 16-bit little-endian stereo at 44.1 kHz, the sink's own format, so the
-// samples of a stream of that format arrive unchanged.
+// samples of a stream of that format arrive unchanged. Each block read is handed to take on the
+// reader's own thread, with the moment it arrived; a block may end inside a frame.
+class MonitorReader {
+public:
+    using Take =
+        std::function<void(std::string_view block, std::chrono::steady_clock::time_point arrived)>;
+
+    MonitorReader(std::chrono::milliseconds latency, Take take,
+                  const std::string& source = "null.monitor");
+    ~MonitorReader();
+    MonitorReader(const MonitorReader&) = delete;
+    MonitorReader& operator=(const MonitorReader&) = delete;
+
+    bool started() const { return pid_ > 0; }
+
+private:
+    void readLoop();
+
+    const Take take_;
+    int pid_ = -1;
+    int pipe_ = -1;
+    std::thread reader_;
+};
+
+// What the test's null sink plays, recorded whole from its monitor while the object lives.
 class SinkRecording {
 public:
     static constexpr std::size_t FrameBytes = 4;
 
     SinkRecording();
-    ~SinkRecording();
-    SinkRecording(const SinkRecording&) = delete;
-    SinkRecording& operator=(const SinkRecording&) = delete;
 
-    bool started() const { return pid_ > 0; }
+    bool started() const { return reader_.started(); }
     // What has arrived so far.
     std::string pcm() const;
 
 private:
-    void readLoop();
-
-    int pid_ = -1;
-    int pipe_ = -1;
-    std::thread reader_;
     mutable std::mutex mutex_;
     std::string pcm_;
+    MonitorReader reader_; // last: it stops before what it fills
 };
 
 // The frame offset at which needle first lies in pcm at or after frame from; none when it

@@ -10,6 +10,7 @@
 #include "ui/controls/slider.h"
 #include "ui/controls/tab_list_box.h"
 #include "ui/main/player_row.h"
+#include "window_parts.h"
 
 #include <QDBusArgument>
 #include <QDBusMetaType>
@@ -166,7 +167,7 @@ TMPEGPlayer& MprisBusTest::player() {
 }
 
 QString MprisBusTest::playingName() const {
-    return form->PlayingTrackName->text();
+    return Part<QLineEdit>(*form, "PlayingTrackName")->text();
 }
 
 QString MprisBusTest::title(int selRow) {
@@ -210,7 +211,7 @@ bool MprisBusTest::elapsedAtLeast(int ms) {
 
 void MprisBusTest::playFromSelection(int row) {
     state().sel.setCurrentRow(row);
-    form->sel->setFocus();
+    Part<TTabListBox>(*form, "sel")->setFocus();
     ASSERT_EQ(playerctl({"play"}).exitCode, 0);
     ASSERT_TRUE(WaitFor([&] { return playingName() == title(row); }));
 }

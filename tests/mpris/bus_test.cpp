@@ -6,6 +6,7 @@
 #include "player/mpeg_player.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/tab_list_box.h"
+#include "window_parts.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -95,8 +96,8 @@ TEST_F(MprisBusTest, SeeksMoveThePlayAndAreAnnounced) {
     EXPECT_LT(position, 2.5);
 
     // Letting go of the position slider's thumb in the window is announced too.
-    form->PositionSlider->SetValue(500);
-    emit form->PositionSlider->OnStopTracking();
+    Part<TSlider>(*form, "PositionSlider")->SetValue(500);
+    emit Part<TSlider>(*form, "PositionSlider")->OnStopTracking();
     ASSERT_TRUE(WaitFor([&] { return recorder.seeks.size() == 3; }));
     EXPECT_NEAR(recorder.seeks[2], 500'000, 150'000);
     EXPECT_EQ(playingName(), title(0));
@@ -105,15 +106,15 @@ TEST_F(MprisBusTest, SeeksMoveThePlayAndAreAnnounced) {
     EXPECT_EQ(playerctl({"stop"}).exitCode, 0);
     ASSERT_TRUE(WaitFor([&] { return !player().Opened(); }));
     EXPECT_NE(playerctl({"position", "1"}).exitCode, 0) << "CanSeek tells playerctl so";
-    form->PositionSlider->SetValue(1500);
-    emit form->PositionSlider->OnStopTracking();
+    Part<TSlider>(*form, "PositionSlider")->SetValue(1500);
+    emit Part<TSlider>(*form, "PositionSlider")->OnStopTracking();
     EXPECT_FALSE(WaitFor([&] { return recorder.seeks.size() > 3; }, 500));
 }
 
 TEST_F(MprisBusTest, VolumeIsTheVolumeSlider) {
     EXPECT_EQ(playerctl({"volume", "0.3"}).exitCode, 0);
-    ASSERT_TRUE(WaitFor([&] { return form->Volume->Value() == 30; }));
-    form->Volume->SetValue(70);
+    ASSERT_TRUE(WaitFor([&] { return Part<TSlider>(*form, "Volume")->Value() == 30; }));
+    Part<TSlider>(*form, "Volume")->SetValue(70);
     EXPECT_EQ(playerctl({"volume"}).out.toDouble(), 0.7);
     ASSERT_TRUE(WaitFor([&] { return recorder.valuesOf("Volume").size() == 2; }));
     EXPECT_EQ(recorder.valuesOf("Volume")[0].toDouble(), 0.3);
@@ -138,7 +139,7 @@ TEST_F(MprisBusTest, WhatCanBeDoneFollowsThePlayer) {
 // The command runs as the play button's does: the question about a missing CD comes once the
 // caller has its answer, so the desktop waits for no one.
 TEST_F(MprisBusTest, AMissingCdIsAskedForAfterTheCallIsAnswered) {
-    form->all->setFocus();
+    Part<TTabListBox>(*form, "all")->setFocus();
     state().all.setCurrentRow(catalogueRow("tones\\gone.mp3"));
     QDBusPendingCall play = callLater("org.mpris.MediaPlayer2.Player", "Play");
     bool answered = false;

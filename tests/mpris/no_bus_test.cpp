@@ -4,6 +4,7 @@
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 #include "ui/main/main_form.h"
+#include "window_parts.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -38,7 +39,7 @@ TEST(NoSessionBus, TheWindowStartsWorksAndClosesSilently) {
     {
         TMainForm form({}, &dialogs);
         form.show();
-        form.btnNext->click(); // nothing to play: nothing happens
+        Part<QToolButton>(form, "btnNext")->click(); // nothing to play: nothing happens
         QCoreApplication::processEvents();
         form.close();
         EXPECT_FALSE(form.isVisible());

@@ -11,6 +11,7 @@
 #include "ui/controls/tab_list_box.h"
 #include "ui/controls/totals_line.h"
 #include "ui/ui_scale.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -51,62 +52,70 @@ protected:
 };
 
 TEST_F(MainFormTest, LaysItselfOutAtTheDesignSize) {
-    EXPECT_EQ(form->PlayButtons->y(), 470);
-    EXPECT_EQ(form->AllTotal->y(), 435);
-    EXPECT_EQ(form->Total->y(), 435);
-    EXPECT_EQ(form->ListsSplitter->size(), QSize(933, 366));
-    EXPECT_EQ(form->all->width(), 528);
-    EXPECT_EQ(form->Total->x(), form->sel->x() + form->ListsSplitter->x());
-    EXPECT_EQ(form->PlayingTrackName->x() + form->PlayingTrackName->width() +
-                  form->PlayButtons->x(),
-              form->Total->x() + form->Total->width());
-    EXPECT_EQ(form->all->rowHeight(), 21);
-    EXPECT_EQ(form->sel->rowHeight(), 21);
-    EXPECT_EQ(form->SortBy->currentIndex(), 0);
+    EXPECT_EQ(Part<QFrame>(*form, "PlayButtons")->y(), 470);
+    EXPECT_EQ(Part<QLabel>(*form, "AllTotal")->y(), 435);
+    EXPECT_EQ(Part<QLabel>(*form, "Total")->y(), 435);
+    EXPECT_EQ(Part<QSplitter>(*form, "ListsSplitter")->size(), QSize(933, 366));
+    EXPECT_EQ(Part<TTabListBox>(*form, "all")->width(), 528);
+    EXPECT_EQ(Part<QLabel>(*form, "Total")->x(),
+              Part<TTabListBox>(*form, "sel")->x() + Part<QSplitter>(*form, "ListsSplitter")->x());
+    EXPECT_EQ(Part<QLineEdit>(*form, "PlayingTrackName")->x() +
+                  Part<QLineEdit>(*form, "PlayingTrackName")->width() +
+                  Part<QFrame>(*form, "PlayButtons")->x(),
+              Part<QLabel>(*form, "Total")->x() + Part<QLabel>(*form, "Total")->width());
+    EXPECT_EQ(Part<TTabListBox>(*form, "all")->rowHeight(), 21);
+    EXPECT_EQ(Part<TTabListBox>(*form, "sel")->rowHeight(), 21);
+    EXPECT_EQ(Part<QComboBox>(*form, "SortBy")->currentIndex(), 0);
 }
 
 TEST_F(MainFormTest, TallerAndWiderMoveTheRowsAndWidenTheSelectionOnly) {
     form->centralWidget()->resize(1149, 612);
-    EXPECT_EQ(form->PlayButtons->y(), 570);
-    EXPECT_EQ(form->Total->y(), 535);
-    EXPECT_EQ(form->all->width(), 528);
-    EXPECT_EQ(form->ListsSplitter->width(), 1133);
-    EXPECT_EQ(form->Total->x() + form->Total->width(), 8 + 1133);
+    EXPECT_EQ(Part<QFrame>(*form, "PlayButtons")->y(), 570);
+    EXPECT_EQ(Part<QLabel>(*form, "Total")->y(), 535);
+    EXPECT_EQ(Part<TTabListBox>(*form, "all")->width(), 528);
+    EXPECT_EQ(Part<QSplitter>(*form, "ListsSplitter")->width(), 1133);
+    EXPECT_EQ(Part<QLabel>(*form, "Total")->x() + Part<QLabel>(*form, "Total")->width(), 8 + 1133);
 }
 
 TEST_F(MainFormTest, HeaderAndTotalsFollowTheDivider) {
-    form->ListsSplitter->setSizes({400, 933 - 400 - form->ListsSplitter->handleWidth()});
+    QSplitter& lists = *Part<QSplitter>(*form, "ListsSplitter");
+    lists.setSizes({400, 933 - 400 - lists.handleWidth()});
     form->alignToLists();
-    EXPECT_EQ(form->SelectionHeader->x(), form->sel->x() + form->ListsSplitter->x());
-    EXPECT_EQ(form->AllTotal->width(), 400);
-    EXPECT_EQ(form->Total->x(), form->sel->x() + form->ListsSplitter->x());
-    EXPECT_EQ(form->Total->width(), form->sel->width());
+    EXPECT_EQ(Part<TTabHeader>(*form, "SelectionHeader")->x(),
+              Part<TTabListBox>(*form, "sel")->x() + Part<QSplitter>(*form, "ListsSplitter")->x());
+    EXPECT_EQ(Part<QLabel>(*form, "AllTotal")->width(), 400);
+    EXPECT_EQ(Part<QLabel>(*form, "Total")->x(),
+              Part<TTabListBox>(*form, "sel")->x() + Part<QSplitter>(*form, "ListsSplitter")->x());
+    EXPECT_EQ(Part<QLabel>(*form, "Total")->width(), Part<TTabListBox>(*form, "sel")->width());
 }
 
 TEST_F(MainFormTest, ShowsTheCatalogueItsTitleAndTotals) {
     EXPECT_EQ(form->windowTitle().toStdString().substr(0, 10), "SONDREL - ");
     EXPECT_EQ(form->state().all.count(), 2);
-    EXPECT_EQ(form->AllTotal->text().toStdString(), "21            099, 00:08:20 43:329");
-    EXPECT_EQ(form->CatalogueHeader->sectionWidth(0), 236);
+    EXPECT_EQ(Part<QLabel>(*form, "AllTotal")->text().toStdString(),
+              "21            099, 00:08:20 43:329");
+    EXPECT_EQ(Part<TTabHeader>(*form, "CatalogueHeader")->sectionWidth(0), 236);
 }
 
 TEST_F(MainFormTest, SortCommandsKeepMenuAndSortBoxTogether) {
-    form->sortByCDAction->trigger();
-    EXPECT_TRUE(form->sortByCDAction->isChecked());
-    EXPECT_FALSE(form->sortByArtistAction->isChecked());
-    EXPECT_EQ(form->SortBy->currentIndex(), 2);
-    emit form->SortBy->activated(3);
+    Part<QAction>(*form, "sortByCDAction")->trigger();
+    EXPECT_TRUE(Part<QAction>(*form, "sortByCDAction")->isChecked());
+    EXPECT_FALSE(Part<QAction>(*form, "sortByArtistAction")->isChecked());
+    EXPECT_EQ(Part<QComboBox>(*form, "SortBy")->currentIndex(), 2);
+    emit Part<QComboBox>(*form, "SortBy")->activated(3);
     EXPECT_EQ(form->state().CurrentOrder, ByPlayTime);
-    EXPECT_TRUE(form->sortByPlayTimeAction->isChecked());
-    form->reversedSortAction->trigger();
-    EXPECT_TRUE(form->reversedSortAction->isChecked());
-    EXPECT_EQ(form->sortByCDAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
-    EXPECT_EQ(form->importTracksAction->text(), QString(19, ' '));
+    EXPECT_TRUE(Part<QAction>(*form, "sortByPlayTimeAction")->isChecked());
+    Part<QAction>(*form, "reversedSortAction")->trigger();
+    EXPECT_TRUE(Part<QAction>(*form, "reversedSortAction")->isChecked());
+    EXPECT_EQ(Part<QAction>(*form, "sortByCDAction")->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_F3));
+    EXPECT_EQ(Part<QAction>(*form, "importTracksAction")->text(), QString(19, ' '));
 }
 
 TEST_F(MainFormTest, CtrlFOpensTheFindPromptOnceFromAnyControl) {
-    for (QWidget* target : {static_cast<QWidget*>(form->all), static_cast<QWidget*>(form->sel),
-                            static_cast<QWidget*>(form->SortBy)}) {
+    for (QWidget* target : {static_cast<QWidget*>(Part<TTabListBox>(*form, "all")),
+                            static_cast<QWidget*>(Part<TTabListBox>(*form, "sel")),
+                            static_cast<QWidget*>(Part<QComboBox>(*form, "SortBy"))}) {
         dialogs.asked.clear();
         dialogs.names.push_back(std::nullopt);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, "\x06");
@@ -116,14 +125,14 @@ TEST_F(MainFormTest, CtrlFOpensTheFindPromptOnceFromAnyControl) {
     }
     dialogs.asked.clear();
     QKeyEvent alt(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, "f");
-    QApplication::sendEvent(form->all, &alt);
+    QApplication::sendEvent(Part<TTabListBox>(*form, "all"), &alt);
     QKeyEvent shift(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier, "F");
-    QApplication::sendEvent(form->all, &shift);
+    QApplication::sendEvent(Part<TTabListBox>(*form, "all"), &shift);
     EXPECT_TRUE(dialogs.asked.empty());
 }
 
 TEST_F(MainFormTest, ContextShowsTheHelpText) {
-    form->contextHelpAction->trigger();
+    Part<QAction>(*form, "contextHelpAction")->trigger();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].kind, int(MessageKind::Information));
     EXPECT_EQ(dialogs.asked[0].text.substr(0, 9), "PRENESETE");
@@ -131,9 +140,9 @@ TEST_F(MainFormTest, ContextShowsTheHelpText) {
 
 TEST_F(MainFormTest, OutputCommandsOfTheSelectionMenuAskForTheirFiles) {
     const std::vector<std::pair<QAction*, std::string>> commands = {
-        {form->playListCDPathsAction, "Select Play list FileName"},
-        {form->playListHDPathsAction, "Select Play list FileName"},
-        {form->copyToDiskAction, "Select path & convert batch"}};
+        {Part<QAction>(*form, "playListCDPathsAction"), "Select Play list FileName"},
+        {Part<QAction>(*form, "playListHDPathsAction"), "Select Play list FileName"},
+        {Part<QAction>(*form, "copyToDiskAction"), "Select path & convert batch"}};
     for (const auto& [item, title] : commands) {
         dialogs.asked.clear();
         dialogs.names.push_back(std::nullopt);
@@ -142,30 +151,36 @@ TEST_F(MainFormTest, OutputCommandsOfTheSelectionMenuAskForTheirFiles) {
         ASSERT_EQ(dialogs.asked.size(), 1u) << title;
         EXPECT_EQ(dialogs.asked[0].text, title);
     }
-    EXPECT_EQ(form->copyToDiskAction->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
-    EXPECT_EQ(form->playExternalAction->shortcut(), QKeySequence(Qt::ALT | Qt::Key_E));
-    EXPECT_TRUE(form->playExternalAction->isEnabled());
+    EXPECT_EQ(Part<QAction>(*form, "copyToDiskAction")->shortcut(),
+              QKeySequence(Qt::ALT | Qt::Key_C));
+    EXPECT_EQ(Part<QAction>(*form, "playExternalAction")->shortcut(),
+              QKeySequence(Qt::ALT | Qt::Key_E));
+    EXPECT_TRUE(Part<QAction>(*form, "playExternalAction")->isEnabled());
 }
 
 TEST_F(MainFormTest, SizeWalkWantsTheCdOrder) {
-    EXPECT_TRUE(form->setSizesAndTimesAction->isEnabled());
-    EXPECT_EQ(form->setSizesAndTimesAction->shortcut(), QKeySequence(Qt::Key_F11));
-    form->sortByArtistAction->trigger();
-    form->setSizesAndTimesAction->trigger();
+    EXPECT_TRUE(Part<QAction>(*form, "setSizesAndTimesAction")->isEnabled());
+    EXPECT_EQ(Part<QAction>(*form, "setSizesAndTimesAction")->shortcut(),
+              QKeySequence(Qt::Key_F11));
+    Part<QAction>(*form, "sortByArtistAction")->trigger();
+    Part<QAction>(*form, "setSizesAndTimesAction")->trigger();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].text, "You must sort the tracks by CD first (Database->Sort)");
-    form->sortByCDAction->trigger();
+    Part<QAction>(*form, "sortByCDAction")->trigger();
     dialogs.answers = {ResultNo};
-    form->setSizesAndTimesAction->trigger();
+    Part<QAction>(*form, "setSizesAndTimesAction")->trigger();
     EXPECT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[1].kind, int(MessageKind::Confirm));
 }
 
 TEST_F(MainFormTest, EveryButtonHasAPictureOfItsOwn) {
     const std::vector<QToolButton*> buttons = {
-        form->SetupBtn,     form->ClearListBtn, form->LoadListBtn, form->SaveListBtn,
-        form->EditTrackBtn, form->FindBtn,      form->BtnPlay,     form->BtnPause,
-        form->btnStop,      form->btnPrev,      form->btnNext};
+        Part<QToolButton>(*form, "SetupBtn"),     Part<QToolButton>(*form, "ClearListBtn"),
+        Part<QToolButton>(*form, "LoadListBtn"),  Part<QToolButton>(*form, "SaveListBtn"),
+        Part<QToolButton>(*form, "EditTrackBtn"), Part<QToolButton>(*form, "FindBtn"),
+        Part<QToolButton>(*form, "BtnPlay"),      Part<QToolButton>(*form, "BtnPause"),
+        Part<QToolButton>(*form, "btnStop"),      Part<QToolButton>(*form, "btnPrev"),
+        Part<QToolButton>(*form, "btnNext")};
     std::vector<QImage> pictures;
     for (const QToolButton* button : buttons) {
         pictures.push_back(button->icon().pixmap(16, 16).toImage());
@@ -178,17 +193,18 @@ TEST_F(MainFormTest, EveryButtonHasAPictureOfItsOwn) {
 }
 
 TEST_F(MainFormTest, SetupButtonIsItsMenuItem) {
-    EXPECT_EQ(form->SetupBtn->isEnabled(), form->setupAction->isEnabled());
-    QObject::disconnect(form->setupAction, &QAction::triggered, nullptr, nullptr);
+    EXPECT_EQ(Part<QToolButton>(*form, "SetupBtn")->isEnabled(),
+              Part<QAction>(*form, "setupAction")->isEnabled());
+    QObject::disconnect(Part<QAction>(*form, "setupAction"), &QAction::triggered, nullptr, nullptr);
     int runs = 0;
-    QObject::connect(form->setupAction, &QAction::triggered, [&] { ++runs; });
-    form->setupAction->setEnabled(true);
-    EXPECT_TRUE(form->SetupBtn->isEnabled());
-    form->SetupBtn->click();
+    QObject::connect(Part<QAction>(*form, "setupAction"), &QAction::triggered, [&] { ++runs; });
+    Part<QAction>(*form, "setupAction")->setEnabled(true);
+    EXPECT_TRUE(Part<QToolButton>(*form, "SetupBtn")->isEnabled());
+    Part<QToolButton>(*form, "SetupBtn")->click();
     EXPECT_EQ(runs, 1);
-    form->setupAction->setEnabled(false);
-    EXPECT_FALSE(form->SetupBtn->isEnabled());
-    form->SetupBtn->click();
+    Part<QAction>(*form, "setupAction")->setEnabled(false);
+    EXPECT_FALSE(Part<QToolButton>(*form, "SetupBtn")->isEnabled());
+    Part<QToolButton>(*form, "SetupBtn")->click();
     EXPECT_EQ(runs, 1);
 }
 
@@ -205,29 +221,33 @@ TEST_F(MainFormTest, TotalsShowWholeAtAnyCount) {
         const std::int64_t seconds = std::int64_t{count} * 240;
         form->state().setAllTotal(AllTotalText(count, sizeHundreds, seconds));
         form->state().setSelTotal({SelectionTotalText(count, sizeHundreds, seconds), true});
-        EXPECT_TRUE(ShowsWhole(form->AllTotal)) << form->AllTotal->text().toStdString();
-        EXPECT_TRUE(ShowsWhole(form->Total)) << form->Total->text().toStdString();
+        EXPECT_TRUE(ShowsWhole(Part<QLabel>(*form, "AllTotal")))
+            << Part<QLabel>(*form, "AllTotal")->text().toStdString();
+        EXPECT_TRUE(ShowsWhole(Part<QLabel>(*form, "Total")))
+            << Part<QLabel>(*form, "Total")->text().toStdString();
     }
     form->state().setSelTotal({SelectionTotalText(0, 0, 0), false});
-    EXPECT_EQ(static_cast<TTotalsLine*>(form->Total)->shownFont(), form->Total->font());
+    EXPECT_EQ(static_cast<TTotalsLine*>(Part<QLabel>(*form, "Total"))->shownFont(),
+              Part<QLabel>(*form, "Total")->font());
 }
 
 TEST_F(MainFormTest, NumberColumnShowsWholeAtAnyCount) {
-    const int designWidth = form->SelectionHeader->sectionWidth(0);
+    const int designWidth = Part<TTabHeader>(*form, "SelectionHeader")->sectionWidth(0);
     TSong* song = form->state().all.song(0);
     for (const int count : {999, 197119, 1000000}) {
         song->Number = count;
         form->state().sel.assign(std::vector<TSong*>(static_cast<std::size_t>(count), song));
         if (count == 999) {
-            EXPECT_EQ(form->SelectionHeader->sectionWidth(0), designWidth); // wide enough as it is
+            EXPECT_EQ(Part<TTabHeader>(*form, "SelectionHeader")->sectionWidth(0),
+                      designWidth); // wide enough as it is
         }
-        const int number = QFontMetrics(form->sel->font())
+        const int number = QFontMetrics(Part<TTabListBox>(*form, "sel")->font())
                                .horizontalAdvance(QString::fromStdString(std::to_string(count)));
-        EXPECT_GE(form->sel->columnRight(1, 0, 0), number) << count;
+        EXPECT_GE(Part<TTabListBox>(*form, "sel")->columnRight(1, 0, 0), number) << count;
     }
     form->centralWidget()->resize(700, 512); // a narrower list keeps the numbers whole
-    EXPECT_GE(form->sel->columnRight(1, 0, 0),
-              QFontMetrics(form->sel->font()).horizontalAdvance("1000000"));
+    EXPECT_GE(Part<TTabListBox>(*form, "sel")->columnRight(1, 0, 0),
+              QFontMetrics(Part<TTabListBox>(*form, "sel")->font()).horizontalAdvance("1000000"));
     form->state().sel.clear();
     song->Number = 0;
 }
@@ -241,22 +261,22 @@ TEST_F(MainFormTest, InsertAndEnterInTheCatalogueAddItsSelectedRowsAtTheEnd) {
         state.all.setSelected(1, true);
         state.all.setCurrentRow(0);
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-        QApplication::sendEvent(form->all, &press);
+        QApplication::sendEvent(Part<TTabListBox>(*form, "all"), &press);
         EXPECT_EQ(state.sel.count(), 2) << k;
         EXPECT_EQ(state.sel.currentRow(), 1) << k;
     }
     ClearSelection(state);
     state.all.setSelected(0, true);
     QKeyEvent inSelection(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
-    QApplication::sendEvent(form->sel, &inSelection);
+    QApplication::sendEvent(Part<TTabListBox>(*form, "sel"), &inSelection);
     QKeyEvent withShift(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
-    QApplication::sendEvent(form->all, &withShift);
+    QApplication::sendEvent(Part<TTabListBox>(*form, "all"), &withShift);
     EXPECT_EQ(state.sel.count(), 0);
 }
 
 TEST_F(MainFormTest, ClickingACatalogueColumnOrdersByItAndAgainReverses) {
     const auto click = [this](int x) {
-        QWidget* target = form->CatalogueHeader->viewport();
+        QWidget* target = Part<TTabHeader>(*form, "CatalogueHeader")->viewport();
         const QPointF pos(x, 10);
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, pos, target->mapToGlobal(pos), Qt::LeftButton,
@@ -265,17 +285,19 @@ TEST_F(MainFormTest, ClickingACatalogueColumnOrdersByItAndAgainReverses) {
             QApplication::sendEvent(target, &event);
         }
     };
-    EXPECT_EQ(form->CatalogueHeader->sortIndicatorSection(), 0); // loaded by artist
-    click(300);                                                  // "Pejac - Pesna": album and track
+    EXPECT_EQ(Part<TTabHeader>(*form, "CatalogueHeader")->sortIndicatorSection(),
+              0); // loaded by artist
+    click(300);   // "Pejac - Pesna": album and track
     EXPECT_EQ(form->state().CurrentOrder, ByAlbumTrack);
-    EXPECT_TRUE(form->sortByAlbumTrackAction->isChecked());
-    EXPECT_EQ(form->SortBy->currentIndex(), 1);
-    EXPECT_EQ(form->CatalogueHeader->sortIndicatorSection(), 1);
-    EXPECT_EQ(form->CatalogueHeader->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_TRUE(Part<QAction>(*form, "sortByAlbumTrackAction")->isChecked());
+    EXPECT_EQ(Part<QComboBox>(*form, "SortBy")->currentIndex(), 1);
+    EXPECT_EQ(Part<TTabHeader>(*form, "CatalogueHeader")->sortIndicatorSection(), 1);
+    EXPECT_EQ(Part<TTabHeader>(*form, "CatalogueHeader")->sortIndicatorOrder(), Qt::AscendingOrder);
     EXPECT_EQ(form->state().all.song(0)->Artist.str(), "Abba"); // "First" before "Last"
     click(300);
-    EXPECT_TRUE(form->reversedSortAction->isChecked());
-    EXPECT_EQ(form->CatalogueHeader->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_TRUE(Part<QAction>(*form, "reversedSortAction")->isChecked());
+    EXPECT_EQ(Part<TTabHeader>(*form, "CatalogueHeader")->sortIndicatorOrder(),
+              Qt::DescendingOrder);
     EXPECT_EQ(form->state().all.song(0)->Artist.str(), "Zed");
 }
 
@@ -304,22 +326,23 @@ TEST_F(MainFormTest, TabKeepsItsCycleAndF6GoesRoundTheRegions) {
         QWidget* reached;
     };
     const Step steps[] = {
-        {Qt::Key_Tab, Qt::NoModifier, form->sel},
-        {Qt::Key_Tab, Qt::NoModifier, form->SortBy},
-        {Qt::Key_Tab, Qt::NoModifier, form->all}, // the filter box is hidden
-        {Qt::Key_F6, Qt::NoModifier, form->sel},
-        {Qt::Key_F6, Qt::NoModifier, form->SortBy},
-        {Qt::Key_F6, Qt::NoModifier, form->SetupBtn},
-        {Qt::Key_Right, Qt::NoModifier, form->ClearListBtn},
-        {Qt::Key_Left, Qt::NoModifier, form->SetupBtn},
-        {Qt::Key_Left, Qt::NoModifier, form->SetupBtn}, // the row's first stays
-        {Qt::Key_F6, Qt::NoModifier, form->BtnPlay},
-        {Qt::Key_Right, Qt::ControlModifier, form->BtnPause},
-        {Qt::Key_F6, Qt::NoModifier, form->all},
-        {Qt::Key_F6, Qt::ShiftModifier, form->BtnPlay},
-        {Qt::Key_F6, Qt::ShiftModifier, form->SetupBtn},
+        {Qt::Key_Tab, Qt::NoModifier, Part<TTabListBox>(*form, "sel")},
+        {Qt::Key_Tab, Qt::NoModifier, Part<QComboBox>(*form, "SortBy")},
+        {Qt::Key_Tab, Qt::NoModifier, Part<TTabListBox>(*form, "all")}, // the filter box is hidden
+        {Qt::Key_F6, Qt::NoModifier, Part<TTabListBox>(*form, "sel")},
+        {Qt::Key_F6, Qt::NoModifier, Part<QComboBox>(*form, "SortBy")},
+        {Qt::Key_F6, Qt::NoModifier, Part<QToolButton>(*form, "SetupBtn")},
+        {Qt::Key_Right, Qt::NoModifier, Part<QToolButton>(*form, "ClearListBtn")},
+        {Qt::Key_Left, Qt::NoModifier, Part<QToolButton>(*form, "SetupBtn")},
+        {Qt::Key_Left, Qt::NoModifier,
+         Part<QToolButton>(*form, "SetupBtn")}, // the row's first stays
+        {Qt::Key_F6, Qt::NoModifier, Part<QToolButton>(*form, "BtnPlay")},
+        {Qt::Key_Right, Qt::ControlModifier, Part<QToolButton>(*form, "BtnPause")},
+        {Qt::Key_F6, Qt::NoModifier, Part<TTabListBox>(*form, "all")},
+        {Qt::Key_F6, Qt::ShiftModifier, Part<QToolButton>(*form, "BtnPlay")},
+        {Qt::Key_F6, Qt::ShiftModifier, Part<QToolButton>(*form, "SetupBtn")},
     };
-    form->all->setFocus();
+    Part<TTabListBox>(*form, "all")->setFocus();
     for (const Step& step : steps) {
         test::PressKey(form.get(), step.key, step.modifiers);
         EXPECT_EQ(form->focusWidget(), step.reached)
@@ -329,10 +352,10 @@ TEST_F(MainFormTest, TabKeepsItsCycleAndF6GoesRoundTheRegions) {
 }
 
 TEST_F(MainFormTest, ADisabledButtonIsPassedOver) {
-    form->setupAction->setEnabled(false);
-    form->SortBy->setFocus();
+    Part<QAction>(*form, "setupAction")->setEnabled(false);
+    Part<QComboBox>(*form, "SortBy")->setFocus();
     test::PressKey(form.get(), Qt::Key_F6);
-    EXPECT_EQ(form->focusWidget(), form->ClearListBtn);
+    EXPECT_EQ(form->focusWidget(), Part<QToolButton>(*form, "ClearListBtn"));
 }
 
 TEST_F(MainFormTest, EnterPressesTheFocusedButtonOnTheListTheFocusCameFrom) {
@@ -341,9 +364,9 @@ TEST_F(MainFormTest, EnterPressesTheFocusedButtonOnTheListTheFocusCameFrom) {
     form->activateWindow();
     for (int i = 0; i < 10 && !form->isActiveWindow(); ++i)
         QApplication::processEvents(); // the focus is followed in an active window
-    form->sel->setFocus();
-    form->all->setFocus(); // the list the tool row acts on
-    form->EditTrackBtn->setFocus();
+    Part<TTabListBox>(*form, "sel")->setFocus();
+    Part<TTabListBox>(*form, "all")->setFocus(); // the list the tool row acts on
+    Part<QToolButton>(*form, "EditTrackBtn")->setFocus();
     dialogs.edits = {std::nullopt};
     test::PressKey(form.get(), Qt::Key_Return);
     // The button shows itself pressed for a moment, as a click by the mouse, then acts.
@@ -357,7 +380,7 @@ TEST_F(MainFormTest, EnterPressesTheFocusedButtonOnTheListTheFocusCameFrom) {
 }
 
 TEST_F(MainFormTest, F10OpensTheMenuBar) {
-    form->all->setFocus();
+    Part<TTabListBox>(*form, "all")->setFocus();
     test::PressKey(form.get(), Qt::Key_F10);
     ASSERT_FALSE(form->menuBar()->actions().empty());
     EXPECT_EQ(form->menuBar()->activeAction(), form->menuBar()->actions().first());

@@ -19,6 +19,7 @@
 #include "ui/controls/tab_list_box.h"
 #include "ui/main/player_row.h"
 #include "ui/ui_scale.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -135,23 +136,23 @@ protected:
     QString title(int selRow) {
         return QString::fromStdString(TrackTitle(*state().sel.song(selRow)));
     }
-    QString playingName() const { return form->PlayingTrackName->text(); }
+    QString playingName() const { return Part<QLineEdit>(*form, "PlayingTrackName")->text(); }
 
     void playFromSelection(int row) {
         state().sel.setCurrentRow(row);
-        form->sel->setFocus();
-        form->BtnPlay->click();
+        Part<TTabListBox>(*form, "sel")->setFocus();
+        Part<QToolButton>(*form, "BtnPlay")->click();
     }
     // The elapsed time shown has reached the given second.
     bool waitForSecond(int second) {
         const QString text = QString::fromStdString(TimeText(second));
-        return WaitFor([&] { return form->PlayOfs->text() >= text; }, WaitMs);
+        return WaitFor([&] { return Part<QLabel>(*form, "PlayOfs")->text() >= text; }, WaitMs);
     }
 
     // The mouse pressed on the position slider's thumb and moved to a value, then let go.
     void grabThumbAt(int value) {
         sendToThumb(QEvent::MouseButtonPress, ThumbGrab, Qt::LeftButton, Qt::LeftButton);
-        TSlider& slider = *form->PositionSlider;
+        TSlider& slider = *Part<TSlider>(*form, "PositionSlider");
         const QPoint target(slider.ValueToPixel(value) + ThumbGrab.x(), ThumbGrab.y());
         sendToThumb(QEvent::MouseMove, slider.Thumb()->mapFromParent(target), Qt::NoButton,
                     Qt::LeftButton);
@@ -161,7 +162,7 @@ protected:
     }
     void sendToThumb(QEvent::Type type, QPoint at, Qt::MouseButton button,
                      Qt::MouseButtons buttons) {
-        QWidget* thumb = form->PositionSlider->Thumb();
+        QWidget* thumb = Part<TSlider>(*form, "PositionSlider")->Thumb();
         QMouseEvent event(type, QPointF(at), QPointF(thumb->mapToGlobal(at)), button, buttons,
                           Qt::NoModifier);
         QApplication::sendEvent(thumb, &event);
@@ -176,35 +177,35 @@ protected:
 TEST_F(PlayerRowTest, PlayShowsTheFocusedSelectionTrackItsLengthAndPosition) {
     playFromSelection(0);
     EXPECT_EQ(playingName(), title(0));
-    EXPECT_EQ(form->focusWidget(), form->sel);
+    EXPECT_EQ(form->focusWidget(), Part<TTabListBox>(*form, "sel"));
     const int length = player().StreamLength();
     EXPECT_NEAR(length, 3500, 100);
-    EXPECT_EQ(form->PositionSlider->MaxValue(), length);
-    EXPECT_EQ(form->PositionSlider->Increment(), length / 10);
-    EXPECT_EQ(form->PlayLen->text(), "00:03");
+    EXPECT_EQ(Part<TSlider>(*form, "PositionSlider")->MaxValue(), length);
+    EXPECT_EQ(Part<TSlider>(*form, "PositionSlider")->Increment(), length / 10);
+    EXPECT_EQ(Part<QLabel>(*form, "PlayLen")->text(), "00:03");
 
     ASSERT_TRUE(waitForSecond(1));
-    EXPECT_GE(form->PositionSlider->Value(), 1000);
+    EXPECT_GE(Part<TSlider>(*form, "PositionSlider")->Value(), 1000);
     ASSERT_TRUE(waitForSecond(2));
-    EXPECT_GE(form->PositionSlider->Value(), 2000);
-    EXPECT_LT(form->PositionSlider->Value(), length);
+    EXPECT_GE(Part<TSlider>(*form, "PositionSlider")->Value(), 2000);
+    EXPECT_LT(Part<TSlider>(*form, "PositionSlider")->Value(), length);
     EXPECT_EQ(playingName(), title(0));
 }
 
 TEST_F(PlayerRowTest, PauseHoldsThePositionAndLettingGoOfTheThumbSeeks) {
     playFromSelection(0);
     ASSERT_TRUE(waitForSecond(1));
-    form->BtnPause->click();
+    Part<QToolButton>(*form, "BtnPause")->click();
     ASSERT_TRUE(player().Paused());
     // The library's play thread takes a moment to come to rest; then polls show one position.
     Pump(1500);
     const int held = player().CurrentPos();
     Pump(1500);
     EXPECT_EQ(player().CurrentPos(), held);
-    EXPECT_EQ(form->PositionSlider->Value(), held);
+    EXPECT_EQ(Part<TSlider>(*form, "PositionSlider")->Value(), held);
 
     // Drag the thumb to three quarters of the track and let go.
-    TSlider& slider = *form->PositionSlider;
+    TSlider& slider = *Part<TSlider>(*form, "PositionSlider");
     grabThumbAt(slider.MaxValue() * 3 / 4);
     const int sought = slider.Value();
     ASSERT_GT(sought, held + 200);
@@ -214,7 +215,7 @@ TEST_F(PlayerRowTest, PauseHoldsThePositionAndLettingGoOfTheThumbSeeks) {
     releaseThumb();
     EXPECT_EQ(player().CurrentPos(), sought);
 
-    form->BtnPause->click();
+    Part<QToolButton>(*form, "BtnPause")->click();
     EXPECT_FALSE(player().Paused());
     EXPECT_TRUE(WaitFor([&] { return slider.Value() > sought; }, WaitMs));
     EXPECT_EQ(playingName(), title(0));
@@ -223,14 +224,14 @@ TEST_F(PlayerRowTest, PauseHoldsThePositionAndLettingGoOfTheThumbSeeks) {
 TEST_F(PlayerRowTest, KeysOnThePositionSliderSeek) {
     playFromSelection(0);
     ASSERT_TRUE(waitForSecond(1));
-    form->BtnPause->click();
+    Part<QToolButton>(*form, "BtnPause")->click();
     Pump(1500);
-    TSlider& slider = *form->PositionSlider;
+    TSlider& slider = *Part<TSlider>(*form, "PositionSlider");
     const int held = player().CurrentPos();
     // F6 from the selection: the sort box, the tool row, the player row; then along it.
     for (int i = 0; i < 3; ++i)
         test::PressKey(form.get(), Qt::Key_F6);
-    ASSERT_EQ(form->focusWidget(), form->BtnPlay);
+    ASSERT_EQ(form->focusWidget(), Part<QToolButton>(*form, "BtnPlay"));
     for (int i = 0; i < 5; ++i)
         test::PressKey(form.get(), Qt::Key_Right);
     ASSERT_EQ(form->focusWidget(), &slider);
@@ -244,31 +245,34 @@ TEST_F(PlayerRowTest, KeysOnThePositionSliderSeek) {
 
 TEST_F(PlayerRowTest, APlayButtonReachedByTheKeyboardPlaysTheListTheFocusCameFrom) {
     state().sel.setCurrentRow(1);
-    form->sel->setFocus();
+    Part<TTabListBox>(*form, "sel")->setFocus();
     for (int i = 0; i < 3; ++i)
         test::PressKey(form.get(), Qt::Key_F6);
-    ASSERT_EQ(form->focusWidget(), form->BtnPlay);
+    ASSERT_EQ(form->focusWidget(), Part<QToolButton>(*form, "BtnPlay"));
     test::PressKey(form.get(), Qt::Key_Return);
     EXPECT_TRUE(WaitFor([&] { return playingName() == title(1); }, 2000))
         << playingName().toStdString();
-    EXPECT_EQ(form->focusWidget(), form->sel);
+    EXPECT_EQ(form->focusWidget(), Part<TTabListBox>(*form, "sel"));
 }
 
 TEST_F(PlayerRowTest, NextAndPreviousStepThroughTheSelectionAndWrap) {
-    form->all->setFocus(); // they play from the selection whichever list has the focus
+    // They play from the selection whichever list has the focus.
+    Part<TTabListBox>(*form, "all")->setFocus();
     struct Step {
         QToolButton* button;
         int row;
     };
-    const Step steps[] = {{form->btnNext, 0}, // nothing played yet: the first track
-                          {form->btnNext, 1}, {form->btnNext, 2}, {form->btnNext, 0},
-                          {form->btnPrev, 2}, {form->btnPrev, 1}};
+    const Step steps[] = {
+        {Part<QToolButton>(*form, "btnNext"), 0}, // nothing played yet: the first track
+        {Part<QToolButton>(*form, "btnNext"), 1}, {Part<QToolButton>(*form, "btnNext"), 2},
+        {Part<QToolButton>(*form, "btnNext"), 0}, {Part<QToolButton>(*form, "btnPrev"), 2},
+        {Part<QToolButton>(*form, "btnPrev"), 1}};
     for (const Step& step : steps) {
         step.button->click();
         EXPECT_EQ(playingName(), title(step.row)) << step.button->objectName().toStdString();
         EXPECT_EQ(state().sel.currentRow(), step.row);
-        EXPECT_EQ(form->focusWidget(), form->sel);
-        EXPECT_EQ(form->PositionSlider->MaxValue(), player().StreamLength());
+        EXPECT_EQ(form->focusWidget(), Part<TTabListBox>(*form, "sel"));
+        EXPECT_EQ(Part<TSlider>(*form, "PositionSlider")->MaxValue(), player().StreamLength());
     }
     EXPECT_TRUE(waitForSecond(1));
 }
@@ -285,9 +289,9 @@ TEST_F(PlayerRowTest, TwoQuickPressesOfNextGoTwoTracksOn) {
             QApplication::sendEvent(button, &event);
         }
     };
-    press(form->btnNext);
+    press(Part<QToolButton>(*form, "btnNext"));
     Pump(300);
-    press(form->btnNext);
+    press(Part<QToolButton>(*form, "btnNext"));
     EXPECT_EQ(playingName(), title(2));
     EXPECT_EQ(state().sel.currentRow(), 2);
     EXPECT_TRUE(player().StreamName().ends_with("three.mp3")) << player().StreamName();
@@ -296,13 +300,13 @@ TEST_F(PlayerRowTest, TwoQuickPressesOfNextGoTwoTracksOn) {
 
 TEST_F(PlayerRowTest, MovingThePositionWithNothingOpenDoesNothing) {
     auto drag = [&] {
-        grabThumbAt(form->PositionSlider->MaxValue() / 2);
+        grabThumbAt(Part<TSlider>(*form, "PositionSlider")->MaxValue() / 2);
         releaseThumb();
     };
     EXPECT_NO_THROW(drag()) << "before any play";
     playFromSelection(0);
     ASSERT_TRUE(waitForSecond(1));
-    form->btnStop->click();
+    Part<QToolButton>(*form, "btnStop")->click();
     EXPECT_NO_THROW(drag()) << "after Stop";
     for (const ScriptedDialogs::Asked& asked : dialogs.asked)
         EXPECT_NE(asked.what, "errorBox") << asked.text;
@@ -312,14 +316,14 @@ TEST_F(PlayerRowTest, StopKeepsTheDisplayAndNextGoesOnFromTheStoppedTrack) {
     playFromSelection(2);
     ASSERT_TRUE(waitForSecond(1));
     // A busy machine may show a later second than the one waited for.
-    const QString shown = form->PlayOfs->text();
-    form->btnStop->click();
+    const QString shown = Part<QLabel>(*form, "PlayOfs")->text();
+    Part<QToolButton>(*form, "btnStop")->click();
     EXPECT_EQ(player().PlayedXTimes(), 0) << "the stream is closed";
     EXPECT_EQ(playingName(), title(2));
-    EXPECT_EQ(form->PlayOfs->text(), shown);
-    EXPECT_NE(form->PositionSlider->Value(), 0);
+    EXPECT_EQ(Part<QLabel>(*form, "PlayOfs")->text(), shown);
+    EXPECT_NE(Part<TSlider>(*form, "PositionSlider")->Value(), 0);
 
-    form->btnNext->click();
+    Part<QToolButton>(*form, "btnNext")->click();
     EXPECT_EQ(playingName(), title(0));
     EXPECT_EQ(state().sel.currentRow(), 0);
     EXPECT_TRUE(waitForSecond(1));
@@ -331,9 +335,11 @@ TEST_F(PlayerRowTest, TheSelectionPlaysThroughToItsEndAndClearsTheDisplay) {
         int maximum, length;
     };
     std::vector<Start> starts;
-    QObject::connect(form->PlayingTrackName, &QLineEdit::textChanged, [&](const QString& text) {
-        starts.push_back({text, form->PositionSlider->MaxValue(), player().StreamLength()});
-    });
+    QObject::connect(Part<QLineEdit>(*form, "PlayingTrackName"), &QLineEdit::textChanged,
+                     [&](const QString& text) {
+                         starts.push_back({text, Part<TSlider>(*form, "PositionSlider")->MaxValue(),
+                                           player().StreamLength()});
+                     });
     playFromSelection(0);
     ASSERT_TRUE(WaitFor([&] { return starts.size() == 4; }, 3 * WaitMs));
 
@@ -343,17 +349,17 @@ TEST_F(PlayerRowTest, TheSelectionPlaysThroughToItsEndAndClearsTheDisplay) {
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(starts[i].maximum, starts[i].length) << i;
     EXPECT_EQ(state().sel.currentRow(), 2);
-    EXPECT_EQ(form->PositionSlider->Value(), 0);
-    EXPECT_EQ(form->PlayOfs->text(), "00:00");
-    EXPECT_EQ(form->PlayLen->text(), "00:00");
+    EXPECT_EQ(Part<TSlider>(*form, "PositionSlider")->Value(), 0);
+    EXPECT_EQ(Part<QLabel>(*form, "PlayOfs")->text(), "00:00");
+    EXPECT_EQ(Part<QLabel>(*form, "PlayLen")->text(), "00:00");
 }
 
 TEST_F(PlayerRowTest, AMissingFileAsksForItsCdAndCancelLeavesThePlayingTrack) {
     playFromSelection(0);
-    form->all->setFocus();
+    Part<TTabListBox>(*form, "all")->setFocus();
     state().all.setCurrentRow(catalogueRow("tones\\gone.mp3"));
     dialogs.answers = {ResultRetry, ResultCancel};
-    form->BtnPlay->click();
+    Part<QToolButton>(*form, "BtnPlay")->click();
 
     ASSERT_EQ(dialogs.asked.size(), 2u) << "asked again after Retry";
     for (const ScriptedDialogs::Asked& asked : dialogs.asked) {

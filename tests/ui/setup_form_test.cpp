@@ -10,6 +10,7 @@
 #include "ui/dialogs/sel_dir.h"
 #include "ui/main/main_form.h"
 #include "ui/ui_scale.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -208,8 +209,8 @@ TEST(SetupFromTheWindow, TheItemAndTheToolButtonOpenIt) {
     ScriptedDialogs dialogs;
     TMainForm form({}, &dialogs);
     form.state().configuration = {folder.file("program/"), folder.file("user/")};
-    EXPECT_TRUE(form.setupAction->isEnabled());
-    EXPECT_TRUE(form.SetupBtn->isEnabled());
+    EXPECT_TRUE(Part<QAction>(form, "setupAction")->isEnabled());
+    EXPECT_TRUE(Part<QToolButton>(form, "SetupBtn")->isEnabled());
 
     int shown = 0;
     dialogs.setup = [&](SetupEditor& setup) {
@@ -217,10 +218,10 @@ TEST(SetupFromTheWindow, TheItemAndTheToolButtonOpenIt) {
         setup.copyToHDPath = "/home/u/copy";
         return shown == 2;
     };
-    form.setupAction->trigger();
+    Part<QAction>(form, "setupAction")->trigger();
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(std::filesystem::exists(folder.file("user/KAVRO.INI")));
-    form.SetupBtn->click();
+    Part<QToolButton>(form, "SetupBtn")->click();
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(form.state().settings.CopyPath, "/home/u/copy/");
     EXPECT_NE(TempFolder::read(folder.file("user/KAVRO.INI")).find("CopyPath=/home/u/copy/\r\n"),

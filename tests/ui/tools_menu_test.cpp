@@ -8,6 +8,7 @@
 #include "ui/tools/duplicates_window.h"
 #include "ui/tools/filter_box.h"
 #include "ui/ui_scale.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -47,14 +48,14 @@ protected:
     }
     ~ToolsMenuTest() override { SetUiScale(std::nullopt); }
 
-    void type(const char* text) { QTest::keyClicks(form->FilterBox, text); }
+    void type(const char* text) { QTest::keyClicks(Part<TFilterBox>(*form, "FilterBox"), text); }
     void key(QWidget* target, int code, const QString& text = {}) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
         QApplication::sendEvent(target, &press);
     }
     std::vector<std::string> artistsShown() const {
         std::vector<std::string> artists;
-        for (const TSong* song : form->all->list()->songs())
+        for (const TSong* song : Part<TTabListBox>(*form, "all")->list()->songs())
             artists.push_back(song->Artist.str());
         return artists;
     }
@@ -67,9 +68,12 @@ protected:
 TEST_F(ToolsMenuTest, TheToolsMenuComesLastWithTipsAndKeysOfItsOwn) {
     const QList<QAction*> menus = form->menuBar()->actions();
     EXPECT_EQ(menus.back()->text(), "&Tools");
-    const std::vector<QAction*> tools = {form->filterAction,          form->findDuplicatesAction,
-                                         form->printInsertPdfAction,  form->printInsertAction,
-                                         form->exportCatalogueAction, form->exportSelectionAction};
+    const std::vector<QAction*> tools = {Part<QAction>(*form, "filterAction"),
+                                         Part<QAction>(*form, "findDuplicatesAction"),
+                                         Part<QAction>(*form, "printInsertPdfAction"),
+                                         Part<QAction>(*form, "printInsertAction"),
+                                         Part<QAction>(*form, "exportCatalogueAction"),
+                                         Part<QAction>(*form, "exportSelectionAction")};
     std::vector<QString> captions;
     for (QAction* item : tools) {
         captions.push_back(item->text());
@@ -79,7 +83,7 @@ TEST_F(ToolsMenuTest, TheToolsMenuComesLastWithTipsAndKeysOfItsOwn) {
     EXPECT_THAT(captions, ElementsAre("&Filter Catalogue", "Find &Duplicates",
                                       "Print CD &Insert (PDF)", "Print CD Insert (P&rinter)",
                                       "Export &Catalogue as CSV", "Export &Selection as CSV"));
-    EXPECT_EQ(form->filterAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    EXPECT_EQ(Part<QAction>(*form, "filterAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     // No key of the window's does two things.
     std::multiset<QString> keys;
     for (QAction* menu : menus)
@@ -92,62 +96,63 @@ TEST_F(ToolsMenuTest, TheToolsMenuComesLastWithTipsAndKeysOfItsOwn) {
 }
 
 TEST_F(ToolsMenuTest, CtrlLOpensTheBoxAboveTheRowsAndEscapeEmptiesIt) {
-    EXPECT_TRUE(form->FilterBox->isHidden());
-    const QString total = form->AllTotal->text();
-    const int listHeight = form->all->height();
-    form->filterAction->trigger();
-    EXPECT_TRUE(form->FilterBox->isVisible());
-    EXPECT_TRUE(form->FilterBox->hasFocus());
-    EXPECT_LE(form->FilterBox->geometry().bottom(), form->all->viewport()->geometry().top());
-    EXPECT_EQ(form->all->height(), listHeight);
+    EXPECT_TRUE(Part<TFilterBox>(*form, "FilterBox")->isHidden());
+    const QString total = Part<QLabel>(*form, "AllTotal")->text();
+    const int listHeight = Part<TTabListBox>(*form, "all")->height();
+    Part<QAction>(*form, "filterAction")->trigger();
+    EXPECT_TRUE(Part<TFilterBox>(*form, "FilterBox")->isVisible());
+    EXPECT_TRUE(Part<TFilterBox>(*form, "FilterBox")->hasFocus());
+    EXPECT_LE(Part<TFilterBox>(*form, "FilterBox")->geometry().bottom(),
+              Part<TTabListBox>(*form, "all")->viewport()->geometry().top());
+    EXPECT_EQ(Part<TTabListBox>(*form, "all")->height(), listHeight);
 
     type("zed");
     EXPECT_THAT(artistsShown(), ElementsAre("ZED", "Zed"));
-    EXPECT_EQ(form->AllTotal->text(), "2 of 4 tracks");
+    EXPECT_EQ(Part<QLabel>(*form, "AllTotal")->text(), "2 of 4 tracks");
     type(" best");
     EXPECT_THAT(artistsShown(), ElementsAre("ZED"));
-    EXPECT_EQ(form->AllTotal->text(), "1 of 4 tracks");
+    EXPECT_EQ(Part<QLabel>(*form, "AllTotal")->text(), "1 of 4 tracks");
 
-    key(form->FilterBox, Qt::Key_Escape);
-    EXPECT_TRUE(form->FilterBox->text().isEmpty());
-    EXPECT_TRUE(form->all->hasFocus());
-    EXPECT_TRUE(form->FilterBox->isHidden());
-    EXPECT_EQ(form->all->list(), &form->state().all);
-    EXPECT_EQ(form->AllTotal->text(), total);
+    key(Part<TFilterBox>(*form, "FilterBox"), Qt::Key_Escape);
+    EXPECT_TRUE(Part<TFilterBox>(*form, "FilterBox")->text().isEmpty());
+    EXPECT_TRUE(Part<TTabListBox>(*form, "all")->hasFocus());
+    EXPECT_TRUE(Part<TFilterBox>(*form, "FilterBox")->isHidden());
+    EXPECT_EQ(Part<TTabListBox>(*form, "all")->list(), &form->state().all);
+    EXPECT_EQ(Part<QLabel>(*form, "AllTotal")->text(), total);
 }
 
 TEST_F(ToolsMenuTest, KeysOfTheListActOnTheRowsShown) {
     AppState& state = form->state();
-    form->filterAction->trigger();
+    Part<QAction>(*form, "filterAction")->trigger();
     type("zed");
-    key(form->FilterBox, Qt::Key_Down); // to the list's first row
-    ASSERT_TRUE(form->all->hasFocus());
-    TrackRows& shown = *form->all->list();
+    key(Part<TFilterBox>(*form, "FilterBox"), Qt::Key_Down); // to the list's first row
+    ASSERT_TRUE(Part<TTabListBox>(*form, "all")->hasFocus());
+    TrackRows& shown = *Part<TTabListBox>(*form, "all")->list();
     EXPECT_EQ(shown.currentRow(), 0);
     shown.setSelected(1, true);
-    key(form->all, Qt::Key_Insert);
+    key(Part<TTabListBox>(*form, "all"), Qt::Key_Insert);
     ASSERT_EQ(state.sel.count(), 2);
     EXPECT_EQ(state.sel.song(0)->Album.str(), "Best Of");
 
     dialogs.edits = {ScriptedDialogs::Edit{"ZED", "Best Of", "Last Again"}};
-    key(form->all, Qt::Key_Space, " ");
+    key(Part<TTabListBox>(*form, "all"), Qt::Key_Space, " ");
     EXPECT_EQ(shown.song(0)->Track.str(), "Last Again");
 
     dialogs.answers = {ResultYes};
-    key(form->all, Qt::Key_Delete);
+    key(Part<TTabListBox>(*form, "all"), Qt::Key_Delete);
     EXPECT_EQ(dialogs.asked.back().text, "Delete all 2 Selected songs from the Database ?");
     EXPECT_EQ(shown.count(), 0);
     EXPECT_EQ(state.sel.count(), 0);
-    EXPECT_EQ(form->AllTotal->text(), "0 of 2 tracks");
+    EXPECT_EQ(Part<QLabel>(*form, "AllTotal")->text(), "0 of 2 tracks");
 
-    key(form->all, Qt::Key_Escape); // the list's Escape ends the filter too
+    key(Part<TTabListBox>(*form, "all"), Qt::Key_Escape); // the list's Escape ends the filter too
     EXPECT_THAT(artistsShown(), ElementsAre("Abba", "Mira"));
 }
 
 TEST_F(ToolsMenuTest, DuplicatesGoToTheCatalogueAndIntoTheSelection) {
-    form->filterAction->trigger();
+    Part<QAction>(*form, "filterAction")->trigger();
     type("abba"); // hides the duplicates
-    form->findDuplicatesAction->trigger();
+    Part<QAction>(*form, "findDuplicatesAction")->trigger();
     TDuplicatesWindow* window = form->duplicatesWindow();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
@@ -159,7 +164,7 @@ TEST_F(ToolsMenuTest, DuplicatesGoToTheCatalogueAndIntoTheSelection) {
 
     // A double click shows the track in the catalogue; the filter hid it, so it ends.
     emit window->Tracks->doubleClicked(tracks.index(1, 0));
-    EXPECT_EQ(form->all->list(), &form->state().all);
+    EXPECT_EQ(Part<TTabListBox>(*form, "all")->list(), &form->state().all);
     const int row = form->state().all.currentRow();
     ASSERT_GE(row, 0);
     EXPECT_EQ(form->state().all.song(row), tracks.song(1));
@@ -168,22 +173,23 @@ TEST_F(ToolsMenuTest, DuplicatesGoToTheCatalogueAndIntoTheSelection) {
     tracks.setSelected(0, true);
     tracks.setSelected(1, true);
     bool accept = false;
-    emit form->sel->dragOverRow(window->Tracks, 0, accept);
+    emit Part<TTabListBox>(*form, "sel")->dragOverRow(window->Tracks, 0, accept);
     EXPECT_TRUE(accept);
-    emit form->sel->droppedOnRow(window->Tracks, 0);
+    emit Part<TTabListBox>(*form, "sel")->droppedOnRow(window->Tracks, 0);
     EXPECT_EQ(form->state().sel.count(), 2);
 
     // Deleting a grouped track from the catalogue takes its group away.
     form->state().all.clearSelection();
     form->state().all.setSelected(row, true);
     dialogs.answers = {ResultYes};
-    key(form->all, Qt::Key_Delete);
+    key(Part<TTabListBox>(*form, "all"), Qt::Key_Delete);
     EXPECT_EQ(tracks.count(), 0);
     EXPECT_EQ(window->Summary->text(), "No duplicates across CDs found");
 }
 
 TEST_F(ToolsMenuTest, ExportsAskForTheirFiles) {
-    for (QAction* item : {form->exportCatalogueAction, form->exportSelectionAction}) {
+    for (QAction* item : {Part<QAction>(*form, "exportCatalogueAction"),
+                          Part<QAction>(*form, "exportSelectionAction")}) {
         dialogs.names = {std::nullopt};
         item->trigger();
     }

@@ -6,6 +6,7 @@
 #include "ui/controls/tab_list_box.h"
 #include "ui/main/main_form.h"
 #include "ui/ui_scale.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -36,7 +37,7 @@ protected:
         RestoreWindowPlace(*form, file);
         form->show();
         QApplication::processEvents();
-        RestoreListLayout(*form, file);
+        form->restoreListLayout(file);
         return form;
     }
 
@@ -58,25 +59,27 @@ TEST_F(WindowLayoutTest, SizePlaceDividerAndColumnsComeBackNextTime) {
         auto form = open();
         form->setGeometry(40, 30, 700, 400);
         QApplication::processEvents();
-        form->ListsSplitter->setSizes(
-            {200, form->ListsSplitter->width() - 200 - form->ListsSplitter->handleWidth()});
+        QSplitter& lists = *Part<QSplitter>(*form, "ListsSplitter");
+        lists.setSizes({200, lists.width() - 200 - lists.handleWidth()});
         form->alignToLists();
-        form->CatalogueHeader->setSectionWidth(0, 90);
-        form->CatalogueHeader->setSectionWidth(1, 70);
-        form->SelectionHeader->setSectionWidth(1, 150);
-        catalogueColumns = Columns(form->CatalogueHeader);
-        selectionColumns = Columns(form->SelectionHeader);
-        SaveWindowLayout(*form, file);
+        Part<TTabHeader>(*form, "CatalogueHeader")->setSectionWidth(0, 90);
+        Part<TTabHeader>(*form, "CatalogueHeader")->setSectionWidth(1, 70);
+        Part<TTabHeader>(*form, "SelectionHeader")->setSectionWidth(1, 150);
+        catalogueColumns = Columns(Part<TTabHeader>(*form, "CatalogueHeader"));
+        selectionColumns = Columns(Part<TTabHeader>(*form, "SelectionHeader"));
+        form->saveWindowLayout(file);
     }
     auto form = open();
     EXPECT_EQ(form->geometry(), QRect(40, 30, 700, 400));
-    EXPECT_EQ(form->all->width(), 200);
-    EXPECT_EQ(form->AllTotal->width(), 200);
-    EXPECT_EQ(form->SelectionHeader->x(), form->sel->x() + form->ListsSplitter->x());
-    EXPECT_THAT(Columns(form->CatalogueHeader), ElementsAre(90, 70, catalogueColumns[2]));
-    EXPECT_EQ(Columns(form->SelectionHeader), selectionColumns);
+    EXPECT_EQ(Part<TTabListBox>(*form, "all")->width(), 200);
+    EXPECT_EQ(Part<QLabel>(*form, "AllTotal")->width(), 200);
+    EXPECT_EQ(Part<TTabHeader>(*form, "SelectionHeader")->x(),
+              Part<TTabListBox>(*form, "sel")->x() + Part<QSplitter>(*form, "ListsSplitter")->x());
+    EXPECT_THAT(Columns(Part<TTabHeader>(*form, "CatalogueHeader")),
+                ElementsAre(90, 70, catalogueColumns[2]));
+    EXPECT_EQ(Columns(Part<TTabHeader>(*form, "SelectionHeader")), selectionColumns);
     // The lists take their shares from the remembered columns.
-    EXPECT_EQ(form->all->Tabs()[0], 45); // 90 of 200
+    EXPECT_EQ(Part<TTabListBox>(*form, "all")->Tabs()[0], 45); // 90 of 200
 }
 
 TEST_F(WindowLayoutTest, WithoutAFileTheDesignLayoutStays) {
@@ -85,9 +88,12 @@ TEST_F(WindowLayoutTest, WithoutAFileTheDesignLayoutStays) {
     design->show();
     QApplication::processEvents();
     EXPECT_EQ(remembered->geometry(), design->geometry());
-    EXPECT_EQ(remembered->all->width(), design->all->width());
-    EXPECT_EQ(Columns(remembered->CatalogueHeader), Columns(design->CatalogueHeader));
-    EXPECT_EQ(Columns(remembered->SelectionHeader), Columns(design->SelectionHeader));
+    EXPECT_EQ(Part<TTabListBox>(*remembered, "all")->width(),
+              Part<TTabListBox>(*design, "all")->width());
+    EXPECT_EQ(Columns(Part<TTabHeader>(*remembered, "CatalogueHeader")),
+              Columns(Part<TTabHeader>(*design, "CatalogueHeader")));
+    EXPECT_EQ(Columns(Part<TTabHeader>(*remembered, "SelectionHeader")),
+              Columns(Part<TTabHeader>(*design, "SelectionHeader")));
 }
 
 TEST_F(WindowLayoutTest, DamagedValuesAreLeftAside) {
@@ -100,9 +106,11 @@ TEST_F(WindowLayoutTest, DamagedValuesAreLeftAside) {
     QApplication::processEvents();
     auto form = open();
     EXPECT_EQ(form->geometry(), design->geometry());
-    EXPECT_EQ(form->all->width(), design->all->width());
-    EXPECT_EQ(Columns(form->CatalogueHeader), Columns(design->CatalogueHeader));
-    EXPECT_EQ(Columns(form->SelectionHeader), Columns(design->SelectionHeader));
+    EXPECT_EQ(Part<TTabListBox>(*form, "all")->width(), Part<TTabListBox>(*design, "all")->width());
+    EXPECT_EQ(Columns(Part<TTabHeader>(*form, "CatalogueHeader")),
+              Columns(Part<TTabHeader>(*design, "CatalogueHeader")));
+    EXPECT_EQ(Columns(Part<TTabHeader>(*form, "SelectionHeader")),
+              Columns(Part<TTabHeader>(*design, "SelectionHeader")));
 }
 
 TEST(WindowLayoutFile, LivesInTheUsersConfigurationFolder) {

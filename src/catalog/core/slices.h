@@ -1,16 +1,15 @@
 #pragma once
 
+#include "platform/worker_threads.h"
+
 #include <algorithm>
 #include <cstddef>
-#include <exception>
 #include <thread>
-#include <vector>
 
 namespace kavro {
 
-// Where the catalogue's worker threads are started. Loading and sorting a catalogue share their
-// work among them inside one call and join them all before that call returns, so the window's
-// thread still runs one command at a time and nothing runs on after a command has ended.
+// Loading and sorting a catalogue share their work among worker threads inside one call and
+// join them all before that call returns.
 
 // Runs work(first, last) on up to four slices of [0, count) at once, each on a thread of its
 // own, when each has at least sliceAtLeast items; the slices cover [0, count) in order, and the
@@ -19,41 +18,23 @@ template <typename Work>
 void InSlices(std::size_t count, std::size_t sliceAtLeast, const Work& work) {
     const std::size_t slices = std::clamp<std::size_t>(
         std::min<std::size_t>(std::thread::hardware_concurrency(), count / sliceAtLeast), 1, 4);
-    std::vector<std::exception_ptr> failures(slices);
-    auto run = [&](std::size_t slice) {
-        try {
-            work(count * slice / slices, count * (slice + 1) / slices);
-        } catch (...) {
-            failures[slice] = std::current_exception();
-        }
+    const auto run = [&](std::size_t slice) {
+        work(count * slice / slices, count * (slice + 1) / slices);
     };
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t slice = 1; slice < slices; ++slice)
-            threads.emplace_back(run, slice);
-        run(0);
-    }
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    WorkerThreads workers;
+    for (std::size_t slice = 1; slice < slices; ++slice)
+        workers.start([&run, slice] { run(slice); });
+    run(0);
+    workers.join();
 }
 
 // Runs there on a thread of its own while here runs on the calling thread. What either throws is
 // thrown once both have ended.
 template <typename Here, typename There> void AtOnce(const Here& here, const There& there) {
-    std::exception_ptr failed;
-    {
-        std::jthread thread([&] {
-            try {
-                there();
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-        here();
-    }
-    if (failed)
-        std::rethrow_exception(failed);
+    WorkerThreads worker;
+    worker.start([&there] { there(); });
+    here();
+    worker.join();
 }
 
 } // namespace kavro

@@ -21,6 +21,7 @@
 #include "ui/dialogs/splash_screen.h"
 #include "ui/main/pictures.h"
 #include "ui/main/player_row.h"
+#include "ui/main/window_layout.h"
 #include "ui/tools/filter_box.h"
 #include "ui/ui_scale.h"
 #include "ui/window_place.h"
@@ -78,9 +79,9 @@ TMainForm::TMainForm(std::vector<std::string> arguments, WindowDialogs* dialogs,
     buildControls(client_);
     buildPlayerRow();
     buildMenu();
-    buildToolsMenu();
     buildAccess();
-    playerRow_ = new PlayerRow(*this);
+    playerRow_ = new PlayerRow(*this, {BtnPlay, BtnPause, btnStop, btnPrev, btnNext, PositionSlider,
+                                       Volume, PlayOfs, PlayLen, PlayingTrackName, all, sel});
     connectState();
     connectTools();
     // Sees the client area's resizes and every key before the focused control does.
@@ -124,7 +125,7 @@ void TMainForm::buildControls(QWidget* client) {
     Place(SortBy, 320, 0, 217, 28);
 
     CatalogueHeader = new TTabHeader(client);
-    CatalogueHeader->setObjectName("Header1");
+    CatalogueHeader->setObjectName("CatalogueHeader");
     CatalogueHeader->setSections({{"Album ", Scaled(236)},
                                   {"Pejac - Pesna", Scaled(467)},
                                   {"Time", Scaled(13)},
@@ -135,7 +136,7 @@ void TMainForm::buildControls(QWidget* client) {
     CatalogueHeader->setSortIndicatorShown(true);
     CatalogueHeader->setSortIndicator(-1, Qt::AscendingOrder);
     SelectionHeader = new TTabHeader(client);
-    SelectionHeader->setObjectName("Header2");
+    SelectionHeader->setObjectName("SelectionHeader");
     SelectionHeader->setSections({{"#", Scaled(49)},
                                   {"Pejac. - Album - Pesna", Scaled(436)},
                                   {"Time", Scaled(63)},
@@ -143,7 +144,7 @@ void TMainForm::buildControls(QWidget* client) {
     Place(SelectionHeader, 544, 35, 392, 25);
 
     ListsSplitter = new QSplitter(Qt::Horizontal, client);
-    ListsSplitter->setObjectName("Panel1");
+    ListsSplitter->setObjectName("ListsSplitter");
     ListsSplitter->setHandleWidth(Scaled(9));
     ListsSplitter->setChildrenCollapsible(false);
     ListsSplitter->setOpaqueResize(false); // the lists follow once the divider is let go
@@ -192,7 +193,7 @@ void TMainForm::buildPlayerRow() {
     Place(btnNext, 120, 3, 27, 25);
 
     PositionSlider = new TSlider(PlayButtons);
-    PositionSlider->setObjectName("Slider1");
+    PositionSlider->setObjectName("PositionSlider");
     Place(PositionSlider, 154, 0, 143, 33);
     PositionSlider->SetMinValue(0);
     PositionSlider->SetMaxValue(100);
@@ -211,8 +212,8 @@ void TMainForm::buildPlayerRow() {
         text->setGeometry(box->contentsRect());
         return text;
     };
-    PlayOfs = timeBox("Panel2", "PlayOfs", 299, 70);
-    PlayLen = timeBox("Panel3", "PlayLen", 375, 73);
+    PlayOfs = timeBox("PlayOfsBox", "PlayOfs", 299, 70);
+    PlayLen = timeBox("PlayLenBox", "PlayLen", 375, 73);
 
     Volume = new TSlider(PlayButtons);
     Volume->setObjectName("Volume");
@@ -299,11 +300,9 @@ void TMainForm::showOrder(Order order, bool reversed) {
 void TMainForm::startUp(const std::vector<std::string>& arguments) {
     for (std::string& path : state_.settings.SourcePaths)
         path.clear();
-    try {
-        playerRow_->player().LoadDLL();
-    } catch (const TMPEGError& error) {
+    if (const std::optional<TMPEGError> error = playerRow_->player().TryLoadDLL()) {
         // Without the decoder the rest of the set-up is skipped; the program runs empty.
-        dialogs_.errorBox(error.what());
+        dialogs_.errorBox(error->what());
         return;
     }
     sel->FitRowsToFont();
@@ -316,11 +315,8 @@ void TMainForm::startUp(const std::vector<std::string>& arguments) {
 }
 
 void TMainForm::shutDown() {
-    try {
-        playerRow_->player().UnloadDLL();
-    } catch (const TMPEGError& error) {
-        dialogs_.errorBox(error.what());
-    }
+    if (const std::optional<TMPEGError> error = playerRow_->player().TryUnloadDLL())
+        dialogs_.errorBox(error->what());
     state_.sel.clear();
     ClearCatalogue(state_);
 }
@@ -356,6 +352,15 @@ void TMainForm::fitToClient() {
     if (w > 0)
         PlayingTrackName->resize(w, PlayingTrackName->height());
     fitNumberColumn();
+}
+
+void TMainForm::restoreListLayout(const QString& file) {
+    RestoreListLayout({*ListsSplitter, *all, *sel}, file);
+    alignToLists();
+}
+
+void TMainForm::saveWindowLayout(const QString& file) const {
+    SaveWindowLayout(*this, {*ListsSplitter, *all, *sel}, file);
 }
 
 void TMainForm::alignToLists() {

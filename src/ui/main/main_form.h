@@ -43,8 +43,8 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Runs the window's set-up (FormCreate) with the program's command-line arguments. The
-    // user is asked through real dialogs unless other dialogs are given.
+    // Runs the window's set-up with the program's command-line arguments. The user is asked
+    // through real dialogs unless other dialogs are given.
     explicit TMainForm(std::vector<std::string> arguments, WindowDialogs* dialogs = nullptr,
                        QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -52,33 +52,13 @@ public:
     AppState& state() { return state_; }
     WindowDialogs& dialogs() { return dialogs_; }
 
-    // Controls, by the names the commands use.
-    QToolButton *SetupBtn, *ClearListBtn, *LoadListBtn, *SaveListBtn, *EditTrackBtn, *FindBtn;
-    QComboBox* SortBy;
-    TTabHeader *CatalogueHeader, *SelectionHeader;
-    QSplitter* ListsSplitter;
-    TTabListBox *all, *sel;
-    TFilterBox* FilterBox; // above the catalogue list, while a filter is typed or shown
-    QLabel *AllTotal, *Total;
-    QFrame* PlayButtons;
-    QToolButton *BtnPlay, *BtnPause, *btnStop, *btnPrev, *btnNext;
-    TSlider *PositionSlider, *Volume;
-    QLabel *PlayOfs, *PlayLen;
-    QLineEdit* PlayingTrackName;
-
-    // Menu items.
-    QAction *setupAction, *exitAction, *newCatalogueAction, *openCatalogueAction,
-        *saveCatalogueAction, *playTracksAction, *sortByArtistAction, *sortByAlbumTrackAction,
-        *sortByCDAction, *sortByPlayTimeAction, *reversedSortAction, *importTracksAction,
-        *setSizesAndTimesAction, *newSelectionAction, *openSelectionAction, *saveSelectionAction,
-        *playSelectionAction, *playExternalAction, *copyToDiskAction, *playListCDPathsAction,
-        *playListHDPathsAction, *contextHelpAction, *aboutAction;
-    // The tools' menu.
-    QAction *filterAction, *findDuplicatesAction, *printInsertPdfAction, *printInsertAction,
-        *exportCatalogueAction, *exportSelectionAction;
-
     void fitToClient();
+    // The selection's header and the totals lines follow the lists.
     void alignToLists();
+    // Once the window is shown and laid out: the divider and column widths kept in the layout
+    // file (window_layout.h).
+    void restoreListLayout(const QString& file);
+    void saveWindowLayout(const QString& file) const;
     void ShowSplash(); // the start-up splash, closed by its timer
     TSplashScreen* splash() const { return splash_; }
     // At the first start, with no settings file anywhere, opens the setup once the splash has
@@ -104,10 +84,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct MenuItem;
+    static std::vector<MenuItem> menuItems();
     void buildControls(QWidget* client);
     void buildPlayerRow();
     void buildMenu();
-    void buildToolsMenu();
     void buildAccess();
     bool accessKey(QWidget* focused, const QKeyEvent& key);
     void connectTools();
@@ -120,6 +101,24 @@ private:
     void shutDown();
     void showOrder(Order order, bool reversed);
     void fitNumberColumn();
+
+    // Controls, by the names the commands use.
+    QToolButton *SetupBtn, *ClearListBtn, *LoadListBtn, *SaveListBtn, *EditTrackBtn, *FindBtn;
+    QComboBox* SortBy;
+    TTabHeader *CatalogueHeader, *SelectionHeader;
+    QSplitter* ListsSplitter;
+    TTabListBox *all, *sel;
+    TFilterBox* FilterBox; // above the catalogue list, while a filter is typed or shown
+    QLabel *AllTotal, *Total;
+    QFrame* PlayButtons;
+    QToolButton *BtnPlay, *BtnPause, *btnStop, *btnPrev, *btnNext;
+    TSlider *PositionSlider, *Volume;
+    QLabel *PlayOfs, *PlayLen;
+    QLineEdit* PlayingTrackName;
+    // The menu items the window itself shows the state of.
+    QAction *setupAction = nullptr, *sortByArtistAction = nullptr,
+            *sortByAlbumTrackAction = nullptr, *sortByCDAction = nullptr,
+            *sortByPlayTimeAction = nullptr, *reversedSortAction = nullptr;
 
     std::unique_ptr<QtUserDialogs> ownDialogs_;
     WindowDialogs& dialogs_;

@@ -39,7 +39,7 @@ void TMainForm::buildAccess() {
     PlayingTrackName->setAccessibleName("Playing track");
     // The item's caption is blanks, so that it shows as an empty line; it is not empty to a
     // screen reader.
-    SetAccessibleName(importTracksAction, "Import CD");
+    SetAccessibleName(findChild<QAction*>("importTracksAction"), "Import CD");
 
     regions_.add({all});
     regions_.add({sel});

@@ -4,58 +4,16 @@
 #include "selection/selection_drag.h"
 #include "tools/catalogue_filter.h"
 #include "tools/catalogue_watch.h"
-#include "tools/cd_insert.h"
-#include "tools/csv_export.h"
 #include "tools/duplicate_list.h"
 #include "ui/controls/tab_list_box.h"
 #include "ui/tools/duplicates_window.h"
 #include "ui/tools/filter_box.h"
 
 #include <QLabel>
-#include <QMenuBar>
 
 #include <algorithm>
 
 namespace kavro {
-namespace {
-
-QAction* ToolItem(QMenu* menu, const char* name, const char* caption, QKeySequence key,
-                  const char* toolTip) {
-    QAction* action = menu->addAction(QString::fromLatin1(caption));
-    action->setObjectName(name);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setToolTip(QString::fromLatin1(toolTip));
-    return action;
-}
-
-} // namespace
-
-void TMainForm::buildToolsMenu() {
-    QMenu* toolsMenu = menuBar()->addMenu("&Tools");
-    toolsMenu->setObjectName("Tools1");
-    toolsMenu->setToolTipsVisible(true);
-    filterAction = ToolItem(toolsMenu, "Filter1", "&Filter Catalogue", Qt::CTRL | Qt::Key_L,
-                            "Show only the catalogue tracks whose artist, album, track or CD holds "
-                            "every word typed");
-    findDuplicatesAction =
-        ToolItem(toolsMenu, "FindDuplicates1", "Find &Duplicates", Qt::CTRL | Qt::Key_D,
-                 "List the tracks that are probably one recording on different CDs");
-    toolsMenu->addSeparator();
-    printInsertPdfAction =
-        ToolItem(toolsMenu, "PrintInsertPdf1", "Print CD &Insert (PDF)", Qt::CTRL | Qt::Key_P,
-                 "Write the selection as a jewel case insert into a PDF file");
-    printInsertAction = ToolItem(toolsMenu, "PrintInsert1", "Print CD Insert (P&rinter)",
-                                 Qt::CTRL | Qt::SHIFT | Qt::Key_P,
-                                 "Print the selection as a jewel case insert on a printer");
-    toolsMenu->addSeparator();
-    exportCatalogueAction =
-        ToolItem(toolsMenu, "ExportCatalogue1", "Export &Catalogue as CSV", Qt::CTRL | Qt::Key_E,
-                 "Write every catalogue track, in the order shown, into a CSV file");
-    exportSelectionAction = ToolItem(
-        toolsMenu, "ExportSelection1", "Export &Selection as CSV", Qt::CTRL | Qt::SHIFT | Qt::Key_E,
-        "Write the selection's tracks, in their order, into a CSV file");
-}
 
 void TMainForm::connectTools() {
     watch_ = new CatalogueWatch(state_, this);
@@ -77,16 +35,6 @@ void TMainForm::connectTools() {
     connect(filter_, &CatalogueFilter::activeChanged, this, &TMainForm::showFiltered);
     connect(filter_, &CatalogueFilter::totalChanged, this,
             [this](const std::string& text) { AllTotal->setText(DisplayText(text)); });
-
-    connect(filterAction, &QAction::triggered, FilterBox, &TFilterBox::open);
-    connect(findDuplicatesAction, &QAction::triggered, this, &TMainForm::showDuplicates);
-    connect(printInsertPdfAction, &QAction::triggered, this, [this] { SaveInsertPdf(state_); });
-    connect(printInsertAction, &QAction::triggered, this,
-            [this] { PrintInsert(state_, dialogs_); });
-    connect(exportCatalogueAction, &QAction::triggered, this,
-            [this] { ExportCsv(dialogs_, "Export Catalogue as CSV", watch_->songs()); });
-    connect(exportSelectionAction, &QAction::triggered, this,
-            [this] { ExportCsv(dialogs_, "Export Selection as CSV", state_.sel.songs()); });
 }
 
 // Rows of catalogue tracks dropped from elsewhere than the catalogue list itself (the rows a

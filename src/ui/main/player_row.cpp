@@ -13,26 +13,25 @@
 
 namespace kavro {
 
-PlayerRow::PlayerRow(TMainForm& form)
-    : QObject(&form), form_(form), player_(new TMPEGPlayer(this)),
+PlayerRow::PlayerRow(TMainForm& form, const PlayerRowWidgets& widgets)
+    : QObject(&form), form_(form), widgets_(widgets), player_(new TMPEGPlayer(this)),
       controls_(form.state(), *player_, *this, systemVolume_),
       media_(form.state(), controls_, *player_, *this, *this), mpris_(MprisService::Start(media_)) {
     // A child of this row, so it outlives the controls that hold on to it.
     setObjectName("PlayerRow");
-    player_->setObjectName("mp3player");
-    connect(form.BtnPlay, &QToolButton::clicked, this, [this] { controls_.play(); });
-    connect(form.BtnPause, &QToolButton::clicked, this, [this] { controls_.pause(); });
-    connect(form.btnStop, &QToolButton::clicked, this, [this] { controls_.stop(); });
-    connect(form.btnPrev, &QToolButton::clicked, this, [this] { controls_.previous(); });
-    connect(form.btnNext, &QToolButton::clicked, this, [this] { controls_.next(); });
-    connect(form.PositionSlider, &TSlider::OnStopTracking, this, [this] { controls_.seek(); });
+    player_->setObjectName("player");
+    connect(widgets.play, &QToolButton::clicked, this, [this] { controls_.play(); });
+    connect(widgets.pause, &QToolButton::clicked, this, [this] { controls_.pause(); });
+    connect(widgets.stop, &QToolButton::clicked, this, [this] { controls_.stop(); });
+    connect(widgets.previous, &QToolButton::clicked, this, [this] { controls_.previous(); });
+    connect(widgets.next, &QToolButton::clicked, this, [this] { controls_.next(); });
+    connect(widgets.position, &TSlider::OnStopTracking, this, [this] { controls_.seek(); });
     // A key moves the position at once, as letting go of the thumb does.
-    connect(form.PositionSlider, &TSlider::OnStepped, this, [this] { controls_.seek(); });
-    connect(form.Volume, &TSlider::OnChange, this, [this] { controls_.applyVolume(); });
+    connect(widgets.position, &TSlider::OnStepped, this, [this] { controls_.seek(); });
+    connect(widgets.volume, &TSlider::OnChange, this, [this] { controls_.applyVolume(); });
     if (mpris_) {
-        connect(form.PositionSlider, &TSlider::OnStopTracking, this,
-                [this] { mpris_->ReportSeek(); });
-        connect(form.PositionSlider, &TSlider::OnStepped, this, [this] { mpris_->ReportSeek(); });
+        connect(widgets.position, &TSlider::OnStopTracking, this, [this] { mpris_->ReportSeek(); });
+        connect(widgets.position, &TSlider::OnStepped, this, [this] { mpris_->ReportSeek(); });
     }
 }
 
@@ -40,58 +39,58 @@ PlayerRow::~PlayerRow() = default;
 
 std::optional<ListName> PlayerRow::focusedList() const {
     const TTabListBox* list = form_.actingList();
-    if (list == form_.sel)
+    if (list == widgets_.selection)
         return ListName::sel;
-    if (list == form_.all)
+    if (list == widgets_.catalogue)
         return ListName::all;
     return std::nullopt;
 }
 
 void PlayerRow::focusList(ListName list) {
-    (list == ListName::sel ? form_.sel : form_.all)->setFocus();
+    (list == ListName::sel ? widgets_.selection : widgets_.catalogue)->setFocus();
 }
 
 int PlayerRow::positionMaximum() const {
-    return form_.PositionSlider->MaxValue();
+    return widgets_.position->MaxValue();
 }
 
 void PlayerRow::setPositionRange(int maximum, int increment) {
     // The slider refuses a maximum less than one increment above its minimum: a shorter track
     // than the last one needs its smaller increment first.
-    form_.PositionSlider->SetIncrement(increment);
-    form_.PositionSlider->SetMaxValue(maximum);
+    widgets_.position->SetIncrement(increment);
+    widgets_.position->SetMaxValue(maximum);
 }
 
 bool PlayerRow::positionTracking() const {
-    return form_.PositionSlider->Tracking();
+    return widgets_.position->Tracking();
 }
 
 int PlayerRow::positionValue() const {
-    return form_.PositionSlider->Value();
+    return widgets_.position->Value();
 }
 
 void PlayerRow::setPosition(int value) {
-    form_.PositionSlider->SetValue(value);
+    widgets_.position->SetValue(value);
 }
 
 void PlayerRow::setPlayOfs(const std::string& text) {
-    form_.PlayOfs->setText(DisplayText(text));
+    widgets_.playOfs->setText(DisplayText(text));
 }
 
 void PlayerRow::setPlayLen(const std::string& text) {
-    form_.PlayLen->setText(DisplayText(text));
+    widgets_.playLen->setText(DisplayText(text));
 }
 
 void PlayerRow::setPlayingTrackName(const std::string& text) {
-    form_.PlayingTrackName->setText(DisplayText(text));
+    widgets_.trackName->setText(DisplayText(text));
 }
 
 int PlayerRow::volume() const {
-    return form_.Volume->Value();
+    return widgets_.volume->Value();
 }
 
 void PlayerRow::setVolume(int value) {
-    form_.Volume->SetValue(value);
+    widgets_.volume->SetValue(value);
 }
 
 void PlayerRow::Raise() {

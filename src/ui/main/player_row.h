@@ -9,11 +9,27 @@
 
 #include <memory>
 
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
 namespace kavro {
 
 class MprisService;
 class TMainForm;
 class TMPEGPlayer;
+class TSlider;
+class TTabListBox;
+
+// The window's controls the player row works: its buttons, sliders, time labels and track name,
+// and the two lists it plays from.
+struct PlayerRowWidgets {
+    QToolButton *play, *pause, *stop, *previous, *next;
+    TSlider *position, *volume;
+    QLabel *playOfs, *playLen;
+    QLineEdit* trackName;
+    TTabListBox *catalogue, *selection;
+};
 
 // Connects the main window's player row (buttons, sliders, time labels, track name) and its
 // player component player to the player controls, and offers the row to the desktop's media
@@ -22,7 +38,7 @@ class PlayerRow : public QObject, private PlayerView, private MediaWindow {
     Q_OBJECT
 
 public:
-    explicit PlayerRow(TMainForm& form);
+    PlayerRow(TMainForm& form, const PlayerRowWidgets& widgets);
     ~PlayerRow() override;
 
     TMPEGPlayer& player() { return *player_; }
@@ -51,6 +67,7 @@ private:
     void Quit() override;
 
     TMainForm& form_;
+    PlayerRowWidgets widgets_;
     TMPEGPlayer* player_;
     MixerVolume systemVolume_;
     PlayerControls controls_;

@@ -3,7 +3,6 @@
 #include "platform/user_folders.h"
 #include "ui/controls/tab_header.h"
 #include "ui/controls/tab_list_box.h"
-#include "ui/main/main_form.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,32 +58,31 @@ QString WindowLayoutFile() {
     return QString::fromStdString(UserConfigurationFolder()) + QStringLiteral("window.ini");
 }
 
-void RestoreWindowPlace(TMainForm& form, const QString& file) {
+void RestoreWindowPlace(QWidget& window, const QString& file) {
     const QSettings settings(file, QSettings::IniFormat);
     const QByteArray geometry = settings.value(GeometryKey).toByteArray();
     if (!geometry.isEmpty())
-        form.restoreGeometry(geometry);
+        window.restoreGeometry(geometry);
 }
 
-void RestoreListLayout(TMainForm& form, const QString& file) {
+void RestoreListLayout(const ListsLayout& lists, const QString& file) {
     const QSettings settings(file, QSettings::IniFormat);
     if (const std::optional<int> divider = Width(settings.value(DividerKey).toString())) {
-        const int rest = form.ListsSplitter->width() - *divider - form.ListsSplitter->handleWidth();
+        const int rest = lists.divider.width() - *divider - lists.divider.handleWidth();
         if (*divider > 0 && rest > 0)
-            form.ListsSplitter->setSizes({*divider, rest});
+            lists.divider.setSizes({*divider, rest});
     }
-    RestoreColumns(*form.all, settings.value(CatalogueColumnsKey).toStringList());
-    RestoreColumns(*form.sel, settings.value(SelectionColumnsKey).toStringList());
-    form.alignToLists(); // the selection's header and the totals follow the lists
+    RestoreColumns(lists.catalogue, settings.value(CatalogueColumnsKey).toStringList());
+    RestoreColumns(lists.selection, settings.value(SelectionColumnsKey).toStringList());
 }
 
-void SaveWindowLayout(const TMainForm& form, const QString& file) {
+void SaveWindowLayout(const QWidget& window, const ListsLayout& lists, const QString& file) {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QSettings settings(file, QSettings::IniFormat);
-    settings.setValue(GeometryKey, form.saveGeometry());
-    settings.setValue(DividerKey, form.all->width());
-    settings.setValue(CatalogueColumnsKey, ColumnWidths(*form.CatalogueHeader));
-    settings.setValue(SelectionColumnsKey, ColumnWidths(*form.SelectionHeader));
+    settings.setValue(GeometryKey, window.saveGeometry());
+    settings.setValue(DividerKey, lists.catalogue.width());
+    settings.setValue(CatalogueColumnsKey, ColumnWidths(*lists.catalogue.Header()));
+    settings.setValue(SelectionColumnsKey, ColumnWidths(*lists.selection.Header()));
     settings.sync();
 }
 
