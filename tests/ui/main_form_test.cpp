@@ -358,25 +358,28 @@ TEST_F(MainFormTest, ADisabledButtonIsPassedOver) {
     EXPECT_EQ(form->focusWidget(), Part<QToolButton>(*form, "ClearListBtn"));
 }
 
-TEST_F(MainFormTest, EnterPressesTheFocusedButtonOnTheListTheFocusCameFrom) {
+TEST_F(MainFormTest, EnterOrSpacePressTheFocusedButtonOnTheListTheFocusCameFrom) {
     AppState& state = form->state();
     state.all.setCurrentRow(1);
     form->activateWindow();
     for (int i = 0; i < 10 && !form->isActiveWindow(); ++i)
         QApplication::processEvents(); // the focus is followed in an active window
-    Part<TTabListBox>(*form, "sel")->setFocus();
-    Part<TTabListBox>(*form, "all")->setFocus(); // the list the tool row acts on
-    Part<QToolButton>(*form, "EditTrackBtn")->setFocus();
-    dialogs.edits = {std::nullopt};
-    test::PressKey(form.get(), Qt::Key_Return);
-    // The button shows itself pressed for a moment, as a click by the mouse, then acts.
-    const QDeadlineTimer deadline(2000);
-    while (dialogs.asked.empty() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].what, "edit");
-    EXPECT_EQ(dialogs.asked[0].text.substr(0, dialogs.asked[0].text.find('|')),
-              state.all.song(1)->FileName.str());
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        Part<TTabListBox>(*form, "sel")->setFocus();
+        Part<TTabListBox>(*form, "all")->setFocus(); // the list the tool row acts on
+        Part<QToolButton>(*form, "EditTrackBtn")->setFocus();
+        dialogs.asked.clear();
+        dialogs.edits = {std::nullopt};
+        test::PressKey(form.get(), key);
+        // Enter shows the button pressed for a moment, as a click by the mouse, then acts.
+        const QDeadlineTimer deadline(2000);
+        while (dialogs.asked.empty() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(dialogs.asked.size(), 1u) << key;
+        EXPECT_EQ(dialogs.asked[0].what, "edit");
+        EXPECT_EQ(dialogs.asked[0].text.substr(0, dialogs.asked[0].text.find('|')),
+                  state.all.song(1)->FileName.str());
+    }
 }
 
 TEST_F(MainFormTest, F10OpensTheMenuBar) {
