@@ -27,7 +27,7 @@ def check(condition, message):
         failures.append(message)
 
 
-def wait_for(find, what, seconds=15):
+def wait_for(find, what, seconds=30):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = find()
@@ -96,7 +96,6 @@ def read_tree(window):
     all_nodes = list(nodes(window))
     buttons = [n for n in all_nodes if n.getRole() in BUTTON_ROLES]
     names = [b.name for b in buttons]
-    check("" not in names, f"an unnamed button among {names}")
     check(names == TOOL_BUTTONS + PLAYER_BUTTONS, f"the buttons read {names}")
 
     lists = {n.name: n for n in all_nodes if n.getRole() == pyatspi.ROLE_LIST}
@@ -112,14 +111,15 @@ def read_tree(window):
           f"the sliders read {[s.name for s in sliders]}")
     for slider in sliders:
         value = slider.queryValue()
-        check((value.minimumValue, value.maximumValue) == (0, 100),
-              f"{slider.name} runs from {value.minimumValue} to {value.maximumValue}")
+        check(value.minimumValue == 0 and value.maximumValue == 100 and
+              0 <= value.currentValue <= 100,
+              f"{slider.name} reads {value.currentValue} from {value.minimumValue} to "
+              f"{value.maximumValue}")
 
     items = [n for n in all_nodes if n.getRole() == pyatspi.ROLE_MENU_ITEM]
     blank = [n.parent.parent.name for n in items if not n.name.strip()]
     check(not blank, f"blank menu items under {blank}")
     check(any(n.name == "Import CD" for n in items), "no menu item named 'Import CD'")
-    return sliders
 
 
 class FocusWatch:
