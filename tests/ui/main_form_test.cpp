@@ -349,6 +349,14 @@ TEST_F(MainFormTest, TabKeepsItsCycleAndF6GoesRoundTheRegions) {
             << QKeySequence(step.key | step.modifiers).toString().toStdString() << " reached "
             << (form->focusWidget() ? form->focusWidget()->objectName().toStdString() : "none");
     }
+    // From a row's button Tab goes back into its cycle, never along the row.
+    for (const char* button : {"SetupBtn", "BtnPlay"}) {
+        Part<QToolButton>(*form, button)->setFocus();
+        test::PressKey(form.get(), Qt::Key_Tab);
+        const QString reached = form->focusWidget()->objectName();
+        EXPECT_TRUE(reached == "all" || reached == "sel" || reached == "SortBy")
+            << button << " reached " << reached.toStdString();
+    }
 }
 
 TEST_F(MainFormTest, ADisabledButtonIsPassedOver) {
