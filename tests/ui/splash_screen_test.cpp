@@ -29,8 +29,8 @@ protected:
         QApplication::processEvents();
     }
 
-    QLabel* picture() const { return splash.findChild<QLabel*>("Image1"); }
-    QLabel* text() const { return splash.findChild<QLabel*>("Memo1"); }
+    QLabel* picture() const { return splash.findChild<QLabel*>("Picture"); }
+    QLabel* text() const { return splash.findChild<QLabel*>("Text"); }
 
     DesignScale scale;
     TSplashScreen splash;

@@ -36,13 +36,13 @@ TEditTrack::TEditTrack(QWidget* parent) : QDialog(parent) {
     setFixedSize(Scaled(754), Scaled(343));
 
     auto* panel = new QFrame(this);
-    panel->setObjectName("Panel1");
+    panel->setObjectName("Fields");
     Place(panel, 0, 0, 753, 281);
-    FileName = Field(panel, "FileName", "Label1", "FileName", 16, 32);
+    FileName = Field(panel, "FileName", "FileNameCaption", "FileName", 16, 32);
     FileName->setReadOnly(true);
-    Artist = Field(panel, "Artist", "Label2", "Artist", 15, 104);
-    Album = Field(panel, "Album", "Label3", "Album", 15, 168);
-    Track = Field(panel, "Track", "Label4", "Track", 15, 232);
+    Artist = Field(panel, "Artist", "ArtistCaption", "Artist", 15, 104);
+    Album = Field(panel, "Album", "AlbumCaption", "Album", 15, 168);
+    Track = Field(panel, "Track", "TrackCaption", "Track", 15, 232);
 
     OkBtn = new QPushButton("Ok", this);
     OkBtn->setObjectName("OkBtn");

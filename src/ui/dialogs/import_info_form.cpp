@@ -40,10 +40,10 @@ ImportInfoForm::ImportInfoForm(TImportInfo& info, UserDialogs& dialogs, QWidget*
     Source->completer()->setCaseSensitivity(Qt::CaseSensitive);
     Source->setMinimumWidth(Scaled(480));
     StartBtn = new QPushButton("Start", this);
-    StartBtn->setObjectName("BitBtn1");
+    StartBtn->setObjectName("StartBtn");
     StartBtn->setDefault(true);
     CancelBtn = new QPushButton("Cancel", this);
-    CancelBtn->setObjectName("BitBtn2");
+    CancelBtn->setObjectName("CancelBtn");
 
     // Each label names its field for screen readers.
     auto* cdLabel = new QLabel("CD ID", this);

@@ -70,7 +70,7 @@ ImportTracksForm::ImportTracksForm(TImportTracks& dialog, UserDialogs& dialogs,
     setFont(DesignFont(8));
 
     TracksHeader = new TTabHeader(this);
-    TracksHeader->setObjectName("Header1");
+    TracksHeader->setObjectName("TracksHeader");
     TracksHeader->setFixedHeight(Scaled(25));
     Tracks = new TTabListBox(this);
     Tracks->setObjectName("Tracks");
@@ -104,7 +104,7 @@ ImportTracksForm::ImportTracksForm(TImportTracks& dialog, UserDialogs& dialogs,
     CancelBtn = button("Stop", "CancelBtn");
 
     FormatHelp = new QPlainTextEdit(this);
-    FormatHelp->setObjectName("Memo1");
+    FormatHelp->setObjectName("FormatHelp");
     FormatHelp->setReadOnly(true);
     FormatHelp->setEnabled(false);
     FormatHelp->setAccessibleName("Format help");

@@ -49,7 +49,7 @@ TSelDir::TSelDir(FolderPicker& picker, QWidget* parent) : QDialog(parent), picke
     setFixedSize(Scaled(520), Scaled(460));
 
     Drives = new QComboBox(this);
-    Drives->setObjectName("DriveComboBox1");
+    Drives->setObjectName("Drives");
     Place(Drives, 12, 12, 496, 30);
     Drives->setAccessibleName("Drive"); // on Linux a drop-down list reads as its entry
     for (const Drive& drive : picker_.drives())

@@ -49,7 +49,7 @@ TSetupForm::TSetupForm(SetupEditor& setup, QWidget* parent) : QDialog(parent), s
     setFixedSize(Scaled(640), Scaled(540));
 
     SourcePathsBox = new QGroupBox("Source Drives / CDs", this);
-    SourcePathsBox->setObjectName("GroupBox1");
+    SourcePathsBox->setObjectName("SourcePathsBox");
     Place(SourcePathsBox, 8, 8, 624, 262);
     CDPathList = new QListWidget(SourcePathsBox);
     CDPathList->setObjectName("CDPathList");
@@ -62,7 +62,7 @@ TSetupForm::TSetupForm(SetupEditor& setup, QWidget* parent) : QDialog(parent), s
 
     Player = Edit(this, "Player", "External Player", 310, 570);
     ChoosePlayer = new QToolButton(this);
-    ChoosePlayer->setObjectName("SpeedButton1");
+    ChoosePlayer->setObjectName("ChoosePlayer");
     ChoosePlayer->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     ChoosePlayer->setToolTip("Select External Player");
     ChoosePlayer->setAccessibleName(ChoosePlayer->toolTip());

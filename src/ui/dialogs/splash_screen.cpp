@@ -19,7 +19,7 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     CentreOnScreen(*this);
 
     auto* outer = new QFrame(this);
-    outer->setObjectName("Panel1");
+    outer->setObjectName("Frame");
     outer->setFrameStyle(QFrame::Box | QFrame::Plain);
     outer->setGeometry(rect());
     auto* bevel = new QFrame(outer);
@@ -32,17 +32,17 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     inner->setGeometry(bevel->rect().adjusted(Scaled(4), Scaled(4), -Scaled(4), -Scaled(4)));
 
     auto* picturePanel = new QFrame(this);
-    picturePanel->setObjectName("Panel2");
+    picturePanel->setObjectName("PicturePanel");
     Place(picturePanel, 7, 7, 393, 305);
     picture_ = new QLabel(picturePanel);
-    picture_->setObjectName("Image1");
+    picture_->setObjectName("Picture");
     picture_->setPixmap(QPixmap(":/pictures/splash.png"));
     picture_->setScaledContents(true); // stretched to fill its frame
     Place(picture_, 8, 10, 377, 285);
 
     // A read-only text box of three centred lines that always has room for them all.
     text_ = new QLabel(this);
-    text_->setObjectName("Memo1");
+    text_->setObjectName("Text");
     text_->setTextFormat(Qt::PlainText);
     text_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Place(text_, 8, 312, 385, 73);
