@@ -4,6 +4,7 @@
 
 #include "scripted_dialogs.h"
 #include "ui/ui_scale.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -122,15 +123,13 @@ TEST_P(ButtonContrastTest, EveryPictureStandsOutFromItsButton) {
 
 TEST_P(ButtonContrastTest, TheKeyboardFocusStandsOutOnButtonsAndSliders) {
     ASSERT_TRUE(styleFound) << GetParam() << " is not installed";
-    QWidget* list = form->findChild<QWidget*>("all");
-    ASSERT_TRUE(list);
-    std::vector<QWidget*> controls = {form->findChild<QWidget*>("BtnPause"),
-                                      form->findChild<QWidget*>("SetupBtn")};
+    QWidget* list = Part<QWidget>(*form, "all");
+    std::vector<QWidget*> controls = {Part<QWidget>(*form, "BtnPause"),
+                                      Part<QWidget>(*form, "SetupBtn")};
     for (TSlider* slider : form->findChildren<TSlider*>())
         controls.push_back(slider);
     ASSERT_EQ(controls.size(), 4u);
     for (QWidget* control : controls) {
-        ASSERT_TRUE(control);
         const std::string name = control->objectName().toStdString();
         control->setEnabled(true);
         const double contrast = FocusContrast(*control, *list);
