@@ -17,6 +17,10 @@ add_custom_command(OUTPUT ${KAVRO_DEBIAN_CHANGELOG}
 add_custom_target(kavro_debian_changelog ALL DEPENDS ${KAVRO_DEBIAN_CHANGELOG})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${KAVRO_DEBIAN_CHANGELOG}
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+# lintian's tags that are known not to apply, each with the reason.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kavro
+    COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kavro)
@@ -35,7 +39,6 @@ track's CD is not in a drive, Kavro asks for it by its ID.")
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/"
     "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
@@ -47,7 +50,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Depends are read from the staged binaries by dpkg-shlibdeps (packaging/shlibdeps.cmake); the
 # program's own libraries sit in its private folder, where dpkg-shlibdeps would not look.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/shlibdeps.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/strip.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/shlibdeps.cmake)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS usr/${KAVRO_INSTALL_DIR})
 # libout123 finds its sound outputs (pulse, alsa, ...) in mpg123's modules; ALSA's pulse plugin
 # is what makes the volume slider the sound server's master volume.

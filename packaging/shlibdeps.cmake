@@ -5,20 +5,7 @@
 # looks in its folder, and a package without maintainer scripts leaves nothing behind, not even
 # an entry in dpkg's list, once it is removed.
 
-set(staging "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
-file(GLOB_RECURSE staged LIST_DIRECTORIES false "${staging}/*")
-set(binaries)
-foreach(file IN LISTS staged)
-    if(NOT IS_SYMLINK "${file}")
-        file(READ "${file}" magic LIMIT 4 HEX)
-        if(magic STREQUAL "7f454c46") # ELF
-            list(APPEND binaries "${file}")
-        endif()
-    endif()
-endforeach()
-if(NOT binaries)
-    message(FATAL_ERROR "shlibdeps: no binaries in ${staging}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/staged_binaries.cmake)
 
 # The program's own libraries are found in its private folder.
 set(private_folders)

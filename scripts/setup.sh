@@ -21,7 +21,7 @@ packages=(
     libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio pulseaudio-utils
     libtag1-dev libsoxr-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
     lame sox libsox-fmt-mp3 mediainfo beets cdrdao xvfb xdotool imagemagick x11-utils openbox
-    dpkg-dev lintian appstream desktop-file-utils man-db
+    dpkg-dev lintian appstream desktop-file-utils man-db libxml2-utils shared-mime-info librsvg2-bin
     dbus-daemon playerctl
     poppler-utils python3
     adwaita-qt6 at-spi2-core python3-pyatspi

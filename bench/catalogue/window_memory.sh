@@ -20,7 +20,7 @@ display=:$((90 + RANDOM % 100))
 Xvfb $display -screen 0 1600x1000x24 >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display
-export XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 mkdir -p "$XDG_CONFIG_HOME/kavro"
 printf '[KAVRO]\r\nCD=%s/\r\n' "$work" >"$XDG_CONFIG_HOME/kavro/KAVRO.INI"
 sleep 1

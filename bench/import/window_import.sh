@@ -26,7 +26,7 @@ files=$(wc -l <"$disc/decoded.tsv")
 display=:$((90 + RANDOM % 100))
 Xvfb $display -screen 0 1600x1000x24 >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=$display XDG_CONFIG_HOME=$work/config
+export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 mkdir -p "$XDG_CONFIG_HOME/kavro"
 printf '[KAVRO]\r\nCD=%s/\r\n' "$flat" >"$XDG_CONFIG_HOME/kavro/KAVRO.INI"
 sleep 1

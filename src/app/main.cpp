@@ -10,23 +10,25 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    if (const auto answered = kavro::AnswerCommandLine({argv + 1, argv + argc}, std::cout))
-        return *answered;
+    const kavro::CommandLine line =
+        kavro::ReadCommandLine({argv + 1, argv + argc}, std::cout, std::cerr);
+    if (line.exitCode)
+        return *line.exitCode;
     if (const auto refused = kavro::RefuseWithoutDisplay(std::cerr))
         return *refused;
     kavro::KeepLargeBlocksApart();
     kavro::DropRuntimeFolderNotice();
-    kavro::KavroApplication app(argc, argv);
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(argv[i]);
+    // The toolkit sees the program's name only: the command line is read above, and a file
+    // named like one of the toolkit's options (-style) stays a file.
+    int toolkitArgc = 1;
+    kavro::KavroApplication app(toolkitArgc, argv);
 
-    kavro::TMainForm form(arguments);
+    kavro::TMainForm form(line.files);
     const QString layout = kavro::WindowLayoutFile();
     kavro::RestoreWindowPlace(form, layout);
     // The splash stays up while the catalogue loads.
     form.ShowSplash();
-    kavro::LoadStartCatalogue(form.state());
+    kavro::LoadStartCatalogue(form.state(), form.startFiles().selection);
     form.show();
     form.restoreListLayout(layout);
     QTimer::singleShot(0, &form, &kavro::TMainForm::OfferFirstSetup);

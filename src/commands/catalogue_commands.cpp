@@ -4,6 +4,7 @@
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
+#include "catalog/settings/configuration_file.h"
 #include "commands/catalogue_load.h"
 #include "commands/catalogue_tracks.h"
 #include "selection/selection_file.h"
@@ -33,17 +34,35 @@ bool AskCatalogueName(AppState& state, std::string proposed) {
     return true;
 }
 
+// Makes the catalogue the one the next start opens, so a catalogue of the user's choice is
+// never taken for lost.
+void RememberCatalogue(AppState& state) {
+    std::string fileName;
+    if (!WriteCatalogueSetting(state.configuration, state.CatalogueFileName, fileName))
+        Tell(state.dialogs,
+             "The next start cannot open " + state.CatalogueFileName + " by itself: " + fileName +
+                 " cannot be written.",
+             MessageKind::Warning);
+}
+
+bool SaveUnderNewName(AppState& state, std::string proposed) {
+    if (!AskCatalogueName(state, std::move(proposed)) ||
+        !WriteCatalogue(state, state.CatalogueFileName))
+        return false;
+    RememberCatalogue(state);
+    return true;
+}
+
 } // namespace
 
 bool SaveCatalogue(AppState& state) {
-    if (state.CatalogueFileName == NewCatalogueName && !AskCatalogueName(state, ""))
-        return false;
+    if (state.CatalogueFileName == NewCatalogueName)
+        return SaveUnderNewName(state, "");
     if (WriteCatalogue(state, state.CatalogueFileName))
         return true;
     // The user has been told why; a file that cannot be written (one beside an installed
     // program, say) may still be saved elsewhere.
-    return AskCatalogueName(state, NameOfPath(state.CatalogueFileName)) &&
-           WriteCatalogue(state, state.CatalogueFileName);
+    return SaveUnderNewName(state, NameOfPath(state.CatalogueFileName));
 }
 
 bool AskSaveChanges(AppState& state) {
@@ -71,13 +90,17 @@ void OpenCatalogue(AppState& state) {
     if (!AskSaveChanges(state))
         return;
     const std::optional<std::string> name = state.dialogs.openFileName(CatalogueFileRequest());
-    if (!name || name->empty())
-        return;
+    if (name && !name->empty())
+        OpenCatalogueFile(state, *name);
+}
+
+void OpenCatalogueFile(AppState& state, const std::string& name) {
     // The tracks leave the selection with their rows, so that a catalogue that cannot be
     // opened keeps no track that counts as selected without a row.
     ClearSelection(state);
-    state.CatalogueFileName = *name;
-    LoadCatalogue(state);
+    state.CatalogueFileName = name;
+    if (LoadCatalogue(state))
+        RememberCatalogue(state);
     if (state.all.count() > 0)
         state.all.setCurrentRow(0);
     NewSelection(state);

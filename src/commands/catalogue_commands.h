@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace kavro {
 
 class AppState;
@@ -13,12 +15,14 @@ FileDialogRequest CatalogueFileRequest();
 bool AskSaveChanges(AppState& state);
 
 // The catalogue's "Save": a catalogue without a file asks for a name first. Answers whether
-// the catalogue was written.
+// the catalogue was written; one saved under a new name is the one the next start opens.
 bool SaveCatalogue(AppState& state);
 
-// The catalogue's "Open": after the save questions, asks for a file and loads it with an
-// empty selection.
+// The catalogue's "Open": after the save questions, asks for a file and opens it.
 void OpenCatalogue(AppState& state);
+// Loads the catalogue file chosen with an empty selection; once it is read it is the one the
+// next start opens. Asks nothing: the save questions come first.
+void OpenCatalogueFile(AppState& state, const std::string& name);
 
 // The catalogue's "New": after the save questions, empties catalogue and selection.
 void NewCatalogue(AppState& state);

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/native_path.h"
+#include "selection/selection_file.h"
 
 #include <cstdint>
 #include <cstring>
@@ -127,12 +128,12 @@ void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& ne
 
 } // namespace
 
-void LoadCatalogue(AppState& state) {
+bool LoadCatalogue(AppState& state) {
     ShowCatalogueName(state);
     FileBlocks file;
     if (state.CatalogueFileName.empty() || state.CatalogueFileName == NewCatalogueName ||
         !file.open(state.CatalogueFileName))
-        return;
+        return false;
     // A name found without regard to case or with backslashes names the file read from now on,
     // so that saving replaces it instead of making a second file beside it.
     state.CatalogueFileName = NativePath(state.CatalogueFileName);
@@ -146,7 +147,9 @@ void LoadCatalogue(AppState& state) {
              "Could not read the catalogue " + state.CatalogueFileName + ": " +
                  std::strerror(file.error()),
              MessageKind::Error);
+        return false;
     }
+    return true;
 }
 
 void LoadCatalogueText(AppState& state, std::string_view contents) {
@@ -157,7 +160,7 @@ void LoadCatalogueText(AppState& state, std::string_view contents) {
     });
 }
 
-void LoadStartCatalogue(AppState& state) {
+void LoadStartCatalogue(AppState& state, const std::string& selection) {
     try {
         LoadCatalogue(state);
     } catch (...) {
@@ -166,6 +169,8 @@ void LoadStartCatalogue(AppState& state) {
     }
     if (state.all.count() > 0)
         state.all.setCurrentRow(0);
+    if (!selection.empty())
+        OpenSelectionFile(state, selection);
 }
 
 } // namespace kavro

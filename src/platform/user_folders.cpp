@@ -25,15 +25,24 @@ std::string WithTrailingSlash(std::string folder) {
     return folder;
 }
 
+// The program's folder below a base directory of the XDG rules: the variable's folder, or the
+// default below the home folder.
+std::string ProgramFolderBelow(const char* variable, const char* belowHome) {
+    // Relative values are invalid by the base directory rules and are ignored.
+    const char* value = std::getenv(variable);
+    const std::string base =
+        value && *value == '/' ? std::string(value) : WithTrailingSlash(HomeFolder()) + belowHome;
+    return WithTrailingSlash(base) + "kavro/";
+}
+
 } // namespace
 
 std::string UserConfigurationFolder() {
-    // Relative values are invalid by the base directory rules and are ignored.
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    const std::string base = configHome && *configHome == '/'
-                                 ? std::string(configHome)
-                                 : WithTrailingSlash(HomeFolder()) + ".config";
-    return WithTrailingSlash(base) + "kavro/";
+    return ProgramFolderBelow("XDG_CONFIG_HOME", ".config");
+}
+
+std::string UserStateFolder() {
+    return ProgramFolderBelow("XDG_STATE_HOME", ".local/state");
 }
 
 bool CanReplaceFile(std::string_view name) {

@@ -10,6 +10,9 @@ namespace kavro {
 // The user's own folder for this program's settings, with a trailing slash:
 // $XDG_CONFIG_HOME/kavro/, or ~/.config/kavro/ when that is unset or not absolute.
 std::string UserConfigurationFolder();
+// The user's folder for what the program keeps between runs that is no setting (the window's
+// place): $XDG_STATE_HOME/kavro/, or ~/.local/state/kavro/.
+std::string UserStateFolder();
 
 // True when this user may replace the file (or create it, when it does not exist yet): the
 // file, if present, is writable and so is the folder it lies in.

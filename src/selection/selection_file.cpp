@@ -98,8 +98,13 @@ void OpenSelection(AppState& state) {
         return;
     const std::optional<std::string> name =
         ChosenName(state.dialogs.openFileName(SelectionFileRequest(false)));
-    if (name && !ReadSelectionFile(state, *name))
-        Tell(state.dialogs, "Error loading list from " + *name + " !", MessageKind::Information);
+    if (name)
+        OpenSelectionFile(state, *name);
+}
+
+void OpenSelectionFile(AppState& state, const std::string& name) {
+    if (!ReadSelectionFile(state, name))
+        Tell(state.dialogs, "Error loading list from " + name + " !", MessageKind::Information);
 }
 
 } // namespace kavro

@@ -33,5 +33,7 @@ bool SaveSelection(AppState& state);
 // The selection's "Open": offers to save an unsaved selection first, then asks for a file
 // and reads it.
 void OpenSelection(AppState& state);
+// Reads the selection file chosen, telling the user when it cannot be read.
+void OpenSelectionFile(AppState& state, const std::string& name);
 
 } // namespace kavro

@@ -22,7 +22,10 @@ void DropRuntimeFolderNotice() {
         nextHandler = qInstallMessageHandler(WithoutRuntimeFolderNotice);
 }
 
-KavroApplication::KavroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+KavroApplication::KavroApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Under Wayland the window's app id, which the desktop matches with the menu entry's name.
+    setDesktopFileName(QStringLiteral(KAVRO_APP_ID));
+}
 
 bool KavroApplication::notify(QObject* receiver, QEvent* event) {
     try {

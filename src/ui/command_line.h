@@ -7,11 +7,19 @@
 
 namespace kavro {
 
-// Answers --help and --version on the terminal before the toolkit starts, so both work without
-// a display. Any other first argument names the catalogue to open, as it always did; a file
-// named like one of these options is opened by its path (./--help). Returns the exit code when
-// the arguments were answered here, nothing when the program is to start.
-std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments, std::ostream& out);
+// What the command line asks for, read before the toolkit starts, so that the options work
+// without a display.
+struct CommandLine {
+    std::optional<int> exitCode;    // answered on the terminal: the program ends with this code
+    std::vector<std::string> files; // the catalogue and selection to open, as given
+};
+
+// Options by Qt's parser: -h/--help and -v/--version answer on out; an unknown option is told on
+// err with a pointer to --help, exit code 2. "--" ends the options, so every later argument is a
+// file, and a file named like an option is also opened by its path (./-x). Each file keeps its
+// bytes, also where they are not text of the locale.
+CommandLine ReadCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
+                            std::ostream& err);
 
 // Where neither a display (DISPLAY, WAYLAND_DISPLAY) nor a toolkit platform (QT_QPA_PLATFORM) is
 // named, as over ssh, says so on err in one line and answers the exit code, rather than letting

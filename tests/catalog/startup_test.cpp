@@ -3,6 +3,8 @@
 #include "commands/catalogue_load.h"
 
 #include "catalog/core/app_state.h"
+#include "catalog/core/configuration_places.h"
+#include "catalog/core/text.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 
@@ -73,7 +75,7 @@ struct StartCase {
     std::vector<std::string> arguments;
     bool firstStart;
     std::vector<std::string> told;
-    std::string catalogue; // below the program folder, or as it stands
+    std::string catalogue; // below the test's folder, or as it stands
 };
 
 class StartSettingsTest : public ::testing::TestWithParam<StartCase> {
@@ -91,22 +93,37 @@ TEST_P(StartSettingsTest, ReadsTheSettingsAndNamesTheCatalogue) {
         folder.write("program/KAVRO.INI", *c.besideProgram);
     if (c.usersOwn)
         folder.write("user/KAVRO.INI", *c.usersOwn);
-    EXPECT_EQ(ReadStartSettings(state, c.arguments), c.firstStart);
-    EXPECT_EQ(dialogs.texts(), c.told);
+    const StartFiles files = FilesToOpen(state.configuration, c.arguments, folder.file("here"));
+    EXPECT_EQ(ReadStartSettings(state, files), c.firstStart);
+    std::vector<std::string> told = dialogs.texts();
+    for (std::string& text : told) // names below the test's folder, as the table gives them
+        ReplaceText(text, folder.path().string() + "/", "");
+    EXPECT_EQ(told, c.told);
     const std::string expected = c.catalogue.front() == '<' || c.catalogue.front() == '/'
                                      ? c.catalogue
-                                     : folder.file("program/" + c.catalogue);
+                                     : folder.file(c.catalogue);
     EXPECT_EQ(state.CatalogueFileName, expected);
 }
 
 const std::string WithPath = "[KAVRO]\r\nCD=/media/cdrom/\r\n";
 const std::vector<std::string> NotFound = {"KAVRO.INI Nisam nasao!"};
 
+std::string Missing(const std::string& catalogue) {
+    return "The catalogue " + catalogue +
+           " was not found; a new catalogue will be saved there when you save it (F4).";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartSettingsTest,
     ::testing::Values(
         StartCase{"NoFileAnywhere", {}, {}, {}, true, {}, "<NEW>"},
-        StartCase{"NoFileButAnArgument", {}, {}, {"rock.lst"}, true, {}, "rock.lst"},
+        StartCase{"NoFileButAnArgumentThatIsNowhere",
+                  {},
+                  {},
+                  {"rock.lst"},
+                  true,
+                  {Missing("here/rock.lst")},
+                  "here/rock.lst"},
         StartCase{"BesideTheProgramWithAPath", WithPath, {}, {}, false, {}, "<NEW>"},
         StartCase{"BesideTheProgramWithoutAPath", "[KAVRO]\r\n", {}, {}, false, NotFound, "<NEW>"},
         StartCase{"TheUsersWithoutAPath",
@@ -122,14 +139,84 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   false,
                   {},
-                  "music.lst"},
+                  "program/music.lst"},
         StartCase{"AnArgumentWinsOverList",
                   WithPath + "List=music.lst\r\n",
                   {},
                   {"/a/b.lst"},
                   false,
-                  {},
+                  {Missing("/a/b.lst")},
                   "/a/b.lst"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Files named on the command line are paths from the current folder ("here"); only a bare
+// catalogue name with no file there is looked up beside the program, then in the user's folder.
+struct FilesCase {
+    const char* label;
+    std::vector<std::string> present; // files made below the test's folder
+    std::vector<std::string> arguments;
+    std::string catalogue; // below the test's folder, or as it stands
+    bool found;
+    std::string selection;
+};
+
+class FilesToOpenTest : public ::testing::TestWithParam<FilesCase> {
+protected:
+    TempFolder folder;
+};
+
+TEST_P(FilesToOpenTest, TakesPathsFromTheCurrentFolder) {
+    const FilesCase& c = GetParam();
+    for (const std::string& name : c.present)
+        folder.write(name, Header);
+    const ConfigurationPlaces places{folder.file("program") + "/", folder.file("user") + "/"};
+    const StartFiles files = FilesToOpen(places, c.arguments, folder.file("here"));
+    const auto below = [&](const std::string& name) {
+        return name.empty() || name.front() == '/' ? name : folder.file(name);
+    };
+    EXPECT_EQ(files.catalogue, below(c.catalogue));
+    EXPECT_EQ(files.catalogueFound, c.found);
+    EXPECT_EQ(files.selection, below(c.selection));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilesToOpenTest,
+    ::testing::Values(
+        FilesCase{"None", {}, {}, "", false, ""},
+        FilesCase{"HereBeforeTheSettingsFolder",
+                  {"here/tracks.lst", "program/tracks.lst"},
+                  {"tracks.lst"},
+                  "here/tracks.lst",
+                  true,
+                  ""},
+        FilesCase{"ABareNameBesideTheProgram",
+                  {"program/tracks.lst", "user/tracks.lst"},
+                  {"tracks.lst"},
+                  "program/tracks.lst",
+                  true,
+                  ""},
+        FilesCase{"ABareNameInTheUsersFolder",
+                  {"user/tracks.lst"},
+                  {"tracks.lst"},
+                  "user/tracks.lst",
+                  true,
+                  ""},
+        FilesCase{"NowhereIsToBeSavedHere", {}, {"tracks.lst"}, "here/tracks.lst", false, ""},
+        FilesCase{"APathIsNeverLookedUpElsewhere",
+                  {"program/tracks.lst", "program/sub/tracks.lst"},
+                  {"./sub/../tracks.lst"},
+                  "here/tracks.lst",
+                  false,
+                  ""},
+        FilesCase{"UpFromTheCurrentFolder", {"a.lst"}, {"../a.lst"}, "a.lst", true, ""},
+        FilesCase{"ANameLikeAnOption", {"here/-x"}, {"-x"}, "here/-x", true, ""},
+        FilesCase{"ASelectionAlone", {}, {"mix.m3c"}, "", false, "here/mix.m3c"},
+        FilesCase{"TheFirstOfEachKind",
+                  {"here/a.lst"},
+                  {"", "a.lst", "mix.M3C", "b.lst", "other.m3c"},
+                  "here/a.lst",
+                  true,
+                  "here/mix.M3C"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

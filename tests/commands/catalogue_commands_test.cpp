@@ -1,6 +1,7 @@
 #include "commands/catalogue_commands.h"
 
 #include "catalog/core/catalogue_file.h"
+#include "catalog/settings/configuration_file.h"
 #include "commands/catalogue_load.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
@@ -17,6 +18,18 @@ const std::string SelectionDialog = "Select CD List FileName";
 
 class CatalogueCommandsTest : public StateTest {
 protected:
+    // KAVRO.INI goes to the test's folder: the program's own folder holds no such file.
+    CatalogueCommandsTest() {
+        state.configuration = {folder.file("program") + "/", folder.file("user") + "/"};
+    }
+    // What KAVRO.INI, where the program would write it, says the next start opens.
+    std::string nextStartsCatalogue() const {
+        Settings settings;
+        std::string catalogue;
+        ReadConfiguration(state.configuration, settings, catalogue);
+        return catalogue;
+    }
+
     // A catalogue file of tracks with these artists.
     std::string catalogueFile(const std::string& name, const std::vector<std::string>& artists) {
         ScriptedDialogs quiet;
@@ -299,6 +312,67 @@ TEST_F(CatalogueCommandsTest, SavingALoadedCatalogueReplacesTheFileItWasReadFrom
     state.CatalogueFileName = file;
     LoadCatalogue(state);
     EXPECT_EQ(catalogue(), (Rows{"A1", "Abba"}));
+}
+
+// Saving under a new name and opening with F5 make the catalogue the one the next start opens,
+// in the KAVRO.INI in use with its other lines kept; saving a catalogue that has its file
+// already, a cancelled dialog and a file that cannot be read leave "List" as it was.
+struct NextStartCase {
+    const char* label;
+    std::string catalogueName; // "<NEW>", or below the test's folder
+    std::function<void(AppState&)> command;
+    std::deque<std::optional<std::string>> names; // below the test's folder
+    std::string list; // "List" afterwards, below the test's folder; "" for none
+};
+
+class NextStartTest : public CatalogueCommandsTest,
+                      public ::testing::WithParamInterface<NextStartCase> {};
+
+TEST_P(NextStartTest, ListNamesTheCatalogueOfTheUsersChoice) {
+    const NextStartCase& c = GetParam();
+    catalogueFile("other.lst", {"Abba"});
+    const std::string settings =
+        folder.write("program/KAVRO.INI", "[KAVRO]\r\nCD=/media/cd/\r\nList=old.lst\r\n");
+    addTracks(1);
+    state.CatalogueFileName =
+        c.catalogueName == NewCatalogueName ? c.catalogueName : folder.file(c.catalogueName);
+    for (const auto& name : c.names)
+        dialogs.names.push_back(name ? std::optional(folder.file(*name)) : std::nullopt);
+    c.command(state);
+    EXPECT_EQ(nextStartsCatalogue(), c.list.empty() ? "old.lst" : folder.file(c.list));
+    EXPECT_NE(TempFolder::read(settings).find("CD=/media/cd/\r\n"), std::string::npos);
+    for (const std::string& text : dialogs.texts())
+        EXPECT_EQ(text.find("The next start"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NextStartTest,
+    ::testing::Values(
+        NextStartCase{"SavedUnderANewName", "<NEW>", SaveCatalogue, {"mine.lst"}, "mine.lst"},
+        NextStartCase{"SavedElsewhereAfterAFailure",
+                      "missing/folder/a.lst",
+                      SaveCatalogue,
+                      {"mine.lst"},
+                      "mine.lst"},
+        NextStartCase{"SavedWhereItWas", "music.lst", SaveCatalogue, {}, ""},
+        NextStartCase{"SaveCancelled", "<NEW>", SaveCatalogue, {std::nullopt}, ""},
+        NextStartCase{"Opened", "music.lst", OpenCatalogue, {"other.lst"}, "other.lst"},
+        NextStartCase{"OpenCancelled", "music.lst", OpenCatalogue, {std::nullopt}, ""},
+        NextStartCase{"OpenedFileUnreadable", "music.lst", OpenCatalogue, {"none.lst"}, ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Where KAVRO.INI cannot be written the catalogue is still saved and the user is told that the
+// next start will not open it.
+TEST_F(CatalogueCommandsTest, ASettingsFileThatCannotBeWrittenIsTold) {
+    folder.write("user", "a file where the settings folder would be");
+    state.CatalogueFileName = NewCatalogueName;
+    dialogs.names = {folder.file("mine.lst")};
+    EXPECT_TRUE(SaveCatalogue(state));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("mine.lst")));
+    EXPECT_EQ(dialogs.texts(),
+              (Rows{CatalogueDialog, "The next start cannot open " + folder.file("mine.lst") +
+                                         " by itself: " + folder.file("user/KAVRO.INI") +
+                                         " cannot be written."}));
 }
 
 TEST_F(CatalogueCommandsTest, OpenLoadsTheCatalogueWithAnEmptySelection) {

@@ -12,44 +12,88 @@ namespace {
 using testing::HasSubstr;
 using testing::StartsWith;
 
+// What one command line gives: the exit code, what is printed, the files to open.
+struct Answer {
+    std::optional<int> exitCode;
+    std::string out, err;
+    std::vector<std::string> files;
+};
+
+Answer Read(const std::vector<std::string>& arguments) {
+    std::ostringstream out, err;
+    CommandLine line = ReadCommandLine(arguments, out, err);
+    return {line.exitCode, out.str(), err.str(), std::move(line.files)};
+}
+
 TEST(CommandLine, HelpPrintsTheUsageAndEndsTheProgram) {
-    std::ostringstream out;
-    EXPECT_EQ(AnswerCommandLine({"--help"}, out), 0);
-    EXPECT_THAT(out.str(), StartsWith("Usage: kavro [CATALOGUE]\n"));
-    EXPECT_THAT(out.str(), HasSubstr("--version"));
-    EXPECT_THAT(out.str(), HasSubstr("KAVRO.INI"));
+    for (const char* option : {"-h", "--help"}) {
+        const Answer answer = Read({option, "rock.lst"});
+        EXPECT_EQ(answer.exitCode, 0) << option;
+        EXPECT_THAT(answer.out, StartsWith("Usage: kavro [OPTION]... [CATALOGUE.lst]"));
+        EXPECT_THAT(answer.out, HasSubstr("--version"));
+        EXPECT_THAT(answer.out, HasSubstr("KAVRO.INI"));
+        EXPECT_EQ(answer.err, "");
+    }
 }
 
 TEST(CommandLine, VersionPrintsTheProgramsVersionOnOneLine) {
-    std::ostringstream out;
-    EXPECT_EQ(AnswerCommandLine({"--version", "rock.lst"}, out), 0);
-    EXPECT_EQ(out.str(), std::string("kavro ") + KAVRO_VERSION + "\n");
+    for (const char* option : {"-v", "--version"}) {
+        const Answer answer = Read({"rock.lst", option});
+        EXPECT_EQ(answer.exitCode, 0) << option;
+        EXPECT_EQ(answer.out, std::string("kavro ") + KAVRO_VERSION + "\n");
+    }
 }
 
-TEST(CommandLine, EveryOtherFirstArgumentIsLeftToTheProgram) {
-    const std::vector<std::vector<std::string>> starts = {
-        {},
-        {"rock.lst"},
-        {"./--help"}, // a catalogue really named --help, given by its path
-        {"--HELP"},   // options are spelt exactly
-        {"--help=all"},
-        {"-h"},
-        {"rock.lst", "--help"}, // only the first argument is the catalogue or an option
-        {""},
+// An option the program does not know is never taken for a catalogue: it is told on standard
+// error with a pointer to --help, and the program ends with 2, as a command's misuse does.
+TEST(CommandLine, AnUnknownOptionIsToldAndEndsWithTwo) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* told;
+    } cases[] = {
+        {{"--bogus"}, "kavro: Unknown option 'bogus'.\n"},
+        {{"-x"}, "kavro: Unknown option 'x'.\n"},
+        {{"rock.lst", "--HELP"}, "kavro: Unknown option 'HELP'.\n"}, // spelt exactly
+        {{"--help=all"}, "kavro: Unexpected value after '--help'.\n"},
     };
-    for (const auto& arguments : starts) {
-        std::ostringstream out;
-        EXPECT_EQ(AnswerCommandLine(arguments, out), std::nullopt)
-            << testing::PrintToString(arguments);
-        EXPECT_EQ(out.str(), "");
+    for (const auto& c : cases) {
+        const Answer answer = Read(c.arguments);
+        const std::string label = testing::PrintToString(c.arguments);
+        EXPECT_EQ(answer.exitCode, 2) << label;
+        EXPECT_EQ(answer.out, "") << label;
+        EXPECT_THAT(answer.err, StartsWith(c.told)) << label;
+        EXPECT_THAT(answer.err, HasSubstr("kavro --help")) << label;
+    }
+}
+
+TEST(CommandLine, FilesAreLeftToTheProgramAsGiven) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> files;
+    } cases[] = {
+        {{}, {}},
+        {{"rock.lst"}, {"rock.lst"}},
+        {{"./-x"}, {"./-x"}},                       // a file really named -x, by its path
+        {{"--", "-x", "--help"}, {"-x", "--help"}}, // after "--" every argument is a file
+        {{"rock.lst", "mix.m3c"}, {"rock.lst", "mix.m3c"}},
+        {{"-"}, {"-"}},
+        {{""}, {""}},
+        {{"caf\xe9.lst"}, {"caf\xe9.lst"}}, // not UTF-8: its bytes stay
+    };
+    for (const auto& c : cases) {
+        const Answer answer = Read(c.arguments);
+        const std::string label = testing::PrintToString(c.arguments);
+        EXPECT_EQ(answer.exitCode, std::nullopt) << label;
+        EXPECT_EQ(answer.files, c.files) << label;
+        EXPECT_EQ(answer.out + answer.err, "") << label;
     }
 }
 
 TEST(CommandLine, AnAnswerThatCannotBeWrittenFails) {
     for (const char* option : {"--help", "--version"}) {
-        std::ostringstream out;
+        std::ostringstream out, err;
         out.setstate(std::ios::badbit);
-        EXPECT_EQ(AnswerCommandLine({option}, out), 1) << option;
+        EXPECT_EQ(ReadCommandLine({option}, out, err).exitCode, 1) << option;
     }
 }
 

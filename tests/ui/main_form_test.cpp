@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace kavro {
 namespace {
 
@@ -310,6 +313,33 @@ TEST_F(MainFormTest, ClosingWithUnsavedChangesAsksAndMayStayOpen) {
     EXPECT_EQ(dialogs.asked[0].what, "messageDialog");
     dialogs.answers.push_back(ResultNo);
     EXPECT_TRUE(form->close());
+}
+
+// The manual page lists every key of the window's menus, so it cannot fall behind them.
+TEST_F(MainFormTest, TheManualListsEveryKeyOfTheMenus) {
+    std::ifstream in(KAVRO_MANUAL);
+    ASSERT_TRUE(in) << KAVRO_MANUAL;
+    const std::string manual(std::istreambuf_iterator<char>(in), {});
+    // The key as a word of the page's text: "Ctrl+F1" is not found in "Ctrl+F10".
+    const auto listed = [&](const std::string& key) {
+        const auto apart = [](char c) { return c == ' ' || c == '"' || c == '\n'; };
+        for (std::size_t at = manual.find(key); at != std::string::npos;
+             at = manual.find(key, at + 1)) {
+            const std::size_t end = at + key.size();
+            if (at > 0 && apart(manual[at - 1]) && end < manual.size() && apart(manual[end]))
+                return true;
+        }
+        return false;
+    };
+    int keys = 0;
+    for (const QAction* action : form->findChildren<QAction*>()) {
+        const QString key = action->shortcut().toString(QKeySequence::PortableText);
+        if (key.isEmpty())
+            continue;
+        ++keys;
+        EXPECT_TRUE(listed(key.toStdString())) << key.toStdString();
+    }
+    EXPECT_GT(keys, 20);
 }
 
 } // namespace

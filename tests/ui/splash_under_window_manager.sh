@@ -4,30 +4,13 @@
 # Usage: tests/ui/splash_under_window_manager.sh BUILD
 set -euo pipefail
 build=$(realpath "$1")
-scratch=$(mktemp -d)
-program= wm= xvfb=
-trap 'kill $program $wm $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$(cat "$scratch/display")"
-export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config"
-openbox --sm-disable 2>/dev/null &
-wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+source "$(dirname "$0")/virtual_desktop.sh"
 
 mkdir -p "$scratch/config/kavro" "$scratch/cd"
 printf '[KAVRO]\r\nCD=%s/cd/\r\n' "$scratch" >"$scratch/config/kavro/KAVRO.INI"
 printf 'h1\r\nh2\r\nCD1       ; 03:20; 00001000; Artist; Album; Track; A\\T.MP3\r\n' \
     >"$scratch/music.lst"
-QT_QPA_PLATFORM=xcb "$build/bin/kavro" "$scratch/music.lst" >/dev/null 2>&1 &
+"$build/bin/kavro" "$scratch/music.lst" >/dev/null 2>&1 &
 program=$!
 
 # The program's windows, bottom first, each as "splash" or "window".

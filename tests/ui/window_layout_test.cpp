@@ -18,7 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kavro {
 namespace {
@@ -113,16 +116,64 @@ TEST_F(WindowLayoutTest, DamagedValuesAreLeftAside) {
               Columns(Part<TTabHeader>(*design, "SelectionHeader")));
 }
 
-TEST(WindowLayoutFile, LivesInTheUsersConfigurationFolder) {
+// HOME, XDG_CONFIG_HOME and XDG_STATE_HOME for one test, restored afterwards.
+class UserFolders : public ::testing::Test {
+protected:
+    UserFolders() {
+        for (const char* name : Names)
+            if (const char* value = std::getenv(name))
+                saved_.emplace_back(name, value);
+        setenv("HOME", home.path().c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_STATE_HOME");
+    }
+    ~UserFolders() override {
+        for (const char* name : Names)
+            unsetenv(name);
+        for (const auto& [name, value] : saved_)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+
     TempFolder home;
-    const char* savedHome = std::getenv("HOME");
-    const std::string oldHome = savedHome ? savedHome : "";
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", home.file("elsewhere").c_str(), 1);
+
+private:
+    static constexpr const char* Names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"};
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+// The window's place is state, not a setting.
+TEST_F(UserFolders, TheLayoutLivesInTheUsersStateFolder) {
+    EXPECT_EQ(WindowLayoutFile().toStdString(), home.file(".local/state") + "/kavro/window.ini");
+    setenv("XDG_STATE_HOME", home.file("elsewhere").c_str(), 1);
     EXPECT_EQ(WindowLayoutFile().toStdString(), home.file("elsewhere") + "/kavro/window.ini");
-    unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(WindowLayoutFile().toStdString(), home.file(".config") + "/kavro/window.ini");
-    setenv("HOME", oldHome.c_str(), 1);
+    setenv("XDG_STATE_HOME", "relative", 1); // not absolute: ignored, as the rules say
+    EXPECT_EQ(WindowLayoutFile().toStdString(), home.file(".local/state") + "/kavro/window.ini");
+}
+
+// One kept in the settings folder by an earlier version is moved once; one already in the
+// state folder wins and the old one is left alone.
+TEST_F(UserFolders, AnEarlierLayoutInTheSettingsFolderIsMovedOnce) {
+    setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
+    setenv("XDG_STATE_HOME", home.file("state").c_str(), 1);
+    const std::string former = home.write("config/kavro/window.ini", "[window]\ngeometry=old\n");
+    const std::string file = home.file("state") + "/kavro/window.ini";
+    EXPECT_EQ(WindowLayoutFile().toStdString(), file);
+    EXPECT_FALSE(std::filesystem::exists(former));
+    EXPECT_EQ(TempFolder::read(file), "[window]\ngeometry=old\n");
+
+    home.write("config/kavro/window.ini", "[window]\ngeometry=older\n");
+    EXPECT_EQ(WindowLayoutFile().toStdString(), file);
+    EXPECT_EQ(TempFolder::read(file), "[window]\ngeometry=old\n");
+    EXPECT_TRUE(std::filesystem::exists(former));
+}
+
+// Where the state folder cannot be made, the old file is read where it is.
+TEST_F(UserFolders, WithoutAStateFolderTheEarlierLayoutIsReadInPlace) {
+    setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
+    home.write("blocked", "a file where the state folder would go");
+    setenv("XDG_STATE_HOME", home.file("blocked").c_str(), 1);
+    const std::string former = home.write("config/kavro/window.ini", "[window]\n");
+    EXPECT_EQ(WindowLayoutFile().toStdString(), former);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/user_folders.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace kavro {
 namespace {
@@ -24,6 +25,17 @@ std::string PathSetting(const Profile& profile, const std::string& key) {
 
 std::string SourcePathKey(int n) {
     return n == 1 ? "CD" : "CD" + NumberText(n);
+}
+
+// Changes the configuration file the setup writes. A new file of the user's own starts as a
+// copy of the one read, so nothing in it is lost.
+bool ChangeConfiguration(const ConfigurationPlaces& places,
+                         const std::function<void(Profile&)>& change, std::string& fileName) {
+    fileName = places.fileToWrite();
+    Profile profile = Profile::Load(FilePresent(fileName) ? fileName : places.fileToRead());
+    change(profile);
+    std::string error;
+    return MakeFolders(FolderOfPath(fileName), error) && profile.save(fileName, error);
 }
 
 } // namespace
@@ -71,12 +83,15 @@ void WriteConfiguration(const Settings& settings, Profile& profile) {
 
 bool WriteConfiguration(const ConfigurationPlaces& places, const Settings& settings,
                         std::string& fileName) {
-    fileName = places.fileToWrite();
-    // A new file of the user's own starts as a copy of the one read, so nothing in it is lost.
-    Profile profile = Profile::Load(FilePresent(fileName) ? fileName : places.fileToRead());
-    WriteConfiguration(settings, profile);
-    std::string error;
-    return MakeFolders(FolderOfPath(fileName), error) && profile.save(fileName, error);
+    return ChangeConfiguration(
+        places, [&](Profile& profile) { WriteConfiguration(settings, profile); }, fileName);
+}
+
+bool WriteCatalogueSetting(const ConfigurationPlaces& places, const std::string& catalogue,
+                           std::string& fileName) {
+    return ChangeConfiguration(
+        places, [&](Profile& profile) { profile.write(ConfigurationSection, "List", catalogue); },
+        fileName);
 }
 
 } // namespace kavro

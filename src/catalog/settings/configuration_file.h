@@ -30,5 +30,8 @@ void WriteConfiguration(const Settings& settings, Profile& profile);
 // it cannot be written; the file is then left as it was.
 bool WriteConfiguration(const ConfigurationPlaces& places, const Settings& settings,
                         std::string& fileName);
+// Makes the catalogue the one the next start opens ("List"), in the same file and the same way.
+bool WriteCatalogueSetting(const ConfigurationPlaces& places, const std::string& catalogue,
+                           std::string& fileName);
 
 } // namespace kavro

@@ -7,6 +7,7 @@
 #include "commands/catalogue_commands.h"
 #include "commands/catalogue_editing.h"
 #include "commands/catalogue_tracks.h"
+#include "platform/user_folders.h"
 #include "player/mpeg_error.h"
 #include "player/mpeg_player.h"
 #include "selection/selection_drag.h"
@@ -309,7 +310,8 @@ void TMainForm::startUp(const std::vector<std::string>& arguments) {
     all->FitRowsToFont();
     state_.clearSelectionChanged();
     SortBy->setCurrentIndex(0);
-    firstStart_ = ReadStartSettings(state_, arguments);
+    startFiles_ = FilesToOpen(state_.configuration, arguments, CurrentFolder());
+    firstStart_ = ReadStartSettings(state_, startFiles_);
     NewSelection(state_);
     playerRow_->ReadVolume();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/core/app_state.h"
+#include "catalog/settings/startup.h"
 #include "import/import_tracks.h"
 #include "ui/dialogs/qt_user_dialogs.h"
 
@@ -50,6 +51,8 @@ public:
     ~TMainForm() override;
 
     AppState& state() { return state_; }
+    // What the command line named, as the set-up found it.
+    const StartFiles& startFiles() const { return startFiles_; }
     WindowDialogs& dialogs() { return dialogs_; }
 
     void fitToClient();
@@ -127,6 +130,7 @@ private:
     QPointer<TSplashScreen> splash_;
     PlayerRow* playerRow_ = nullptr;
     bool firstStart_ = false;
+    StartFiles startFiles_;
     ImportMemory importMemory_; // the import's formats, for the program run
     CatalogueWatch* watch_ = nullptr;
     CatalogueFilter* filter_ = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/controls/tab_list_box.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSplitter>
@@ -55,7 +56,15 @@ void RestoreColumns(TTabListBox& list, const QStringList& remembered) {
 } // namespace
 
 QString WindowLayoutFile() {
-    return QString::fromStdString(UserConfigurationFolder()) + QStringLiteral("window.ini");
+    const std::string name = "window.ini";
+    const QString file = QString::fromStdString(UserStateFolder() + name);
+    const QString former = QString::fromStdString(UserConfigurationFolder() + name);
+    if (QFileInfo::exists(file) || !QFileInfo::exists(former))
+        return file;
+    // Kept in the settings folder by earlier versions: moved once, or read where it is when the
+    // state folder cannot take it.
+    std::string error;
+    return MakeFolders(UserStateFolder(), error) && QFile::rename(former, file) ? file : former;
 }
 
 void RestoreWindowPlace(QWidget& window, const QString& file) {

@@ -10,10 +10,11 @@ namespace kavro {
 class TTabListBox;
 
 // The main window's size and place, the divider between the lists and the lists' column widths,
-// kept from one run to the next in the user's configuration folder. KAVRO.INI beside the
-// program holds the catalogue's settings only.
+// kept from one run to the next in the user's state folder. KAVRO.INI holds the catalogue's
+// settings only.
 
-// $XDG_CONFIG_HOME/kavro/window.ini, or ~/.config/kavro/window.ini without XDG_CONFIG_HOME.
+// $XDG_STATE_HOME/kavro/window.ini, or ~/.local/state/kavro/window.ini without XDG_STATE_HOME.
+// A window.ini that earlier versions kept in the settings folder is moved there first.
 QString WindowLayoutFile();
 
 // Before the window is shown: its remembered size and place. Without any the window keeps the

@@ -1,0 +1,23 @@
+# Sourced by the tests that drive the real program: a virtual display (Xvfb) under a window
+# manager (openbox), a scratch folder as HOME with the settings and state folders below it, and
+# the clean-up of all of them at the exit. Sets DISPLAY, HOME, XDG_CONFIG_HOME, XDG_STATE_HOME
+# and scratch; programs started later and kept in $program are ended too.
+scratch=$(mktemp -d)
+program= wm= xvfb=
+trap 'kill $program $wm $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$(cat "$scratch/display")"
+export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state"
+export QT_QPA_PLATFORM=xcb
+openbox --sm-disable 2>/dev/null &
+wm=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
