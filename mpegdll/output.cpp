@@ -5,6 +5,7 @@
 #include <out123.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace kavro::mpegdll {
 
@@ -24,6 +25,9 @@ Output::Output() : handle_(out123_new()) {
     // Without KEEP_PLAYING (a default that setting the flags clears) a write is cut at the
     // device's block size: a pause's held audio, resumed in one write, would fail.
     out123_param_int(handle_, OUT123_FLAGS, OUT123_QUIET | OUT123_KEEP_PLAYING);
+    // The sound server's mixer shows the stream under the program's name rather than the
+    // output library's.
+    out123_param_string(handle_, OUT123_NAME, program_invocation_short_name);
 }
 
 Output::~Output() {

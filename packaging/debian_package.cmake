@@ -53,9 +53,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/strip.cmake
     ${CMAKE_CURRENT_LIST_DIR}/shlibdeps.cmake)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS usr/${KAVRO_INSTALL_DIR})
-# libout123 finds its sound outputs (pulse, alsa, ...) in mpg123's modules; ALSA's pulse plugin
-# is what makes the volume slider the sound server's master volume.
+# libout123 finds its sound outputs (pulse, alsa, ...) in mpg123's modules. Qt's Wayland
+# platform lets the window run natively on a Wayland desktop rather than through Xwayland.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS mpg123)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libasound2-plugins)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 
 include(CPack)

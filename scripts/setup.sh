@@ -18,9 +18,10 @@ esac
 packages=(
     cmake ninja-build g++ pkg-config perl
     qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
-    libmpg123-dev mpg123 libasound2-dev libasound2-plugins pulseaudio pulseaudio-utils
+    libmpg123-dev mpg123 libpulse-dev pulseaudio pulseaudio-utils
     libtag1-dev libsoxr-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
     lame sox libsox-fmt-mp3 mediainfo beets cdrdao xvfb xdotool imagemagick x11-utils openbox
+    qt6-wayland weston
     dpkg-dev lintian appstream desktop-file-utils man-db libxml2-utils shared-mime-info librsvg2-bin
     dbus-daemon playerctl
     poppler-utils python3
@@ -37,8 +38,9 @@ for package in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
+    # The variable is given to the command that runs apt-get: sudo drops one set before it.
     if [ "$(id -u)" -eq 0 ]; then
-        sudo=()
+        sudo=(env)
     elif command -v sudo >/dev/null; then
         sudo=(sudo)
     else
@@ -47,7 +49,7 @@ if ((${#missing[@]})); then
         exit 1
     fi
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${sudo[@]}" DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}"
 fi
 

@@ -35,6 +35,9 @@ public:
                                       kavro::DialogButton, int) override {
         return kavro::ResultCancel;
     }
+    kavro::DialogResult askForFile(const std::string&, const std::function<bool()>&) override {
+        return kavro::ResultCancel;
+    }
     void errorBox(const std::string&) override {}
     std::optional<std::string> openFileName(const kavro::FileDialogRequest&) override { return {}; }
     std::optional<std::string> saveFileName(const kavro::FileDialogRequest&) override { return {}; }

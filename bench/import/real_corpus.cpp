@@ -35,9 +35,13 @@ struct Kind {
 
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
-        {"cbr128", {"-b", "128"}},         {"cbr192", {"-b", "192"}},
-        {"cbr320", {"-b", "320"}},         {"vbr", {"-V", "2"}},
-        {"vbr-noxing", {"-V", "2", "-t"}}, {"mono22k", {"--resample", "22.05", "-b", "64"}, 1},
+        {"cbr128", {"-b", "128"}},
+        {"cbr192", {"-b", "192"}},
+        {"cbr320", {"-b", "320"}},
+        {"vbr", {"-V", "2"}},
+        {"vbr-noxing", {"-V", "2", "-t"}},
+        {"mono22k", {"--resample", "22.05", "-b", "64"}, 1},
+        {"vbr48k", {"--resample", "48", "-V", "2"}},
     };
     return kinds;
 }
@@ -123,12 +127,6 @@ std::vector<CorpusFile> ReadTable(const fs::path& table) {
 } // namespace
 
 std::vector<CorpusFile> MakeCorpus(const fs::path& root, int count) {
-    const fs::path table = root / "decoded.tsv";
-    if (std::vector<CorpusFile> files = ReadTable(table); static_cast<int>(files.size()) == count)
-        return files;
-    fs::create_directories(root);
-    const fs::path cover = root.parent_path() / (root.filename().string() + "-cover.jpg");
-    MakeCover(cover);
     const std::vector<Kind>& kinds = Kinds();
     std::vector<CorpusFile> files(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -138,6 +136,15 @@ std::vector<CorpusFile> MakeCorpus(const fs::path& root, int count) {
                       kinds[static_cast<std::size_t>(i) % kinds.size()].name);
         files[static_cast<std::size_t>(i)].relative = name;
     }
+    // A disc made earlier is reused only when it holds these very files (the same kinds).
+    const fs::path table = root / "decoded.tsv";
+    if (const std::vector<CorpusFile> made = ReadTable(table); std::equal(
+            made.begin(), made.end(), files.begin(), files.end(),
+            [](const CorpusFile& a, const CorpusFile& b) { return a.relative == b.relative; }))
+        return made;
+    fs::create_directories(root);
+    const fs::path cover = root.parent_path() / (root.filename().string() + "-cover.jpg");
+    MakeCover(cover);
     std::printf("making %d real-sized files with lame (once; kept in %s)...\n", count,
                 root.c_str());
     std::fflush(stdout);

@@ -1,6 +1,6 @@
-// A disc of real-sized MP3 files for the import's benchmarks: 3 to 6 minute tracks in six kinds
-// (CBR 128, 192 and 320, VBR with and without a Xing header, mono 22.05 kHz), a quarter with an
-// ID3v2 tag and a tenth of those with a 114 KB cover, spread over 100 folders.
+// A disc of real-sized MP3 files for the import's benchmarks: 3 to 6 minute tracks in seven
+// kinds (CBR 128, 192 and 320, VBR with and without a Xing header, mono 22.05 kHz, VBR 48 kHz), a
+// quarter with an ID3v2 tag and a tenth of those with a 114 KB cover, spread over 100 folders.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,11 @@
 #!/bin/bash
-# The import through the real window under Xvfb (F12, a CD ID, Start, Add, until "Import Done.")
-# of one folder holding hard links to every file of import_bench's disc, next to mediainfo and
-# beets over the same folder: the page cache warmed first, the tools in an order that rotates each
-# round, medians of three rounds. The catalogue is saved (F4) after each import and its play times
-# are held against a full decode.
+# The import through the real window under Xvfb (F12, a CD ID, Start, Add, until "Import Done.",
+# timed from Start) of one folder holding hard links to every file of import_bench's disc, next
+# to mediainfo and beets over the same folder: the page cache warmed first, the tools in an order
+# that rotates each round, medians of three rounds. The catalogue is saved (F4) after each import,
+# and every tool's play times are held against a full decode in whole seconds. The program runs
+# from a folder of its own, so no settings file left beside the build's programs is read; clicks
+# are placed relative to the dialog, so a window manager's frames do not move them.
 #
 #   bench/import/window_import.sh [BUILD [DISC]]   (build and /tmp/kavro-import-bench by default;
 #                                                   run build/bin/import_bench once to make DISC)
@@ -27,8 +29,9 @@ display=:$((90 + RANDOM % 100))
 Xvfb $display -screen 0 1600x1000x24 >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
-mkdir -p "$XDG_CONFIG_HOME/kavro"
+mkdir -p "$XDG_CONFIG_HOME/kavro" "$work/program"
 printf '[KAVRO]\r\nCD=%s/\r\n' "$flat" >"$XDG_CONFIG_HOME/kavro/KAVRO.INI"
+cp "$build/bin/kavro" "$build/bin/libmpegdll.so" "$work/program/"
 sleep 1
 
 now() { date +%s.%N; }
@@ -52,22 +55,22 @@ await() {
 
 # One import of the folder into a new catalogue; prints its seconds and the exact play times.
 kavro_import() {
-    local list=$work/kavro.lst pid main info tracks t0 t1 exact
+    local list=$work/kavro.lst pid main info tracks t0 t1 exact imported
     printf 'h\r\n-\r\n' >"$list"
-    "$build/bin/kavro" "$list" >/dev/null 2>&1 &
+    "$work/program/kavro" "$list" >/dev/null 2>&1 &
     pid=$!
     main=$(await $pid "SONDREL - ${list^^}") || return
     sleep 6 # the splash closes after five seconds
     xdotool windowfocus --sync "$main"; xdotool key F12
     info=$(await $pid "Import new Tracks") || return
     xdotool windowfocus --sync "$info"; sleep 0.2
-    xdotool type --delay 20 "CD1"; xdotool key Return
-    tracks=$(await $pid "Import from ") || return
-    sleep 1
-    # "Add", where the dialog's layout puts it.
-    eval "$(xdotool getwindowgeometry --shell "$tracks")"
-    xdotool mousemove $((X + WIDTH * 564 / 1000)) $((Y + HEIGHT * 708 / 1000))
+    xdotool type --delay 20 "CD1"
     t0=$(now)
+    xdotool key Return # Start
+    tracks=$(await $pid "Import from ") || return
+    # "Add", where the dialog's layout puts it, in the dialog's own coordinates.
+    eval "$(xdotool getwindowgeometry --shell "$tracks")"
+    xdotool mousemove --window "$tracks" $((WIDTH * 564 / 1000)) $((HEIGHT * 708 / 1000))
     xdotool click 1
     until [ -n "$(named $pid Information)" ]; do
         [ -n "$(named $pid "Import from ")" ] && [ "$(echo "$(now) - $t0 > 2" | bc)" = 1 ] &&
@@ -78,13 +81,22 @@ kavro_import() {
     xdotool key Return; sleep 0.5
     xdotool windowfocus --sync "$main"; xdotool key F4; sleep 3
     kill $pid; wait $pid 2>/dev/null
-    # Whole seconds against the full decode, by file name.
-    exact=$(awk -F'\t' 'NR==FNR { n=$1; sub(/.*\//, "", n); ms[n]=$2; next }
-        FNR > 2 { split($0, f, ";"); t=f[2]; n=f[7]; gsub(/^ +| +$/, "", t)
-                  gsub(/^ +|[ \r]+$/, "", n)
-                  if (n in ms && int(ms[n] / 1000) == substr(t,1,2) * 60 + substr(t,4,2)) e++ }
-        END { print e + 0 }' "$disc/decoded.tsv" "$list")
+    # The catalogue's play times (mm:ss) by file name.
+    exact=$(awk -F';' 'FNR > 2 { t=$2; n=$7; gsub(/^ +| +$/, "", t); gsub(/^ +|[ \r]+$/, "", n)
+        sub(/.*\\/, "", n); print n "\t" substr(t, 1, 2) * 60 + substr(t, 4, 2) }' "$list" |
+        exact_seconds)
+    imported=$(($(wc -l <"$list") - 2))
+    [ "$imported" -eq "$files" ] ||
+        { echo "$imported of $files files were imported: Add was not pressed" >&2; return 1; }
     echo "$(echo "$t1 - $t0" | bc) $exact"
+}
+
+# How many of the lengths "name<TAB>seconds" on standard input are the full decode's, in whole
+# seconds, by file name.
+exact_seconds() {
+    awk -F'\t' 'NR==FNR { n=$1; sub(/.*\//, "", n); ms[n]=$2; next }
+        { n=$1; sub(/.*\//, "", n); if (n in ms && int(ms[n] / 1000) == int($2)) e++ }
+        END { print e + 0 }' "$disc/decoded.tsv" -
 }
 
 mediainfo_run() {
@@ -92,7 +104,8 @@ mediainfo_run() {
     t0=$(now)
     mediainfo "--Inform=General;%CompleteName%|%Duration%\n" "$flat" >"$work/mediainfo.txt"
     t1=$(now)
-    echo "$(echo "$t1 - $t0" | bc) -"
+    echo "$(echo "$t1 - $t0" | bc) $(awk -F'|' '$2 != "" { print $1 "\t" $2 / 1000 }' \
+        "$work/mediainfo.txt" | exact_seconds)"
 }
 
 beets_run() {
@@ -103,7 +116,10 @@ beets_run() {
     t0=$(now)
     beet -c "$work/beets/config.yaml" import -A -C -W -q "$flat" >/dev/null 2>&1
     t1=$(now)
-    echo "$(echo "$t1 - $t0" | bc) -"
+    echo "$(echo "$t1 - $t0" | bc) $(python3 -c 'import sqlite3, sys
+for path, length in sqlite3.connect(sys.argv[1]).execute("select path, length from items"):
+    print(bytes(path).decode(errors="replace") + "\t" + str(length))' \
+        "$work/beets/library.db" | exact_seconds)"
 }
 
 echo "$files files in one folder ($flat), $(du -sh --apparent-size -L "$disc" | cut -f1); \

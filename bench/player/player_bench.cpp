@@ -7,7 +7,7 @@
 #include "catalog/core/app_state.h"
 #include "catalog/core/song.h"
 #include "commands/catalogue_tracks.h"
-#include "platform/system_volume.h"
+#include "platform/stream_volume.h"
 #include "player/mpeg_player.h"
 #include "player/player_controls.h"
 #include "pulse_daemon.h"
@@ -197,7 +197,7 @@ private:
     AppState state_{dialogs_};
     TMPEGPlayer player_;
     View view_;
-    MixerVolume volume_;
+    StreamVolume volume_;
     PlayerControls controls_{state_, player_, view_, volume_};
 };
 

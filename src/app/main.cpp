@@ -1,5 +1,9 @@
+#include "catalog/core/configuration_places.h"
+#include "catalog/settings/startup.h"
 #include "commands/catalogue_load.h"
+#include "instance/single_instance.h"
 #include "platform/memory.h"
+#include "platform/user_folders.h"
 #include "ui/application.h"
 #include "ui/command_line.h"
 #include "ui/main/main_form.h"
@@ -22,15 +26,23 @@ int main(int argc, char** argv) {
     // named like one of the toolkit's options (-style) stays a file.
     int toolkitArgc = 1;
     kavro::KavroApplication app(toolkitArgc, argv);
+    // One window per session: a later start hands its files to the first and ends.
+    kavro::SingleInstance instance;
+    if (instance.role() == kavro::SingleInstance::Role::Later &&
+        instance.HandOver(kavro::NamedFiles(kavro::FilesToOpen(
+            kavro::ConfigurationPlaces::OfThisProgram(), line.files, kavro::CurrentFolder()))))
+        return 0;
 
     kavro::TMainForm form(line.files);
     const QString layout = kavro::WindowLayoutFile();
     kavro::RestoreWindowPlace(form, layout);
-    // The splash stays up while the catalogue loads.
+    // The splash, a child of the window shown first, stays above it while the catalogue loads.
+    form.show();
     form.ShowSplash();
     kavro::LoadStartCatalogue(form.state(), form.startFiles().selection);
-    form.show();
     form.restoreListLayout(layout);
+    instance.Serve(
+        [&form](const kavro::SingleInstance::Request& files) { form.OpenGivenFiles(files); });
     QTimer::singleShot(0, &form, &kavro::TMainForm::OfferFirstSetup);
     const int result = app.exec();
     form.saveWindowLayout(layout);

@@ -62,7 +62,7 @@ bool SaveCatalogue(AppState& state) {
         return true;
     // The user has been told why; a file that cannot be written (one beside an installed
     // program, say) may still be saved elsewhere.
-    return SaveUnderNewName(state, NameOfPath(state.CatalogueFileName));
+    return SaveUnderNewName(state, NativeNameOf(state.CatalogueFileName));
 }
 
 bool AskSaveChanges(AppState& state) {

@@ -11,7 +11,6 @@
 #include "commands/catalogue_tracks.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "platform/native_path.h"
 #include "selection/selection_file.h"
 
 #include <cstdint>
@@ -108,21 +107,15 @@ void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& ne
     }
     badLines.finish();
 
-    std::int64_t sizeHundreds = 0; // 64 bits: catalogues beyond 214 GB stay right
-    std::int64_t seconds = 0;
     // A copy: AddTracks takes the records out of tracks while the sort reads them.
     const std::vector<TSong*> songs = tracks.songs();
-    for (const TSong* song : songs) {
-        sizeHundreds += song->Size / 100;
-        seconds += song->Seconds;
-    }
     // The artist order is found while the key index is built.
     std::vector<TSong*> byArtist;
     AtOnce([&] { AddTracks(state, tracks); },
            [&] { byArtist = SortedTracks(songs, SortKeyKind::Artist); });
     state.clearCatalogueChanged();
     SortByArtistForced(state, std::move(byArtist));
-    state.setAllTotal(AllTotalText(state.all.count(), sizeHundreds, seconds));
+    ShowCatalogueTotals(state);
     ReleaseFreeMemory();
 }
 
@@ -134,9 +127,6 @@ bool LoadCatalogue(AppState& state) {
     if (state.CatalogueFileName.empty() || state.CatalogueFileName == NewCatalogueName ||
         !file.open(state.CatalogueFileName))
         return false;
-    // A name found without regard to case or with backslashes names the file read from now on,
-    // so that saving replaces it instead of making a second file beside it.
-    state.CatalogueFileName = NativePath(state.CatalogueFileName);
     FileText text(file);
     LoadLines(state, [&](std::string_view& lines) { return text.next(lines); });
     if (file.failed()) {
@@ -161,6 +151,11 @@ void LoadCatalogueText(AppState& state, std::string_view contents) {
 }
 
 void LoadStartCatalogue(AppState& state, const std::string& selection) {
+    // A save killed mid-way left a temporary file as large as the catalogue beside it.
+    if (state.CatalogueFileName != NewCatalogueName) {
+        const std::string folder = NativeFolderWithSlash(state.CatalogueFileName);
+        RemoveStaleTemporaryFiles(folder.empty() ? "." : folder);
+    }
     try {
         LoadCatalogue(state);
     } catch (...) {

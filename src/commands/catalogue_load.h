@@ -17,9 +17,10 @@ bool LoadCatalogue(AppState& state);
 // them one by one.
 void LoadCatalogueText(AppState& state, std::string_view contents);
 
-// Loads the catalogue at start-up and makes its first row current, then reads the selection
-// file given, if any, as the selection's "Open" does. An error while loading is shown in the
-// error box and the program goes on with an empty catalogue.
+// Loads the catalogue at start-up and makes its first row current, after removing the temporary
+// files that saves killed mid-way left beside it, then reads the selection file given, if any,
+// as the selection's "Open" does. An error while loading is shown in the error box and the
+// program goes on with an empty catalogue.
 void LoadStartCatalogue(AppState& state, const std::string& selection = {});
 
 } // namespace kavro

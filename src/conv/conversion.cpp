@@ -4,6 +4,7 @@
 #include "conv/decoded_audio.h"
 #include "conv/stream_header.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/named_pipe.h"
 
 #include <cerrno>
@@ -69,6 +70,12 @@ bool ConvertToCdAudio(DecoderLibrary& library, const std::string& input, const s
     error = {input, {}};
     if (!CheckInput(input, error.reason))
         return false;
+    // Writing the output would replace the very file being read, also through a link.
+    if (const std::optional<FileIdentity> out = IdentityOf(output);
+        out && out == IdentityOf(input)) {
+        error = {output, "is the input file: the output must be another file"};
+        return false;
+    }
     NamedPipe pipe;
     if (!pipe.created()) {
         error = {fs::temp_directory_path().string(), std::strerror(pipe.error())};

@@ -16,7 +16,8 @@ std::string ComparedCDID(std::string_view stored) {
 } // namespace
 
 std::string StoredCDID(std::string_view typed) {
-    return StorableName(TrimView(typed).substr(0, CdText::MaxLength));
+    // Cut at a character: 20 bytes may end inside one.
+    return StorableName(CutAtCharacter(TrimView(typed), CdText::MaxLength));
 }
 
 bool CatalogueHasCDID(const AppState& state, std::string_view typed) {

@@ -7,7 +7,8 @@ namespace kavro {
 
 class AppState;
 
-// A typed CD ID as the imported tracks store it: trimmed, a ";" as ",", at most 20 characters.
+// A typed CD ID as the imported tracks store it: trimmed, a ";" as ",", at most 20 bytes, cut
+// back to the start of a character that the 20th byte falls into.
 std::string StoredCDID(std::string_view typed);
 
 // Whether some catalogue track is filed under the CD ID a typed one is stored as. IDs are

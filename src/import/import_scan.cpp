@@ -1,6 +1,7 @@
 #include "import/import_scan.h"
 
 #include "catalog/core/app_state.h"
+#include "catalog/core/catalogue_file.h"
 #include "catalog/core/locator.h"
 #include "catalog/core/ordering.h"
 #include "catalog/core/song.h"
@@ -191,6 +192,8 @@ void ImportScan::addTracks(const std::string& folder, const std::string& relativ
         if (!measuring.measure(static_cast<std::size_t>(done)))
             ++unmeasuredCount_;
     }
+    undecodedCount_ += measuring.notDecoded();
+    unmeasuredCount_ -= measuring.notDecoded();
     // The rows are drawn anew once, not as each track is measured.
     const int firstRow = state_.all.count() - static_cast<int>(total);
     state_.all.refresh(firstRow, firstRow + static_cast<int>(done) - 1);
@@ -212,6 +215,14 @@ std::string UnmeasuredText(int count) {
                          "Time) measures it when its CD is in a drive."
                        : " tracks were not measured (play time 00:00); F11 (Set Tracks Sizes & "
                          "Play Time) measures them when their CD is in a drive.");
+}
+
+std::string UndecodedText(int count) {
+    return NumberText(count) +
+           (count == 1 ? " file was found but could not be decoded (play time 00:00): it is empty, "
+                         "damaged or not MPEG audio."
+                       : " files were found but could not be decoded (play time 00:00): they are "
+                         "empty, damaged or not MPEG audio.");
 }
 
 std::string ImportScan::LeftOutText() const {
@@ -265,6 +276,9 @@ void ImportNewTracks(AppState& state, ImportDialogs& dialogs, TMPEGPlayer& playe
                                                 : "Import Done.";
     if (const int unmeasured = scan.UnmeasuredCount(); unmeasured > 0)
         done += "\r" + UnmeasuredText(unmeasured);
+    if (const int undecoded = scan.UndecodedCount(); undecoded > 0)
+        done += "\r" + UndecodedText(undecoded);
+    ShowCatalogueTotals(state);
     Tell(state.dialogs, done, MessageKind::Information);
     ResortCatalogue(state);
 }

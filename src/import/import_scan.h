@@ -34,9 +34,11 @@ public:
     std::string LeftOutText() const; // the notice naming them
     // MP3 files met, imported or left out.
     int FoundCount() const { return foundCount_; }
-    // Tracks added without their size or play time: their CD was not found, their file could
-    // not be opened, or the user cancelled before they were measured.
+    // Tracks added without their size or play time: their CD was not found, or the user
+    // cancelled before they were measured.
     int UnmeasuredCount() const { return unmeasuredCount_; }
+    // Tracks added without their play time whose file was there but could not be decoded.
+    int UndecodedCount() const { return undecodedCount_; }
 
     // One folder (a native path) at a path below the root ("" or ending in a backslash):
     // its MP3 files are offered, then, if asked, its sub-folders are scanned.
@@ -64,11 +66,14 @@ private:
     std::vector<std::string> firstLeftOut_;
     int foundCount_ = 0;
     int unmeasuredCount_ = 0;
+    int undecodedCount_ = 0;
     GivenUpCDs givenUp_;
 };
 
-// The final message's line on the tracks an import could not measure.
+// The final message's lines on the tracks an import could not measure: those not found, and
+// those found that could not be decoded.
 std::string UnmeasuredText(int count);
+std::string UndecodedText(int count);
 
 // The command "Import new Tracks" (F12); the files of each folder are measured under a
 // progress window.

@@ -3,13 +3,11 @@
 #include "catalog/core/app_state.h"
 #include "catalog/core/display_text.h"
 #include "catalog/core/song.h"
+#include "instance/file_uri.h"
+#include "mpris/cover_art.h"
 #include "mpris/media_window.h"
 #include "player/mpeg_player.h"
 #include "player/player_controls.h"
-
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -18,14 +16,6 @@ namespace kavro {
 namespace {
 
 constexpr std::int64_t UsPerMs = 1000;
-
-// A file URL of a native path's own bytes, so a name in any encoding stays the same file.
-QString FileUrl(const std::string& path) {
-    QByteArray bytes = QByteArray::fromStdString(path);
-    if (!bytes.startsWith('/'))
-        bytes = QFile::encodeName(QDir::currentPath()) + '/' + bytes;
-    return QString::fromLatin1("file://" + bytes.toPercentEncoding("/"));
-}
 
 } // namespace
 
@@ -166,8 +156,12 @@ MediaTrack MediaPlayer::TrackOf(const TSong& song, int serial) const {
     track.title = DisplayText(song.Track.view());
     track.artist = DisplayText(song.Artist.view());
     track.album = DisplayText(song.Album.view());
-    if (!player_.StreamName().empty())
-        track.url = FileUrl(player_.StreamName());
+    if (!player_.StreamName().empty()) {
+        track.url = FileUri(player_.StreamName());
+        if (const std::optional<std::string> cover =
+                CoverPicture(player_.StreamName(), CoverCacheFolder()))
+            track.artUrl = FileUri(*cover);
+    }
     track.lengthUs = player_.StreamLength() * UsPerMs;
     return track;
 }

@@ -23,7 +23,8 @@ struct MediaTrack {
     QString title;
     QString artist;
     QString album;
-    QString url; // the file found and played
+    QString url;    // the file found and played
+    QString artUrl; // its cover picture; empty when it has none
     std::int64_t lengthUs = 0;
 };
 

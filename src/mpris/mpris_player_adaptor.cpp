@@ -61,6 +61,8 @@ QVariantMap MprisPlayerAdaptor::Metadata() const {
     metadata["xesam:album"] = track->album;
     if (!track->url.isEmpty())
         metadata["xesam:url"] = track->url;
+    if (!track->artUrl.isEmpty())
+        metadata["mpris:artUrl"] = track->artUrl;
     return metadata;
 }
 

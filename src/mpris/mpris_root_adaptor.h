@@ -26,7 +26,8 @@ public:
     bool CanRaise() const { return true; }
     bool HasTrackList() const { return false; }
     QString Identity() const { return QStringLiteral("Kavro"); }
-    QString DesktopEntry() const { return QStringLiteral("kavro"); }
+    // The menu entry's name, which is the program's id on the desktop.
+    QString DesktopEntry() const { return QStringLiteral(KAVRO_APP_ID); }
     // Tracks play from the catalogue, never from an address handed in.
     QStringList SupportedUriSchemes() const { return {}; }
     QStringList SupportedMimeTypes() const { return {}; }

@@ -11,19 +11,13 @@
 namespace kavro {
 namespace {
 
-// The batch's name without its extension; a name that is all extension keeps it.
+// The batch's name (a native path) without its extension; a name that is all extension keeps it.
 std::string Stem(const std::string& name) {
-    const std::size_t separator = LastSeparator(name);
-    const std::size_t bare = separator == std::string::npos ? 0 : separator + 1;
-    std::size_t dot = 0;
-    if (!FindExtension(name, dot) || dot - 1 <= bare)
+    const std::size_t bare = NativeFolderWithSlash(name).size();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot <= bare)
         return name;
-    return name.substr(0, dot - 1);
-}
-
-std::string BareName(const std::string& path) {
-    const std::size_t separator = LastSeparator(path);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
+    return name.substr(0, dot);
 }
 
 } // namespace
@@ -36,9 +30,9 @@ void WriteAudioCdFiles(const std::string& batchName, const std::vector<TSong*>& 
     for (const TSong* song : selection)
         tracks.push_back({song->Artist.str(), song->Track.str()});
     std::string error;
-    ReplaceFile(stem + ".cue", CueSheetText(BareName(stem), tracks), error);
-    if (ReplaceFile(stem + ".sh", ShellBatchText(names, BareName(stem) + ".cue", ProgramFolder()),
-                    error))
+    ReplaceFile(stem + ".cue", CueSheetText(NativeNameOf(stem), tracks), error);
+    if (ReplaceFile(stem + ".sh",
+                    ShellBatchText(names, NativeNameOf(stem) + ".cue", ProgramFolder()), error))
         MakeExecutable(stem + ".sh");
 }
 

@@ -145,7 +145,7 @@ void CopySelectionToDisk(AppState& state, ProgressDialogs& dialogs) {
         return;
     if (!DiscLengthAccepted(state.dialogs, state.sel.songs()))
         return;
-    const std::string folder = FolderWithSlash(*name);
+    const std::string folder = NativeFolderWithSlash(*name);
     TargetNames names(state.sel.songs());
     names.placeAll(folder);
     // The batches are written before any copy, whatever becomes of them; their errors go untold.

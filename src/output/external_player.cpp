@@ -1,6 +1,5 @@
 #include "output/external_player.h"
 
-#include "platform/native_path.h"
 #include "platform/processes.h"
 
 #include <utility>
@@ -42,7 +41,7 @@ bool RunExternalPlayer(std::string_view player, std::string_view playListPath) {
     std::vector<std::string> words = SplitCommandLine(player);
     if (words.empty())
         return false;
-    words.push_back(NativePath(playListPath));
+    words.emplace_back(playListPath);
     return StartDetachedProgram(std::move(words));
 }
 

@@ -1,7 +1,6 @@
 #include "output/measure_ahead.h"
 
 #include "platform/files.h"
-#include "platform/native_path.h"
 #include "player/mpeg_player.h"
 
 #include <QThread>
@@ -86,7 +85,7 @@ FileMeasure MeasureAhead::measure(TMPEGPlayer* player, std::size_t i) const {
     std::optional<std::string> path = find_(i);
     if (!path)
         return result;
-    result.path = NativePath(*path);
+    result.path = std::move(*path);
     const std::optional<FileStamp> stamp = StampOf(result.path);
     if (!stamp) // gone since it was found
         return result;

@@ -1,6 +1,7 @@
 #include "output/play_list.h"
 
 #include "catalog/core/app_state.h"
+#include "catalog/core/locator.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
 #include "output/external_player.h"
@@ -28,19 +29,26 @@ void SavePlayList(AppState& state, bool cdPaths) {
              MessageKind::Information);
 }
 
+// Where the track's file lies on a source path, found without asking for its CD; a track found
+// nowhere is named on source path 1.
+std::string CdPath(const Settings& settings, const TSong& song) {
+    std::string path = song.FileName.str();
+    if (!FindOnSourcePaths(settings, path, song.Size))
+        path = NativePath(settings.SourcePaths[1] + song.FileName.str());
+    return path;
+}
+
 } // namespace
 
 std::string PlayListText(const std::vector<TSong*>& selection, const Settings& settings,
                          std::string_view fileName, bool cdPaths) {
     std::string text;
-    const std::string folder = FolderWithSlash(fileName);
+    const std::string folder = NativeFolderWithSlash(fileName);
     // The names copies have in the play list's folder, where the files there say so.
     TargetNames names(cdPaths ? std::vector<TSong*>{} : selection);
     names.placeAll(folder);
     for (std::size_t row = 0; row < selection.size(); ++row) {
-        const std::string path = cdPaths ? settings.SourcePaths[1] + selection[row]->FileName.str()
-                                         : folder + names.rows()[row];
-        text += NativePath(path);
+        text += cdPaths ? CdPath(settings, *selection[row]) : folder + names.rows()[row];
         text += LineEnd;
     }
     return text;

@@ -10,11 +10,12 @@ class AppState;
 struct Settings;
 class TSong;
 
-// The play list of a selection, one line per row ending in CR LF. In CD paths a line is source
-// path 1 joined with the track's path; in HD paths it is the play list's own folder joined with
-// the name the row's copy has there (TargetNames, placed by the catalogue's sizes). Lines are
-// native paths, as every file access makes them, so that players on this system open them; no line
-// is cut.
+// The play list of a selection, one line per row ending in CR LF. In CD paths a line is where
+// the locator finds the track's file on the source paths without asking for its CD, or, for a
+// track found nowhere, source path 1 joined with the track's path; in HD paths it is the play
+// list's own folder (fileName is a native path) joined with the name the row's copy has there
+// (TargetNames, placed by the catalogue's sizes). Lines are native paths, so that players on
+// this system open them; no line is cut.
 std::string PlayListText(const std::vector<TSong*>& selection, const Settings& settings,
                          std::string_view fileName, bool cdPaths);
 

@@ -15,11 +15,16 @@ class TSong;
 
 // Fills in a track's size from its file and its play time from the stream length the player
 // reports when it opens the file. The file is found through the locator (which may ask for the
-// CD, once per CD of a run when givenUp is given); the player's open stream, also a playing one,
-// is closed first and the measured one stays open. Errors of the player are dropped. Answers
-// true when both size and play time were set.
+// CD, once per CD of a run when givenUp is given) by its name alone, whatever size the
+// catalogue knew: measuring is what brings the size of a re-tagged file up to date; the player's
+// open stream, also a playing one, is closed first and the measured one stays open. Errors of the
+// player are dropped. Answers true when both size and play time were set.
 bool SetTrackSizeAndTime(AppState& state, TMPEGPlayer& player, TSong& song,
                          GivenUpCDs* givenUp = nullptr);
+
+// How measuring a track ended: its file was not found, or was found but is empty or could not
+// be opened by the player.
+enum class Measured { Done, NotFound, NotDecoded };
 
 // SetTrackSizeAndTime for tracks taken one after another, with the same results and the same
 // questions, their files measured ahead on worker threads while no question is open: a track
@@ -39,14 +44,22 @@ public:
 
     // SetTrackSizeAndTime for songs[i]; i counts up from 0.
     bool measure(std::size_t i);
+    // How many tracks measured so far had a size other than the one the catalogue knew.
+    int resized() const { return resized_; }
+    // How many were found but could not be measured: empty, or not opened by the player.
+    int notDecoded() const { return notDecoded_; }
 
 private:
+    Measured measureSong(std::size_t i, TSong& song);
+
     AppState& state_;
     TMPEGPlayer& player_;
     const std::vector<TSong*> songs_;
     GivenUpCDs* givenUp_;
     FindTrackFile find_;
     std::unique_ptr<MeasureAhead> ahead_;
+    int resized_ = 0;
+    int notDecoded_ = 0;
 };
 
 } // namespace kavro

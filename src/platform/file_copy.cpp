@@ -1,7 +1,6 @@
 #include "platform/file_copy.h"
 
 #include "platform/files.h"
-#include "platform/native_path.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -127,7 +126,8 @@ bool CopyFileContents(std::string_view source, std::string_view target, std::str
         return false;
     };
     // Without O_NONBLOCK, opening a pipe would wait for a writer.
-    Descriptor in(::open(NativePath(source).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor in(
+        ::open(std::string(source).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
     if (in.get() < 0 || ::fstat(in.get(), &info) != 0)
         return failed();
@@ -137,7 +137,7 @@ bool CopyFileContents(std::string_view source, std::string_view target, std::str
     }
     ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL); // a larger read-ahead, as cp asks
 
-    const std::string targetPath = NativeTargetPath(target);
+    const std::string targetPath(target);
     std::string folder = std::filesystem::path(targetPath).parent_path().string();
     if (folder.empty())
         folder = ".";

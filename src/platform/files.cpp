@@ -1,7 +1,5 @@
 #include "platform/files.h"
 
-#include "platform/native_path.h"
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -83,9 +81,11 @@ bool SyncFolder(const fs::path& folder) {
     return synced;
 }
 
+} // namespace
+
 // A save holds a lock on its temporary file until the file is renamed, so a temporary file
 // that can be locked belongs to a save that ended without finishing.
-void RemoveStaleTemporaries(const fs::path& folder) {
+void RemoveStaleTemporaryFiles(const std::string& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!IsTemporaryName(it->path().filename().string()))
@@ -104,10 +104,8 @@ void RemoveStaleTemporaries(const fs::path& folder) {
     }
 }
 
-} // namespace
-
 int CreateTemporaryFile(const std::string& folder, std::string& name) {
-    RemoveStaleTemporaries(folder);
+    RemoveStaleTemporaryFiles(folder);
     for (;;) {
         name =
             (fs::path(folder) / (std::string(TemporaryPrefix) + std::string(TemporaryRandom, 'X') +
@@ -146,19 +144,19 @@ bool FilePresent(std::string_view name) {
     if (!NamesAFile(name))
         return false;
     struct stat info {};
-    return ::stat(NativePath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return ::stat(std::string(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 std::int64_t FileSizeOf(std::string_view name) {
     struct stat status {};
-    if (::stat(NativePath(name).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::stat(std::string(name).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return -1;
     return status.st_size;
 }
 
 std::optional<FileStamp> StampOf(std::string_view name) {
     struct stat status {};
-    if (!NamesAFile(name) || ::stat(NativePath(name).c_str(), &status) != 0)
+    if (!NamesAFile(name) || ::stat(std::string(name).c_str(), &status) != 0)
         return std::nullopt;
     FileStamp stamp;
     stamp.device = status.st_dev;
@@ -175,7 +173,7 @@ std::size_t MaxPathLength() {
 TargetFile InspectTarget(std::string_view name) {
     if (!NamesAFile(name))
         return {TargetFile::Other};
-    const std::string path = NativeTargetPath(name);
+    const std::string path(name);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0)
         return {errno == ENOENT ? TargetFile::None : TargetFile::Other};
@@ -195,7 +193,7 @@ int OpenRegularFile(std::string_view name) {
     if (!NamesAFile(name))
         return -1;
     // Without O_NONBLOCK, opening a pipe would wait for a writer.
-    const int fd = ::open(NativePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(std::string(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat info {};
     if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
         ::close(fd);
@@ -267,7 +265,7 @@ bool ReplaceFileWithHeader(std::string_view name, std::size_t headerSize,
         error = std::strerror(ENOENT);
         return false;
     }
-    std::string target = NativeTargetPath(name);
+    std::string target(name);
     if (!FollowLinks(target, error))
         return false;
     fs::path folder = fs::path(target).parent_path();
@@ -320,7 +318,7 @@ bool ReplaceFileWithHeader(std::string_view name, std::size_t headerSize,
 bool MakeExecutable(std::string_view name) {
     if (!NamesAFile(name))
         return false;
-    const std::string path = NativePath(name);
+    const std::string path(name);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return false;

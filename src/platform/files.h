@@ -8,8 +8,9 @@
 
 namespace kavro {
 
-// All names here are internal paths (see NativePath). A name with a NUL character inside
-// names no file.
+// All names here are native paths, used exactly as given: a backslash is a character of a
+// name. A stored path (a track's path below a source path) becomes one through NativePath
+// first. A name with a NUL character inside names no file.
 
 // True when a file of that name exists; a folder does not count.
 bool FilePresent(std::string_view name);
@@ -78,7 +79,6 @@ struct TargetFile {
     std::int64_t size = 0;
 };
 
-// name's folder is found as NativeTargetPath finds it; its own name is taken exactly as given.
 TargetFile InspectTarget(std::string_view name);
 
 // Writes contents into a temporary file beside name and puts it in place of name only when
@@ -89,6 +89,10 @@ TargetFile InspectTarget(std::string_view name);
 // never redirects the save. Temporary files left by a save that never finished are removed
 // first. On failure answers false with the reason in error.
 bool ReplaceFile(std::string_view name, std::string_view contents, std::string& error);
+
+// Removes from a folder the temporary files of our saves that never finished (a save killed
+// mid-way): those of our temporary names that no save holds locked.
+void RemoveStaleTemporaryFiles(const std::string& folder);
 
 // Creates a new temporary file in a native folder, open for writing and locked, after
 // removing the temporary files of writes that never finished; -1 with errno set when it

@@ -74,19 +74,4 @@ std::string NativePath(std::string_view path) {
     return resolved.string();
 }
 
-std::string NativeTargetPath(std::string_view path) {
-    const std::string given(path);
-    const std::size_t cut = given.find_last_of("/\\");
-    if (given.empty())
-        return given;
-    std::string slashed;
-    if (std::optional<std::string> existing = Existing(given, slashed))
-        return std::move(*existing);
-    if (cut == std::string::npos)
-        return given;
-    const std::string name = given.substr(cut + 1);
-    const std::string folder = NativePath(cut == 0 ? given.substr(0, 1) : given.substr(0, cut));
-    return folder.back() == '/' ? folder + name : folder + '/' + name;
-}
-
 } // namespace kavro

@@ -4,7 +4,6 @@
 #include "catalog/core/locator.h"
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
-#include "platform/native_path.h"
 #include "platform/system_volume.h"
 #include "player/mpeg_player.h"
 
@@ -77,9 +76,7 @@ bool PlayerControls::StartTrack(const TSong& song) {
     std::string name;
     if (!LocateTrack(state_.settings, state_.dialogs, song, name))
         return false;
-    // The library opens the name as given: a catalogue's backslashes and letter case are
-    // resolved here, as for every other file-system call.
-    player_.SetStreamName(NativePath(name));
+    player_.SetStreamName(name); // the locator found it as the file system names it
     ReadVolume();
     player_.Play();
     return true;

@@ -90,11 +90,15 @@ bool SaveSelection(AppState& state) {
     return false;
 }
 
-void OpenSelection(AppState& state) {
+bool MayReplaceSelection(AppState& state) {
     // Yes means: save it first; the old selection is only given up once it is saved. An empty
     // selection has nothing to save.
-    if (state.selectionChanged() && state.sel.count() > 0 &&
-        (!Confirmed(state.dialogs, "Izborot ne e snimen.Da go snimam") || !SaveSelection(state)))
+    return !state.selectionChanged() || state.sel.count() == 0 ||
+           (Confirmed(state.dialogs, "Izborot ne e snimen.Da go snimam") && SaveSelection(state));
+}
+
+void OpenSelection(AppState& state) {
+    if (!MayReplaceSelection(state))
         return;
     const std::optional<std::string> name =
         ChosenName(state.dialogs.openFileName(SelectionFileRequest(false)));

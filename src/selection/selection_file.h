@@ -30,6 +30,10 @@ FileDialogRequest SelectionFileRequest(bool forSaving);
 // The selection's "Save": asks for a name and writes the file. Answers whether it was saved.
 bool SaveSelection(AppState& state);
 
+// Before the selection is replaced: offers to save it when it is unsaved. Answers whether it
+// may be replaced (not when the user says Yes and the save does not happen).
+bool MayReplaceSelection(AppState& state);
+
 // The selection's "Open": offers to save an unsaved selection first, then asks for a file
 // and reads it.
 void OpenSelection(AppState& state);

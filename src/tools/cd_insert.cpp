@@ -8,7 +8,6 @@
 #include "tools/insert_painter.h"
 #include "tools/tools_dialogs.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace kavro {
@@ -41,12 +40,8 @@ void SaveInsertPdf(AppState& state) {
     request.filter = "PDF files (*.pdf)";
     request.defaultExtension = "pdf";
     request.askOverwrite = true;
-    // The title names the file, with no folder in it.
-    std::string name = content->title.empty() ? "CD insert" : content->title;
-    std::replace(name.begin(), name.end(), '/', '-');
-    std::replace(name.begin(), name.end(), '\\', '-');
-    request.initialName = name + ".pdf";
-    request.initialFolder = FolderOfPath(state.SelectionFileName); // beside the selection file
+    request.initialName = InsertFileName(content->title);
+    request.initialFolder = NativeFolderWithSlash(state.SelectionFileName); // beside the selection
     const std::optional<std::string> file = state.dialogs.saveFileName(request);
     if (!file || file->empty())
         return;

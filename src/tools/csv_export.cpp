@@ -11,10 +11,25 @@ namespace {
 
 constexpr std::string_view RowEnd = "\r\n";
 
+// A spreadsheet takes a cell that begins with one of these for a formula.
+bool StartsAFormula(std::string_view text) {
+    return !text.empty() &&
+           std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+// A catalogue text as the window shows it, made safe for a spreadsheet: a leading "'" keeps it
+// from being taken for a formula, and control characters but the tab are blanks.
 void AppendShown(std::string_view text, std::string& out) {
     const QByteArray shown = DisplayText(TrimView(text)).toUtf8();
-    AppendCsvField(std::string_view(shown.constData(), static_cast<std::size_t>(shown.size())),
-                   out);
+    std::string safe =
+        StartsAFormula(std::string_view(shown.constData(), static_cast<std::size_t>(shown.size())))
+            ? "'"
+            : "";
+    for (const char c : shown) {
+        const auto code = static_cast<unsigned char>(c);
+        safe += (code < 0x20 && c != '\t') || code == 0x7F ? ' ' : c;
+    }
+    AppendCsvField(safe, out);
 }
 
 } // namespace
@@ -52,7 +67,7 @@ void AppendCsvRow(const TSong& song, std::string& out) {
         AppendShown(name, out);
     }
     out += ',';
-    AppendShown(song.FileName.str(), out);
+    AppendShown(ShownPath(song.FileName.str()), out);
     out += RowEnd;
 }
 

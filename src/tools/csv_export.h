@@ -11,7 +11,9 @@ class UserDialogs;
 
 // CSV as RFC 4180 has it: every field in double quotes (a quote inside doubled), fields
 // separated by commas, every row ending in CR LF. Texts are UTF-8, decoded as the window shows
-// them; names without the blanks around them, as the catalogue file reads them back.
+// them; names without the blanks around them, as the catalogue file reads them back; paths
+// with slashes. For spreadsheets, a text beginning with "=", "+", "-", "@", a tab or a CR gets
+// a leading "'", and control characters other than the tab become blanks.
 void AppendCsvField(std::string_view field, std::string& out);
 std::string CsvHeader(); // CD, Time, Seconds, Size, Artist, Album, Track, Path
 void AppendCsvRow(const TSong& song, std::string& out);

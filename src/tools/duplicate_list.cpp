@@ -18,7 +18,7 @@ std::string DuplicateRow(const TSong& song) {
     row += '\t';
     row += NumberText(song.Size);
     row += '\t';
-    row += song.FileName.str();
+    row += ShownPath(song.FileName.str());
     return row;
 }
 

@@ -45,10 +45,22 @@ std::string InsertTotal(std::int64_t seconds) {
 }
 
 std::string DefaultInsertTitle(const std::string& selectionFile) {
-    std::string name = NameOfPath(selectionFile);
+    std::string name = NativeNameOf(selectionFile);
     if (std::size_t dot = 0; FindExtension(name, dot))
         name.resize(dot - 1);
     return name;
+}
+
+std::string InsertFileName(std::string_view title) {
+    std::string name;
+    for (const char c : title) {
+        if (c == '"') // a file dialog takes quotes as marking out several names
+            continue;
+        const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        name += c == '/' || c == '\\' ? '-' : control ? ' ' : c;
+    }
+    name = TrimText(name);
+    return (name.empty() ? std::string("CD insert") : name) + ".pdf";
 }
 
 } // namespace kavro

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kavro {
@@ -53,5 +54,10 @@ std::string InsertTotal(std::int64_t seconds);
 // The insert's title when the user gives none: the selection file's name without its folder
 // and extension.
 std::string DefaultInsertTitle(const std::string& selectionFile);
+
+// The file name the PDF is offered under: the title without quotes (which a file dialog takes
+// as marking out several names), slashes as "-", control characters as blanks; "CD insert"
+// when nothing is left.
+std::string InsertFileName(std::string_view title);
 
 } // namespace kavro

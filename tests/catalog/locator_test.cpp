@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -31,6 +32,12 @@ public:
     }
 };
 
+// A found file is named as the file system names it: the stored path's backslashes as slashes.
+std::string Slashed(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 class LocatorTest : public ::testing::Test {
 protected:
     // A source path: a folder of the test, ending in a separator as configured ones do.
@@ -49,6 +56,25 @@ protected:
     InsertingDialogs dialogs;
 };
 
+// While the question is up the window asks, every second, whether the file has come: it has
+// once a file of the track's name (and of its size, when known) is on a source path.
+TEST_F(LocatorTest, TheQuestionAsksWhetherTheFileHasCome) {
+    configure({source("E"), source("CD")});
+    std::vector<bool> present;
+    dialogs.beforeAnswer = [&](int) {
+        present.push_back(dialogs.filePresent());
+        folder.write("CD/A/T.MP3", "x");
+        present.push_back(dialogs.filePresent());
+        folder.write("CD/A/T.MP3", "whole");
+        present.push_back(dialogs.filePresent());
+    };
+    dialogs.answers = {ResultCancel};
+    std::string name = "A\\T.MP3";
+    EXPECT_FALSE(LocateTrack(settings, dialogs, name, "CD1", 5));
+    EXPECT_EQ(present, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(name, "A\\T.MP3");
+}
+
 TEST_F(LocatorTest, FirstSourcePathHoldingTheFileWins) {
     const std::string e = source("E"), f = source("F"), g = source("G");
     folder.write("F/MIRA/RAIN.MP3", "f");
@@ -56,7 +82,7 @@ TEST_F(LocatorTest, FirstSourcePathHoldingTheFileWins) {
     configure({e, f, g});
     std::string name = "MIRA\\RAIN.MP3";
     EXPECT_TRUE(FindOnSourcePaths(settings, name));
-    EXPECT_EQ(name, f + "MIRA\\RAIN.MP3");
+    EXPECT_EQ(name, Slashed(f + "MIRA\\RAIN.MP3"));
 }
 
 TEST_F(LocatorTest, ImportFolderIsTriedFirstWhileSet) {
@@ -67,11 +93,11 @@ TEST_F(LocatorTest, ImportFolderIsTriedFirstWhileSet) {
     std::string name = "A.MP3";
     settings.importRoot = import;
     EXPECT_TRUE(FindOnSourcePaths(settings, name));
-    EXPECT_EQ(name, import + "A.MP3");
+    EXPECT_EQ(name, Slashed(import + "A.MP3"));
     name = "A.MP3";
     settings.importRoot.clear();
     EXPECT_TRUE(FindOnSourcePaths(settings, name));
-    EXPECT_EQ(name, cd + "A.MP3");
+    EXPECT_EQ(name, Slashed(cd + "A.MP3"));
 }
 
 TEST_F(LocatorTest, NamesMatchWithoutRegardToCase) {
@@ -114,7 +140,7 @@ TEST_F(LocatorTest, AFullPathPast255CharactersIsFound) {
     std::string found = name;
     ASSERT_GT((cd + name).size(), 255u);
     EXPECT_TRUE(FindOnSourcePaths(settings, found));
-    EXPECT_EQ(found, cd + name);
+    EXPECT_EQ(found, Slashed(cd + name));
 }
 
 // A track whose size the catalogue knows is found only in a file of that size; a file of
@@ -132,7 +158,7 @@ TEST_F(LocatorTest, AKnownSizeSkipsAFileOfAnotherSize) {
     for (const Case& c : cases) {
         std::string name = "01.MP3";
         EXPECT_EQ(FindOnSourcePaths(settings, name, c.size), !c.found.empty()) << c.size;
-        EXPECT_EQ(name, c.found.empty() ? "01.MP3" : c.found) << c.size;
+        EXPECT_EQ(name, c.found.empty() ? "01.MP3" : Slashed(c.found)) << c.size;
     }
 }
 
@@ -182,7 +208,7 @@ TEST_F(LocatorTest, ATrackIsLookedUpByItsPathCdAndSize) {
     song.Size = 7;
     std::string path;
     EXPECT_TRUE(LocateTrack(settings, dialogs, song, path));
-    EXPECT_EQ(path, f + "ROCK\\01.MP3");
+    EXPECT_EQ(path, Slashed(f + "ROCK\\01.MP3"));
     EXPECT_EQ(song.FileName.str(), "ROCK\\01.MP3");
 }
 
@@ -202,7 +228,7 @@ TEST_F(LocatorTest, RetryFindsTheCdOnceItIsInserted) {
     };
     std::string name = "MIRA\\BLUE\\RAIN.MP3";
     EXPECT_TRUE(LocateTrack(settings, dialogs, name, "CD017"));
-    EXPECT_EQ(name, drive + "MIRA\\BLUE\\RAIN.MP3");
+    EXPECT_EQ(name, Slashed(drive + "MIRA\\BLUE\\RAIN.MP3"));
     ASSERT_EQ(dialogs.asked.size(), 3u);
     const ScriptedDialogs::Asked& asked = dialogs.asked[0];
     EXPECT_EQ(asked.text, "MIRA\\BLUE\\RAIN.MP3 (cd CD017) not found.");

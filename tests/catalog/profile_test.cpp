@@ -81,7 +81,7 @@ TEST(ProfileTest, SavesAndLoadsBackAndMissingFilesReadEmpty) {
     std::string error;
     ASSERT_TRUE(profile.save(folder.file("KAVRO.INI"), error)) << error;
     EXPECT_EQ(TempFolder::read(folder.file("KAVRO.INI")), "[KAVRO]\r\nCD=E:\\\r\n");
-    EXPECT_EQ(Profile::Load(folder.file("kavro.ini")).read("KAVRO", "CD"), "E:\\");
+    EXPECT_EQ(Profile::Load(folder.file("KAVRO.INI")).read("KAVRO", "CD"), "E:\\");
 }
 
 struct ConfigurationCase {

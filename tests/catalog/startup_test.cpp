@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
 
 namespace kavro {
 namespace {
@@ -43,6 +47,26 @@ TEST_F(StartCatalogueTest, LoadsAndMakesTheFirstRowCurrent) {
     EXPECT_EQ(state.all.count(), 2);
     EXPECT_EQ(state.all.currentRow(), 0);
     EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// A save killed mid-way left its temporary file beside the catalogue: the next start removes it,
+// but not a file of another name, nor one that a save running now holds.
+TEST_F(StartCatalogueTest, StaleTemporaryFilesBesideTheCatalogueAreRemoved) {
+    state.CatalogueFileName = folder.write("music.lst", Header + Track);
+    const std::string stale = folder.write(".kavro-a1B2c3.tmp", Header + Track);
+    const std::string running = folder.write(".kavro-zzzzzz.tmp", "being written");
+    const std::vector<std::string> others = {folder.write(".kavro-a1B2c3.tmp.keep", "x"),
+                                             folder.write(".kavro-abc.tmp", "x"),
+                                             folder.write("kavro-a1B2c3.tmp", "x")};
+    const int held = ::open(running.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    LoadStartCatalogue(state);
+    ::close(held);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    for (const std::string& other : others)
+        EXPECT_TRUE(std::filesystem::exists(other)) << other;
+    EXPECT_EQ(state.all.count(), 1);
 }
 
 // An error while loading is shown in the error box; the program goes on, with an empty

@@ -2,7 +2,9 @@
 
 #include "catalog/core/catalogue_file.h"
 #include "catalog/settings/configuration_file.h"
+#include "catalog/settings/startup.h"
 #include "commands/catalogue_load.h"
+#include "commands/given_files.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
 
@@ -79,7 +81,7 @@ TEST_P(AskSaveChangesTest, Answers) {
     c.selectionChanged ? state.markSelectionChanged() : state.clearSelectionChanged();
     state.CatalogueFileName = c.catalogueName == "<NEW>" ? c.catalogueName
                               : c.catalogueName == "ok"  ? folder.file("music.lst")
-                                                         : folder.file("missing\\music.lst");
+                                                         : folder.file("missing/music.lst");
     const std::string question = state.CatalogueFileName + CatalogueQuestion;
     dialogs.answers = c.answers;
     for (const auto& name : c.names)
@@ -300,16 +302,31 @@ TEST_F(CatalogueCommandsTest, SavingANamedCatalogueAsksNothing) {
     EXPECT_FALSE(state.catalogueChanged());
 }
 
-// A catalogue found under another letter case is the file that saving replaces.
-TEST_F(CatalogueCommandsTest, SavingALoadedCatalogueReplacesTheFileItWasReadFrom) {
+// A catalogue's name is a native path, used as given: a file of another letter case, or one
+// that backslashes read as separators would name, is another file, never read or replaced.
+TEST_F(CatalogueCommandsTest, ACatalogueIsReadAndReplacedUnderTheNameGivenOnly) {
     const std::string file = catalogueFile("music.lst", {"Abba"});
-    state.CatalogueFileName = folder.path().string() + "\\MUSIC.LST";
+    folder.write("b/s/other.lst", "");
+    folder.write("b\\s/other.lst", "");
+    const std::string slashed = catalogueFile("b/s/m.lst", {"Other"});
+    for (const std::string name : {"MUSIC.LST", "b\\s/m.lst"}) {
+        ClearCatalogue(state);
+        state.CatalogueFileName = folder.file(name);
+        LoadCatalogue(state);
+        EXPECT_EQ(catalogue(), Rows{}) << name;
+        addTrack();
+        EXPECT_TRUE(SaveCatalogue(state)) << name;
+        EXPECT_TRUE(std::filesystem::exists(folder.file(name))) << name;
+    }
+    state.CatalogueFileName = slashed;
+    LoadCatalogue(state);
+    EXPECT_EQ(catalogue(), (Rows{"Other"}));
+    ClearCatalogue(state);
+    state.CatalogueFileName = file;
     LoadCatalogue(state);
     ASSERT_EQ(catalogue(), (Rows{"Abba"}));
     addTrack();
     EXPECT_TRUE(SaveCatalogue(state));
-    EXPECT_FALSE(std::filesystem::exists(folder.file("MUSIC.LST")));
-    state.CatalogueFileName = file;
     LoadCatalogue(state);
     EXPECT_EQ(catalogue(), (Rows{"A1", "Abba"}));
 }
@@ -462,6 +479,76 @@ TEST_F(CatalogueCommandsTest, NewStopsWhenTheSaveQuestionIsCancelled) {
     EXPECT_EQ(state.all.count(), 1);
     EXPECT_EQ(selection(), (Rows{"1 A0"}));
     EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
+}
+
+// Files handed to the running window by a later start take the place of the file dialogs: the
+// catalogue as "Open" loads it, then the selection as the selection's "Open" reads it, each
+// after its questions about unsaved changes.
+TEST_F(CatalogueCommandsTest, AGivenCatalogueIsOpenedAfterTheSaveQuestions) {
+    const std::string file = catalogueFile("given.lst", {"Zed", "Abba"});
+    addTracks(2);
+    selectRows({0});
+    state.markCatalogueChanged();
+    dialogs.answers = {ResultNo};
+    OpenGivenFiles(state, {file, true, ""});
+    EXPECT_EQ(dialogs.texts(), Rows{CatalogueQuestion});
+    EXPECT_TRUE(dialogs.fileRequests.empty());
+    EXPECT_EQ(state.CatalogueFileName, file);
+    EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
+    EXPECT_EQ(state.sel.count(), 0);
+}
+
+TEST_F(CatalogueCommandsTest, GivenFilesWaitForTheUnsavedCatalogueWhenCancelled) {
+    const std::string file = catalogueFile("given.lst", {"Zed"});
+    const std::string chosen = folder.write("given.m3c", "CD1\tZED.MP3\r\n");
+    addTracks(1);
+    state.CatalogueFileName = "MUSIC.LST";
+    state.markCatalogueChanged();
+    dialogs.answers = {ResultCancel};
+    OpenGivenFiles(state, {file, true, chosen});
+    EXPECT_EQ(state.CatalogueFileName, "MUSIC.LST");
+    EXPECT_EQ(catalogue(), Rows{"A0"});
+    EXPECT_EQ(dialogs.asked.size(), 1u) << "the selection waits with it";
+}
+
+TEST_F(CatalogueCommandsTest, AGivenCatalogueAndSelectionOpenOneAfterTheOther) {
+    const std::string file = catalogueFile("given.lst", {"Zed", "Abba"});
+    const std::string chosen = folder.write("given.m3c", "CD1\tZED.MP3\r\n");
+    OpenGivenFiles(state, {file, true, chosen});
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
+    EXPECT_EQ(selection(), Rows{"1 Zed"});
+}
+
+TEST_F(CatalogueCommandsTest, AGivenCatalogueThatIsNowhereIsToldOfAndStartsEmpty) {
+    addTracks(1);
+    const std::string missing = folder.file("new.lst");
+    dialogs.answers = {ResultOK};
+    OpenGivenFiles(state, {missing, false, ""});
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_NE(dialogs.texts()[0].find(missing + " was not found"), std::string::npos);
+    EXPECT_EQ(state.CatalogueFileName, missing);
+    EXPECT_EQ(state.all.count(), 0);
+}
+
+TEST_F(CatalogueCommandsTest, AGivenSelectionGoesIntoTheSelectionAfterItsQuestion) {
+    LoadCatalogueText(state, TempFolder::read(catalogueFile("music.lst", {"Zed", "Abba"})));
+    OpenGivenFiles(state, {"", false, folder.write("given.m3c", "CD1\tZED.MP3\r\n")});
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(selection(), Rows{"1 Zed"});
+    EXPECT_EQ(catalogue(), (Rows{"Abba", "Zed"}));
+
+    state.markSelectionChanged();
+    dialogs.answers = {ResultNo};
+    OpenGivenFiles(state, {"", false, folder.write("other.m3c", "CD1\tABBA.MP3\r\n")});
+    EXPECT_EQ(dialogs.texts(), Rows{"Izborot ne e snimen.Da go snimam"});
+    EXPECT_EQ(selection(), Rows{"1 Zed"}) << "No keeps the unsaved selection";
+
+    state.clearSelectionChanged();
+    dialogs.answers = {ResultOK};
+    OpenGivenFiles(state, {"", false, folder.file("missing.m3c")});
+    EXPECT_EQ(dialogs.texts().back(),
+              "Error loading list from " + folder.file("missing.m3c") + " !");
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 
 #include "temp_folder.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -14,8 +17,8 @@ extern char** environ;
 namespace kavro {
 
 // A PulseAudio daemon with a null sink, private to one test program through its own runtime
-// and state folders, so the real sound output (and ALSA's default device with its "Master"
-// control) works on machines without a sound card. Stopped again at the end.
+// and state folders, so the real sound output works on machines without a sound card. Stopped
+// again at the end.
 class PulseDaemon {
 public:
     PulseDaemon() {
@@ -27,9 +30,16 @@ public:
                         "--load=module-native-protocol-unix"}) == 0 &&
                    std::filesystem::exists(runtime_.path() / "native");
     }
+    // The daemon makes its runtime folder again as it ends, so its folders are removed only
+    // once it has ended.
     ~PulseDaemon() {
-        if (started_)
-            Run({"pulseaudio", "--kill"});
+        if (!started_)
+            return;
+        pid_t pid = 0;
+        std::ifstream(runtime_.path() / "pid") >> pid;
+        Run({"pulseaudio", "--kill"});
+        for (int i = 0; pid > 0 && i < 500 && ::kill(pid, 0) == 0; ++i)
+            ::usleep(10000);
     }
     PulseDaemon(const PulseDaemon&) = delete;
     PulseDaemon& operator=(const PulseDaemon&) = delete;

@@ -50,6 +50,17 @@ public:
             return ResultOK;
         return next();
     }
+    // Asked as a messageDialog; present is kept for the test to ask (the window asks it every
+    // second).
+    DialogResult askForFile(const std::string& text,
+                            const std::function<bool()>& present) override {
+        filePresent = present;
+        return messageDialog(text, DialogKind::Error,
+                             ButtonBit(DialogButton::Retry) | ButtonBit(DialogButton::Cancel),
+                             DialogButton::Retry, 0);
+    }
+    std::function<bool()> filePresent; // of the last askForFile
+
     DialogResult messageDialog(const std::string& text, DialogKind kind, DialogButtons buttons,
                                DialogButton focusButton, int) override {
         asked.push_back({"messageDialog", text, int(kind), buttons, int(focusButton)});

@@ -201,6 +201,25 @@ TEST_F(ConvTest, BadInputFailsWithOneLineAndLeavesNothing) {
     }
 }
 
+// An output that names the input, as given, through a link or another name of the file, is
+// refused in one line and the MP3 stays as it was.
+TEST_F(ConvTest, AnOutputNamingTheInputIsRefused) {
+    const std::string input = mp3(test::mp3_kinds()[0], 1.0);
+    const std::string contents = TempFolder::read(input);
+    fs::create_symlink(input, folder.file("link.wav"));
+    fs::create_hard_link(input, folder.file("hard.wav"));
+    const std::string dotted = folder.path().string() + "/./" + fs::path(input).filename().string();
+    for (const std::string& output :
+         {input, folder.file("link.wav"), folder.file("hard.wav"), dotted}) {
+        const Outcome run = conv({input, output});
+        EXPECT_EQ(run.status, 1) << output;
+        EXPECT_EQ(run.err, "kavro-conv: " + output +
+                               ": is the input file: the output must be another file\n");
+        EXPECT_EQ(TempFolder::read(input), contents);
+    }
+    EXPECT_TRUE(fs::is_symlink(folder.file("link.wav")));
+}
+
 TEST_F(ConvTest, AnOutputThatCannotBeWrittenIsNamedAndLeftOut) {
     const std::string input = mp3(test::mp3_kinds()[0], 3.0);
     const std::string missing = folder.file("no/such/folder/song01.wav");

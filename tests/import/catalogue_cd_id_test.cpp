@@ -49,5 +49,25 @@ TEST(StoredCDID, TrimmedWithoutSemicolonsAndCut) {
     EXPECT_EQ(StoredCDID(" " + std::string(30, 'x')), std::string(20, 'x'));
 }
 
+// Cut at 20 bytes, then back to the start of the character the cut fell into, so a stored ID
+// is never left ending in part of a character.
+TEST(StoredCDID, CutAtACharacterBoundary) {
+    const std::string nineteen(19, 'x');
+    struct Case {
+        std::string typed;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {nineteen + "\xC3\xA9", nineteen},     // é: two bytes
+        {nineteen + "\xE2\x82\xAC", nineteen}, // €: three bytes
+        {std::string(18, 'x') + "\xE2\x82\xAC", std::string(18, 'x')},
+        {std::string(17, 'x') + "\xF0\x9F\x8E\xB5", std::string(17, 'x')}, // four bytes
+        {std::string(16, 'x') + "\xF0\x9F\x8E\xB5", std::string(16, 'x') + "\xF0\x9F\x8E\xB5"},
+        {std::string(18, 'x') + "\xC3\xA9!", std::string(18, 'x') + "\xC3\xA9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StoredCDID(c.typed), c.stored) << c.typed;
+}
+
 } // namespace
 } // namespace kavro

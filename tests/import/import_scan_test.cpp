@@ -1,6 +1,8 @@
 #include "import/import_scan.h"
 
+#include "catalog/core/catalogue_file.h"
 #include "catalog/core/ordering.h"
+#include "commands/catalogue_tracks.h"
 #include "fake_decoder.h"
 #include "import/import_info.h"
 #include "import/import_tracks.h"
@@ -294,6 +296,32 @@ TEST_F(ImportTest, ADiscGoneWhileMeasuringIsAskedForOnce) {
     EXPECT_THAT(messages(), ElementsAre("Import Done.\r3 tracks were not measured (play time "
                                         "00:00); F11 (Set Tracks Sizes & Play Time) measures them "
                                         "when their CD is in a drive."));
+}
+
+// The catalogue's totals line counts the imported tracks at once, not after the file is reopened.
+TEST_F(ImportTest, TheTotalsLineCountsTheImportedTracks) {
+    folder.write("1.mp3", std::string(300, 'x'));
+    folder.write("2.mp3", std::string(500, 'x'));
+    run();
+    ASSERT_EQ(state.all.count(), 2);
+    EXPECT_EQ(state.allTotal(), AllTotalText(2, 8, 2 * 61));
+}
+
+// A file that is there but cannot be decoded is told as such, not as one whose CD was missing.
+TEST_F(ImportTest, UndecodableFilesAreToldAsSuch) {
+    folder.write("good.mp3", "1");
+    folder.write("empty.mp3", "");
+    run();
+    EXPECT_THAT(messages(), ElementsAre("Import Done.\r1 file was found but could not be decoded "
+                                        "(play time 00:00): it is empty, damaged or not MPEG "
+                                        "audio."));
+    ClearCatalogue(state);
+    dialogs.asked.clear();
+    fake.SetError("Open", 2);
+    run();
+    EXPECT_THAT(messages(), ElementsAre("Import Done.\r2 files were found but could not be "
+                                        "decoded (play time 00:00): they are empty, damaged or "
+                                        "not MPEG audio."));
 }
 
 // Once measured, the last file is closed, so that its disc can be taken out: by the window's

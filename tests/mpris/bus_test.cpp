@@ -3,7 +3,11 @@
 #include "bus_fixture.h"
 
 #include "catalog/core/song.h"
+#include "platform/stream_volume.h"
 #include "player/mpeg_player.h"
+#include "player/player_controls.h"
+#include "sink_recording.h"
+#include "sound_levels.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/tab_list_box.h"
 #include "window_parts.h"
@@ -13,6 +17,8 @@
 #include <QDBusObjectPath>
 
 #include <gmock/gmock.h>
+
+#include <cstdlib>
 
 namespace kavro::test {
 namespace {
@@ -40,6 +46,7 @@ TEST_F(MprisBusTest, PlayerctlPlaysPausesAndSkipsTheSelection) {
     EXPECT_EQ(metadata.out.toStdString(), "Alpha|Tones|One|" +
                                               std::to_string(player().StreamLength() * 1000LL) +
                                               "|file://" + folder.file("tones/one.mp3"));
+    EXPECT_EQ(playerctl({"metadata", "mpris:artUrl"}).exitCode, 1) << "the tones have no cover";
 
     ASSERT_TRUE(elapsedAtLeast(300));
     EXPECT_EQ(playerctl({"pause"}).exitCode, 0);
@@ -121,6 +128,61 @@ TEST_F(MprisBusTest, VolumeIsTheVolumeSlider) {
     EXPECT_EQ(recorder.valuesOf("Volume")[1].toDouble(), 0.7);
 }
 
+// The slider and MPRIS Volume set the player's own volume, the volume of its stream at the sound
+// server; the sink's volume, the desktop's master volume, stays where it was.
+TEST_F(MprisBusTest, TheVolumeIsThePlayersOwnAndTheSinksStaysWhereItWas) {
+    ASSERT_EQ(std::system("pactl set-sink-volume null 80%"), 0);
+    const std::optional<std::uint32_t> sink = SinkVolume();
+    ASSERT_TRUE(sink);
+    const auto streamsAt = [](int slider) {
+        const std::uint32_t level =
+            ChannelToServer(static_cast<std::uint16_t>(DeviceOfVolume(slider) >> 16));
+        return WaitFor([&] { return OwnStreamVolumes() == std::vector<std::uint32_t>{level}; },
+                       5000);
+    };
+    ASSERT_EQ(Part<TSlider>(*form, "Volume")->Value(), 100)
+        << "the player's own volume starts at full";
+    const SinkRecording recording;
+    ASSERT_TRUE(recording.started()) << "parec did not start";
+    playFromSelection(0);
+    ASSERT_TRUE(streamsAt(100));
+    ASSERT_TRUE(elapsedAtLeast(1200));
+    const std::string loud = recording.pcm();
+
+    EXPECT_EQ(playerctl({"volume", "0.5"}).exitCode, 0);
+    ASSERT_TRUE(streamsAt(50));
+    EXPECT_EQ(Part<TSlider>(*form, "Volume")->Value(), 50);
+    EXPECT_EQ(SinkVolume(), sink);
+    const std::size_t quietFrom = recording.pcm().size();
+    ASSERT_TRUE(elapsedAtLeast(2400));
+    const std::string heard = recording.pcm();
+
+    // Half a second of each, a little away from the change.
+    constexpr std::size_t Half = 22050 * SinkRecording::FrameBytes;
+    constexpr std::size_t Margin = 4410 * SinkRecording::FrameBytes;
+    ASSERT_GE(loud.size(), Half + Margin);
+    ASSERT_GE(heard.size(), quietFrom + Margin + Half);
+    const double atFull =
+        Loudness(std::string_view(loud).substr(loud.size() - Margin - Half, Half));
+    const double atHalf = Loudness(std::string_view(heard).substr(quietFrom + Margin, Half));
+    EXPECT_GT(atFull, 0.05) << "the tone was heard";
+    // Half on the server's scale is an eighth of the amplitude.
+    EXPECT_LT(atHalf, atFull / 2);
+    EXPECT_GT(atHalf, 0.0) << "still heard";
+
+    Part<TSlider>(*form, "Volume")->SetValue(30);
+    EXPECT_TRUE(streamsAt(30));
+    EXPECT_EQ(playerctl({"volume"}).out.toDouble(), 0.3);
+    EXPECT_EQ(SinkVolume(), sink);
+}
+
+TEST_F(MprisBusTest, TheCoverBesideTheTracksIsTheArtUrl) {
+    folder.write("tones/folder.jpg", "JFIF");
+    playFromSelection(0);
+    EXPECT_EQ(playerctl({"metadata", "mpris:artUrl"}).out.toStdString(),
+              "file://" + folder.file("tones/folder.jpg"));
+}
+
 TEST_F(MprisBusTest, WhatCanBeDoneFollowsThePlayer) {
     QVariantMap player = properties("org.mpris.MediaPlayer2.Player");
     EXPECT_TRUE(player.value("CanGoNext").toBool()) << "the selection has tracks";
@@ -158,7 +220,8 @@ TEST_F(MprisBusTest, AMissingCdIsAskedForAfterTheCallIsAnswered) {
 TEST_F(MprisBusTest, RaiseBringsTheWindowUpAndQuitAsksBeforeClosing) {
     const QVariantMap root = properties("org.mpris.MediaPlayer2");
     EXPECT_EQ(root.value("Identity").toString(), "Kavro");
-    EXPECT_EQ(root.value("DesktopEntry").toString(), "kavro");
+    EXPECT_EQ(root.value("DesktopEntry").toString(), "io.github.kavro.Kavro")
+        << "the menu entry's name";
     EXPECT_TRUE(root.value("CanQuit").toBool());
     EXPECT_TRUE(root.value("CanRaise").toBool());
     EXPECT_FALSE(root.value("HasTrackList").toBool());

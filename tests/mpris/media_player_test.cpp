@@ -207,6 +207,17 @@ TEST_F(MediaPlayerTest, TheUrlKeepsTheBytesOfTheFileName) {
               "file://" + folderUrl + "/a%20b%E9%23.MP3");
 }
 
+// The desktop shows a cover where the track's folder has one, and none where it has not.
+TEST_F(MediaPlayerTest, TheCoverIsThePictureBesideTheFileWhenThereIsOne) {
+    Playing(Track(0));
+    ASSERT_TRUE(desktop.CurrentTrack());
+    EXPECT_EQ(desktop.CurrentTrack()->artUrl, "");
+    media.write("Cover.jpg", "JFIF");
+    Playing(Track(1));
+    ASSERT_TRUE(desktop.CurrentTrack());
+    EXPECT_EQ(desktop.CurrentTrack()->artUrl.toStdString(), "file://" + media.file("Cover.jpg"));
+}
+
 TEST_F(MediaPlayerTest, PositionIsThePlayersWhilePlayingAndNoneWhenStopped) {
     Playing(Track(0));
     fake->SetPosition(1234);

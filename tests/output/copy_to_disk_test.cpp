@@ -1,3 +1,4 @@
+#include "backslash_folders.h"
 #include "file_size_limit.h"
 #include "output/copy_to_disk.h"
 #include "output/target_names.h"
@@ -354,6 +355,23 @@ TEST_F(CopyToDiskTest, CommandWritesTheBatchThenCopies) {
     ASSERT_EQ(dialogs.asked.back().what, "messageBox");
     EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + target.string() + "/");
     EXPECT_EQ(dialogs.asked.back().kind, int(MessageKind::Information));
+}
+
+// The dialog's name is a native path: the batches and the copies go exactly into its folder.
+TEST_F(CopyToDiskTest, TheDialogsNameIsUsedAsGiven) {
+    track("A", "One.mp3", "one");
+    selectRows({0});
+    const BackslashFolders folders(folder, "x.bat");
+    folder.write("b/s/One.mp3", "unrelated");
+    command(folders.native);
+    EXPECT_EQ(TempFolder::read(folders.native), "call conv \"One.mp3\" song01.wav\r\n");
+    EXPECT_EQ(TempFolder::read(folders.folder + "One.mp3"), "one");
+    EXPECT_TRUE(fs::exists(folders.folder + "x.cue"));
+    EXPECT_TRUE(fs::exists(folders.folder + "x.sh"));
+    EXPECT_TRUE(folders.unrelatedUntouched());
+    EXPECT_EQ(TempFolder::read(folder.file("b/s/One.mp3")), "unrelated");
+    EXPECT_EQ(FolderContents(folder.path() / "b/s").size(), 2u);
+    EXPECT_EQ(dialogs.asked.back().text, "Files copied to " + folders.folder);
 }
 
 TEST_F(CopyToDiskTest, CommandReportsAFailedCopyAfterWritingTheBatch) {

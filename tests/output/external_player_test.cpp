@@ -70,7 +70,8 @@ protected:
 
 TEST_F(ExternalPlayerTest, StartsTheSplitCommandDetachedWithTheListAsLastArgument) {
     ASSERT_TRUE(RunExternalPlayer(player(" --one 'two words' ;$HOME"), "x\\list.m3u"));
-    EXPECT_EQ(Recorded(record), (Words{"detached", "--one", "two words", ";$HOME", "x/list.m3u"}));
+    // The play list's path is a native one: its backslash is part of its name.
+    EXPECT_EQ(Recorded(record), (Words{"detached", "--one", "two words", ";$HOME", "x\\list.m3u"}));
 }
 
 TEST_F(ExternalPlayerTest, NothingToStartIsAFailure) {

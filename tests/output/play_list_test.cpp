@@ -1,3 +1,4 @@
+#include "backslash_folders.h"
 #include "output/play_list.h"
 #include "output/target_names.h"
 #include "state_fixture.h"
@@ -157,6 +158,46 @@ TEST_F(SavePlayListTest, SavesThroughTheDialogInCdOrHdPaths) {
     CreateHDPathPlayList(state);
     EXPECT_EQ(TempFolder::read(hdList), root + "/ONE.MP3\r\n" + root + "/missing.mp3\r\n");
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{request.title, request.title}));
+}
+
+// In CD paths each track is named where the locator finds it on the source paths, without
+// asking for its CD, also on the second source path and through a differently cased name; a
+// track found nowhere, or only in a file of another size, is named on source path 1.
+TEST_F(SavePlayListTest, CdPathsNameWhereEachTrackWasFound) {
+    const std::string cd1 = folder.path().string() + "/discs/CD1/";
+    const std::string cd2 = folder.path().string() + "/discs/CD2/";
+    folder.write("discs/CD1/a/one.mp3", "1");
+    folder.write("discs/CD2/b/Two.mp3", "22");
+    folder.write("discs/CD2/c/three.mp3", "333");
+    state.settings.SourcePaths[1] = cd1;
+    state.settings.SourcePaths[2] = cd2;
+    state.settings.SourcePathCount = 2;
+    addTrack("CD1", "a\\one.mp3", "A", "T", 200, 1);
+    addTrack("CD2", "B\\two.mp3", "A", "T", 200, 2);
+    addTrack("CD2", "c\\three.mp3", "A", "T", 200, 4); // another CD's file of that name
+    addTrack("CD3", "d\\four.mp3", "A", "T", 200, 4);
+    StateTest::selectRows({0, 1, 2, 3});
+    EXPECT_EQ(PlayListText(state.sel.songs(), state.settings, "/hd/list.m3u", true),
+              cd1 + "a/one.mp3\r\n" + cd2 + "b/Two.mp3\r\n" + cd1 + "c/three.mp3\r\n" + cd1 +
+                  "d/four.mp3\r\n");
+    EXPECT_TRUE(dialogs.asked.empty()); // no CD is asked for
+}
+
+// The dialog's name is a native path: the list is written exactly there, and HD paths name that
+// folder, backslash and all.
+TEST_F(SavePlayListTest, TheDialogsNameIsUsedAsGiven) {
+    addTrack("A", "ROCK\\one.mp3", "A", "T");
+    StateTest::selectRows({0});
+    state.settings.SourcePaths[1] = "/cd/";
+    const BackslashFolders folders(folder, "x.m3u");
+    dialogs.names = {folders.native};
+    CreateCDPathPlayList(state);
+    EXPECT_EQ(TempFolder::read(folders.native), "/cd/ROCK/one.mp3\r\n");
+    dialogs.names = {folders.native};
+    CreateHDPathPlayList(state);
+    EXPECT_EQ(TempFolder::read(folders.native), folders.folder + "one.mp3\r\n");
+    EXPECT_TRUE(folders.unrelatedUntouched());
+    EXPECT_EQ(dialogs.asked.size(), 2u); // no error told
 }
 
 // HD paths name the copies as copying to disk names them in that folder: a file of the name

@@ -160,6 +160,30 @@ TEST_F(SetSizesAndTimesTest, StopsAtAMissingFileOnceTheUserGivesUp) {
     EXPECT_EQ(state.all.currentRow(), 0);
 }
 
+// A file re-tagged since it was catalogued has another size: the walk measures the file it
+// finds by name, never asking for its CD, and says how many tracks had another size.
+TEST_F(SetSizesAndTimesTest, MeasuresAReTaggedFileAndCountsTheOnesOfAnotherSize) {
+    tracks(3);
+    state.all.song(0)->Size = 1; // as catalogued
+    state.all.song(1)->Size = 7; // re-tagged since: the file holds 2 bytes
+    state.all.song(2)->Size = 9; // likewise, 3 bytes
+    run();
+    EXPECT_EQ(measured(), (Texts{"1 01:01", "2 01:01", "3 01:01"}));
+    EXPECT_EQ(dialogs.texts(),
+              (Texts{Question, "2 tracks had another size than the catalogue's; their sizes and "
+                               "play times are updated."}));
+    EXPECT_TRUE(closedAtTheEnd());
+
+    // A walk that stops early still tells of the ones it measured; one of them, in the singular.
+    dialogs.asked.clear();
+    state.all.song(0)->Size = 4;
+    folder.write("t1.mp3", "");
+    run();
+    EXPECT_EQ(dialogs.texts(), (Texts{Question, "1 track had another size than the catalogue's; "
+                                                "its size and play time are updated."}));
+    EXPECT_EQ(state.all.currentRow(), 1);
+}
+
 TEST_F(SetSizesAndTimesTest, CancelEndsTheWalkAtTheTrackReached) {
     tracks(3);
     dialogs.cancelAtReport = 1;

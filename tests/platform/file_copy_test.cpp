@@ -21,11 +21,10 @@ TEST(CopyFileContents, CopiesWholeFiles) {
     const std::string target = folder.file("out/song.mp3");
     std::vector<std::int64_t> reports;
     std::string error;
-    ASSERT_TRUE(CopyFileContents(folder.path().string() + "\\IN\\song.MP3", target, error,
-                                 [&](std::int64_t copied) {
-                                     reports.push_back(copied);
-                                     return true;
-                                 }));
+    ASSERT_TRUE(CopyFileContents(source, target, error, [&](std::int64_t copied) {
+        reports.push_back(copied);
+        return true;
+    }));
     EXPECT_TRUE(TempFolder::read(target) == data);
     ASSERT_GE(reports.size(), 5u);
     EXPECT_EQ(reports.back(), static_cast<std::int64_t>(data.size()));

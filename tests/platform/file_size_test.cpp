@@ -9,7 +9,7 @@
 namespace kavro {
 namespace {
 
-TEST(FileSizeOf, RegularFilesOnlyFoundWithoutRegardToCase) {
+TEST(FileSizeOf, RegularFilesOnlyNamedAsGiven) {
     TempFolder folder;
     folder.write("CD/Song.mp3", "12345");
     folder.write("CD/empty.mp3", "");
@@ -17,7 +17,8 @@ TEST(FileSizeOf, RegularFilesOnlyFoundWithoutRegardToCase) {
     ASSERT_EQ(mkfifo(folder.file("CD/pipe.mp3").c_str(), 0600), 0);
     const std::string root = folder.path().string();
     EXPECT_EQ(FileSizeOf(root + "/CD/Song.mp3"), 5);
-    EXPECT_EQ(FileSizeOf(root + "\\cd\\SONG.MP3"), 5);
+    EXPECT_EQ(FileSizeOf(root + "\\CD\\Song.mp3"), -1); // a native name: no separators in it
+    EXPECT_EQ(FileSizeOf(root + "/cd/SONG.MP3"), -1);
     EXPECT_EQ(FileSizeOf(root + "/CD/empty.mp3"), 0);
     EXPECT_EQ(FileSizeOf(root + "/CD/folder.mp3"), -1);
     EXPECT_EQ(FileSizeOf(root + "/CD/pipe.mp3"), -1);

@@ -97,10 +97,27 @@ TEST(FilesTest, ReplacingANewNameLeavesADifferentlyCasedFile) {
     ASSERT_TRUE(Replace(folder.file("best.m3c"), "new"));
     EXPECT_EQ(TempFolder::read(upper), "old");
     EXPECT_EQ(TempFolder::read(folder.file("best.m3c")), "new");
-    // The folders on the way are still found without regard to case.
+}
+
+// A name from the system is used exactly as given: a backslash is a character of a folder's
+// name, never a separator, and no folder is matched without regard to case.
+TEST(FilesTest, ANativeNameIsUsedAsGiven) {
+    TempFolder folder;
+    const std::string unrelated = folder.write("b/s/x.m3c", "unrelated");
+    folder.write("b\\s/keep", "");
     folder.write("Lists/ROCK.LST", "rock");
-    ASSERT_TRUE(Replace(folder.file("LISTS\\rock.lst"), "new rock"));
-    EXPECT_EQ(Entries(folder.path() / "Lists"), (std::set<std::string>{"ROCK.LST", "rock.lst"}));
+    ASSERT_TRUE(Replace(folder.file("b\\s/x.m3c"), "new"));
+    EXPECT_EQ(TempFolder::read(folder.file("b\\s/x.m3c")), "new");
+    EXPECT_EQ(TempFolder::read(unrelated), "unrelated");
+    std::string contents;
+    EXPECT_TRUE(ReadWholeFile(folder.file("b\\s/x.m3c"), contents));
+    EXPECT_EQ(contents, "new");
+    for (const std::string& other : {"b\\s\\x.m3c", "LISTS/ROCK.LST", "Lists\\ROCK.LST"}) {
+        EXPECT_FALSE(FilePresent(folder.file(other))) << other;
+        EXPECT_FALSE(ReadWholeFile(folder.file(other), contents)) << other;
+    }
+    EXPECT_FALSE(Replace(folder.file("LISTS/rock.lst"), "new rock"));
+    EXPECT_EQ(Entries(folder.path() / "Lists"), (std::set<std::string>{"ROCK.LST"}));
 }
 
 struct LinkCase {

@@ -1,5 +1,6 @@
 #include "selection/selection_file.h"
 
+#include "backslash_folders.h"
 #include "selection/selection_list.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
@@ -161,6 +162,21 @@ TEST_F(SelectionFileTest, SaveToANewNameLeavesADifferentlyCasedFile) {
     EXPECT_EQ(TempFolder::read(folder.file("best.m3c")), "");
 }
 
+// The dialog's name is a native path: saved and opened exactly there.
+TEST_F(SelectionFileTest, SaveAndOpenUseTheDialogsNameAsGiven) {
+    const BackslashFolders folders(folder, "x.m3c");
+    selectRows({1});
+    dialogs.names = {folders.native};
+    EXPECT_TRUE(SaveSelection(state));
+    EXPECT_EQ(TempFolder::read(folders.native), "CD2\tZED\\LAST.MP3\r\n");
+    EXPECT_TRUE(folders.unrelatedUntouched());
+    ClearSelection(state);
+    dialogs.names = {folders.native};
+    OpenSelection(state);
+    EXPECT_EQ(state.sel.count(), 1);
+    EXPECT_EQ(state.SelectionFileName, folders.native);
+}
+
 TEST_F(SelectionFileTest, SaveThroughALinkWritesTheFileItNames) {
     const std::string real = folder.write("lists/real.m3c", "old");
     const std::string link = folder.file("link.m3c");
@@ -192,7 +208,7 @@ TEST_F(SelectionFileTest, OnlyRegularFilesAreRead) {
 }
 
 TEST_F(SelectionFileTest, SaveIntoAMissingFolderReportsTheNameGiven) {
-    const std::string name = folder.file("no\\such\\folder.m3c");
+    const std::string name = folder.file("no/such/folder.m3c");
     dialogs.names = {name};
     EXPECT_FALSE(SaveSelection(state));
     EXPECT_EQ(dialogs.texts().back(), "Error saving list to " + name + " !");

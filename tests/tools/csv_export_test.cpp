@@ -1,3 +1,4 @@
+#include "backslash_folders.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
 #include "tools/csv_export.h"
@@ -82,17 +83,55 @@ TEST_F(CsvExportTest, HostileNamesComeBackThroughPythonsCsvAsTheWindowShowsThem)
     EXPECT_THAT(rows[0],
                 ElementsAre("CD", "Time", "Seconds", "Size", "Artist", "Album", "Track", "Path"));
     EXPECT_THAT(rows[1], ElementsAre("CD7", "03:25", "205", "4194304", "Say \"Hi\"", "a,b,c",
-                                     "semi,colon", "DIR\\semi,colon.MP3"));
+                                     "semi,colon", "DIR/semi,colon.MP3"));
     EXPECT_THAT(rows[2],
-                ElementsAre("CD7", "03:25", "205", "4194304", "\"", "\"\"", "x\"", "DIR\\x\".MP3"));
-    EXPECT_THAT(rows[3], ElementsAre("CD7", "03:25", "205", "4194304", "=SUM(A1)", "lead and trail",
-                                     "tab\there", "DIR\\tab\there.MP3"));
-    EXPECT_THAT(rows[4],
-                ElementsAre("CD7", "03:25", "205", "4194304", "Caf\xC3\xA9", "Cr\xC3\xA8me",
-                            "\xE2\x82\xACuro", "DIR\\\xE2\x82\xACuro.MP3"));
+                ElementsAre("CD7", "03:25", "205", "4194304", "\"", "\"\"", "x\"", "DIR/x\".MP3"));
+    EXPECT_THAT(rows[3], ElementsAre("CD7", "03:25", "205", "4194304", "'=SUM(A1)",
+                                     "lead and trail", "tab\there", "DIR/tab\there.MP3"));
+    EXPECT_THAT(rows[4], ElementsAre("CD7", "03:25", "205", "4194304", "Caf\xC3\xA9",
+                                     "Cr\xC3\xA8me", "\xE2\x82\xACuro", "DIR/\xE2\x82\xACuro.MP3"));
     EXPECT_THAT(rows[5],
                 ElementsAre("CD7", "03:25", "205", "4194304", "\xD0\x9C\xD0\xB8\xD1\x80\xD0\xB0",
-                            "", "\xE2\x98\x82", "DIR\\\xE2\x98\x82.MP3"));
+                            "", "\xE2\x98\x82", "DIR/\xE2\x98\x82.MP3"));
+}
+
+// A spreadsheet opening the file runs no formula and meets no control character; the tab of a
+// name stays.
+TEST_F(CsvExportTest, TextsAreMadeSafeForSpreadsheets) {
+    struct Case {
+        std::string name, written;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"x\")", "'=HYPERLINK(\"x\")"},
+        {"+1", "'+1"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"a=b", "a=b"},
+        {"bell\x07 and\x1B esc\x7F", "bell  and  esc "},
+        {"in\rside", "in side"},
+        {"tab\tinside", "tab\tinside"},
+    };
+    for (const Case& c : cases)
+        add(c.name, "Album", "Track", "-DIR\\=x.MP3");
+    std::string error;
+    ASSERT_TRUE(WriteCsvFile(file, state.all.songs(), error)) << error;
+    const auto rows = ReadBack(file);
+    ASSERT_EQ(rows.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(rows[i + 1][4], cases[i].written) << cases[i].name;
+        EXPECT_EQ(rows[i + 1][7], "'-DIR/=x.MP3");
+    }
+}
+
+// The dialog's name is a native path: written exactly there.
+TEST_F(CsvExportTest, TheDialogsNameIsUsedAsGiven) {
+    add("Mira", "Blue Hour", "Rain Song");
+    const BackslashFolders folders(folder, "x.csv");
+    dialogs.names = {folders.native};
+    ExportCsv(dialogs, "Export Catalogue as CSV", state.all.songs());
+    EXPECT_EQ(ReadBack(folders.native).size(), 2u);
+    EXPECT_TRUE(folders.unrelatedUntouched());
+    EXPECT_EQ(dialogs.asked.size(), 1u);
 }
 
 TEST_F(CsvExportTest, EveryFieldIsQuotedAndEveryRowEndsInCrLf) {
@@ -102,7 +141,7 @@ TEST_F(CsvExportTest, EveryFieldIsQuotedAndEveryRowEndsInCrLf) {
     EXPECT_EQ(TempFolder::read(file),
               "\"CD\",\"Time\",\"Seconds\",\"Size\",\"Artist\",\"Album\",\"Track\",\"Path\"\r\n"
               "\"CD7\",\"03:25\",\"205\",\"4194304\",\"Mira\",\"Blue Hour\",\"Rain Song\","
-              "\"A\\B.MP3\"\r\n");
+              "\"A/B.MP3\"\r\n");
 }
 
 TEST_F(CsvExportTest, TheCommandAsksForAFileAndTellsAFailure) {

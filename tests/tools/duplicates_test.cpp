@@ -1,5 +1,5 @@
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/ordering.h"
+#include "commands/catalogue_tracks.h"
 #include "state_fixture.h"
 #include "tools/catalogue_watch.h"
 #include "tools/duplicate_list.h"
@@ -136,6 +136,13 @@ TEST_F(DuplicatesTest, GroupsComeInOrderOfTheirNamesAndListTheirTracksByCd) {
     EXPECT_EQ(GroupCds(found[1]), "CD1, CD9");
     EXPECT_EQ(GroupTitle(found[2]), "Same size and time: 777 bytes, 01:40");
     EXPECT_EQ(GroupCds(found[2]), "CD4, CD7");
+}
+
+// The window shows a track's path as Linux writes paths; the catalogue keeps its bytes.
+TEST_F(DuplicatesTest, ARowShowsThePathWithSlashes) {
+    TSong* song = add({"CD1", "Mira", "Rain", 215, 1000});
+    EXPECT_EQ(DuplicateRow(*song), "CD1\tAlbum - Mira - Rain\t03:35\t1000\tMira/Rain.MP3");
+    EXPECT_EQ(song->FileName.str(), "Mira\\Rain.MP3");
 }
 
 TEST_F(DuplicatesTest, TracksLeaveTheListTheMomentTheyLeaveTheCatalogue) {

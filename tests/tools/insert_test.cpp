@@ -1,3 +1,4 @@
+#include "backslash_folders.h"
 #include "state_fixture.h"
 #include "temp_folder.h"
 #include "tools/cd_insert.h"
@@ -48,7 +49,8 @@ TEST(InsertTexts, TotalAgainstOneCdTitleAndNames) {
     EXPECT_EQ(InsertTotal(4440), "Total 74:00 of 74:00");
     EXPECT_EQ(InsertTotal(4505), "Total 75:05 of 74:00, 1:05 too long");
     EXPECT_EQ(DefaultInsertTitle("/home/mira/lists/Road Trip.m3c"), "Road Trip");
-    EXPECT_EQ(DefaultInsertTitle("C:\\LISTS\\MIX.M3C"), "MIX");
+    EXPECT_EQ(DefaultInsertTitle("/home/b\\s/MIX.M3C"), "MIX");
+    EXPECT_EQ(DefaultInsertTitle("/home/mira/Rock\\Pop.m3c"), "Rock\\Pop"); // a native name
     EXPECT_EQ(DefaultInsertTitle(""), "");
     TSong song;
     song.Artist = HeapText(" Mira ");
@@ -186,10 +188,31 @@ TEST_F(InsertPdfTest, TheTitleOffersTheSelectionFilesName) {
     SaveInsertPdf(state);
     EXPECT_THAT(dialogs.inputInitials, ElementsAre("Road Trip"));
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_EQ(dialogs.fileRequests[0].initialFolder, "/home/mira");
+    EXPECT_EQ(dialogs.fileRequests[0].initialFolder, "/home/mira/");
     EXPECT_EQ(dialogs.fileRequests[0].initialName, "Road-Trip.pdf");
     EXPECT_TRUE(dialogs.fileRequests[0].askOverwrite);
     EXPECT_FALSE(std::filesystem::exists(folder.file("insert.pdf")));
+}
+
+// The offered name is the title without what a file dialog splits names at or takes as a
+// folder; the chosen name is a native path, written exactly there.
+TEST_F(InsertPdfTest, TheOfferedNameIsSafeAndTheChosenOneUsedAsGiven) {
+    const std::pair<std::string, std::string> names[] = {
+        {"Best \"of\"", "Best of.pdf"},      {"\"a\" \"b\"", "a b.pdf"},
+        {"Road/Trip\\2", "Road-Trip-2.pdf"}, {"line\nbreak\ttab", "line break tab.pdf"},
+        {" \"\" ", "CD insert.pdf"},         {"", "CD insert.pdf"},
+    };
+    for (const auto& [title, offered] : names)
+        EXPECT_EQ(InsertFileName(title), offered) << title;
+
+    selectTracks(1);
+    const BackslashFolders folders(folder, "x.pdf");
+    dialogs.names = {"Best \"of\"", folders.native};
+    SaveInsertPdf(state);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].initialName, "Best of.pdf");
+    EXPECT_EQ(TempFolder::read(folders.native).rfind("%PDF", 0), 0u);
+    EXPECT_TRUE(folders.unrelatedUntouched());
 }
 
 TEST_F(InsertPdfTest, AnEmptySelectionIsOnlyTold) {

@@ -46,14 +46,6 @@ splash_gone() {
     done
     fail "the splash stays"
 }
-splash_up() {
-    local id
-    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr -d ,); do
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_SPLASH &&
-            return 0
-    done
-    return 1
-}
 # Waits up to ten seconds for a visible window whose title matches.
 await() {
     for _ in $(seq 200); do

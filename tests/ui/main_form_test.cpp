@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -255,6 +257,42 @@ TEST_F(MainFormTest, NumberColumnShowsWholeAtAnyCount) {
     song->Number = 0;
 }
 
+// The "#" column keeps its share through resizes: only a drag in the header changes it. Where
+// the share is too narrow for the numbers, they still show whole, the header with them.
+TEST_F(MainFormTest, TheNumberColumnKeepsItsShareThroughResizes) {
+    TSong* song = form->state().all.song(0);
+    song->Number = 1;
+    form->state().sel.assign({song});
+    auto* header = Part<TTabHeader>(*form, "SelectionHeader");
+    auto* list = Part<TTabListBox>(*form, "sel");
+    const int designWidth = header->sectionWidth(0);
+    const std::array<int, TTabListBox::MaxTabs> shares = list->Tabs();
+    for (const int width : {800, 949, 703, 949}) {
+        form->centralWidget()->resize(width, 512);
+        EXPECT_EQ(list->Tabs(), shares) << width;
+        EXPECT_GE(list->columnRight(1, 0, 0), QFontMetrics(list->font()).horizontalAdvance("001"))
+            << width;
+        EXPECT_EQ(header->sectionWidth(0), list->columnRight(1, 0, 0) + 3 + list->viewport()->x())
+            << width;
+    }
+    EXPECT_EQ(header->sectionWidth(0), designWidth);
+    form->state().sel.clear();
+    song->Number = 0;
+}
+
+// The divider let go far right leaves the selection readable, its totals line with it.
+TEST_F(MainFormTest, TheDividerLeavesTheSelectionReadable) {
+    auto& lists = *Part<QSplitter>(*form, "ListsSplitter");
+    auto* list = Part<TTabListBox>(*form, "sel");
+    lists.setSizes({lists.width() - lists.handleWidth() - 20, 20});
+    emit lists.splitterMoved(lists.width() - 20, 1);
+    EXPECT_EQ(list->width(), 130);
+    EXPECT_EQ(Part<QLabel>(*form, "Total")->width(), 130);
+    lists.setSizes({600, lists.width() - 600 - lists.handleWidth()}); // a drag it does not change
+    emit lists.splitterMoved(600, 1);
+    EXPECT_EQ(Part<TTabListBox>(*form, "all")->width(), 600);
+}
+
 TEST_F(MainFormTest, InsertAndEnterInTheCatalogueAddItsSelectedRowsAtTheEnd) {
     AppState& state = form->state();
     const int keys[] = {Qt::Key_Insert, Qt::Key_Return, Qt::Key_Enter};
@@ -313,6 +351,33 @@ TEST_F(MainFormTest, ClosingWithUnsavedChangesAsksAndMayStayOpen) {
     EXPECT_EQ(dialogs.asked[0].what, "messageDialog");
     dialogs.answers.push_back(ResultNo);
     EXPECT_TRUE(form->close());
+}
+
+// Files handed to the window by a later start open once a dialog the window has open is
+// answered, as the user could only open them then; the window comes up meanwhile.
+TEST_F(MainFormTest, GivenFilesWaitForTheWindowsOpenDialog) {
+    const std::string other = folder.write(
+        "other.lst", "h1\r\nh2\r\nCD3       ; 01:00; 00000500; Mira; M; Rain; M\\R.MP3\r\n");
+    // KAVRO.INI, which remembers the catalogue opened, in the test's folder.
+    form->state().configuration = {folder.file("program") + "/", folder.file("user") + "/"};
+    QDialog question(form.get());
+    question.setModal(true);
+    question.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &question);
+    form->showMinimized();
+    form->OpenGivenFiles({other});
+    EXPECT_FALSE(form->isMinimized()) << "the window comes up at once";
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 600)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(form->state().CatalogueFileName, catalogue) << "not while the dialog is open";
+    question.close();
+    clock.restart();
+    while (form->state().CatalogueFileName != other && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(form->state().CatalogueFileName, other);
+    EXPECT_EQ(form->state().all.count(), 1);
 }
 
 // The manual page lists every key of the window's menus, so it cannot fall behind them.

@@ -5,6 +5,7 @@
 #include "qt_print.h"
 #include "ui/ui_scale.h"
 
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -335,6 +336,25 @@ TEST_F(MessageDialogTest, HelpLeavesTheWindowOpen) {
                             Bits({DialogButton::OK, DialogButton::Help}), DialogButton::Help, 0),
               ResultOK);
     EXPECT_TRUE(openAfterHelp);
+}
+
+// The locator's question looks for the file once a second and closes as Retry once it is there;
+// until then it stays up, and the user may still answer it.
+TEST_F(MessageDialogTest, TheQuestionClosesAsRetryOnceTheFileIsThere) {
+    int asked = 0;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(MessageDialog("T.MP3 (cd CD1) not found.", DialogKind::Error, LocatorButtons,
+                            DialogButton::Retry, 0, nullptr, [&] { return ++asked == 2; }),
+              ResultRetry);
+    EXPECT_EQ(asked, 2);
+    EXPECT_GE(clock.elapsed(), 1900); // asked once a second, not at once
+    EXPECT_LT(clock.elapsed(), 4000);
+
+    WhenModal<QDialog>(ClickOn("Cancel"));
+    EXPECT_EQ(MessageDialog("T.MP3 (cd CD1) not found.", DialogKind::Error, LocatorButtons,
+                            DialogButton::Retry, 0, nullptr, [] { return false; }),
+              ResultCancel);
 }
 
 TEST(MessageTextTest, DecodesBytesAndReadsCarriageReturnsAsLineBreaks) {

@@ -113,5 +113,17 @@ TEST_F(SplashTest, ClosesAtAKeyOrAClickOnPictureOrText) {
     }
 }
 
+// As a popup that takes no keys (on Wayland) it filters the program's: a key pressed in
+// another window closes it and goes no further.
+TEST_F(SplashTest, FilteringOtherWindowsAKeyThereClosesIt) {
+    QWidget window;
+    window.show();
+    qApp->installEventFilter(&splash);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    EXPECT_TRUE(QApplication::sendEvent(&window, &key)) << "taken by the splash";
+    EXPECT_FALSE(splash.isVisible());
+    qApp->removeEventFilter(&splash);
+}
+
 } // namespace
 } // namespace kavro

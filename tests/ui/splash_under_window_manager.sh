@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Under a window manager (openbox on a virtual display), the start-up splash stays above the
-# main window, which is shown after it, and closes itself after its five seconds.
+# main window, which is shown before it, and closes itself after its five seconds, or at once
+# at a key, which the window manager hands to the main window.
 # Usage: tests/ui/splash_under_window_manager.sh BUILD
 set -euo pipefail
 build=$(realpath "$1")
@@ -10,8 +11,10 @@ mkdir -p "$scratch/config/kavro" "$scratch/cd"
 printf '[KAVRO]\r\nCD=%s/cd/\r\n' "$scratch" >"$scratch/config/kavro/KAVRO.INI"
 printf 'h1\r\nh2\r\nCD1       ; 03:20; 00001000; Artist; Album; Track; A\\T.MP3\r\n' \
     >"$scratch/music.lst"
-"$build/bin/kavro" "$scratch/music.lst" >/dev/null 2>&1 &
-program=$!
+start() {
+    "$build/bin/kavro" "$scratch/music.lst" >/dev/null 2>&1 &
+    program=$!
+}
 
 # The program's windows, bottom first, each as "splash" or "window".
 stacking() {
@@ -26,11 +29,16 @@ stacking() {
     done | paste -sd ' '
 }
 
-for _ in $(seq 100); do
-    [ "$(stacking | wc -w)" -eq 2 ] && break
-    sleep 0.05
-done
-sleep 1 # the window manager has mapped, focused and raised the main window
+both_up() {
+    for _ in $(seq 100); do
+        [ "$(stacking | wc -w)" -eq 2 ] && break
+        sleep 0.05
+    done
+    sleep 1 # the window manager has mapped, focused and raised the main window
+}
+
+start
+both_up
 order=$(stacking)
 if [ "$order" != "window splash" ]; then
     echo "with both windows up, the stacking from the bottom is \"$order\", not \"window splash\"" >&2
@@ -42,4 +50,27 @@ if [ "$order" != "window" ]; then
     echo "after five seconds the program's windows are \"$order\", not the main window alone" >&2
     exit 1
 fi
-echo "the splash stayed above the main window and closed after five seconds"
+kill $program
+wait $program 2>/dev/null || true
+
+# The window manager gives the main window the focus (it does so once it has mapped it): the
+# key goes there.
+main_window() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# //p' | tr -d ,); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_SPLASH ||
+            echo "$id"
+    done
+}
+
+start
+both_up
+xdotool windowfocus --sync "$(main_window | head -1)"
+xdotool key a
+sleep 0.5
+order=$(stacking)
+if [ "$order" != "window" ]; then
+    echo "half a second after a key the program's windows are \"$order\", not the main window alone" >&2
+    exit 1
+fi
+echo "the splash stayed above the main window and closed after five seconds, or at a key"

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <gmock/gmock.h>
@@ -235,23 +236,75 @@ TEST_F(TabListBoxTest, DividerDragTakesTheSharesAgain) {
     EXPECT_EQ(firstTabs(), (std::array<int, 4>{38, 126, 129, 0}));
 }
 
-TEST_F(TabListBoxTest, FitColumnWidensOnlyWhatIsTooNarrowAndMovesTheOthersAlong) {
+// A fitted column is drawn wide enough for its text, its header section with it, but its share
+// stays: the next boundary keeps its place, and once the list is wide enough again, or the text
+// narrower, the column is at its share again.
+TEST_F(TabListBoxTest, FitColumnWidensOnlyWhatIsTooNarrowAndKeepsTheShares) {
     header->setSections(SelectionSections);
     list->resize(392, 300);
     list->SetHeader(header);
     showWindow();
-    const int titleWidth = header->sectionWidth(1);
-    list->FitColumn(1, 20); // 49 pixels leave room for 20
+    const std::array<int, 4> shares = firstTabs();
+    list->FitColumn(1, 20); // 49 pixels leave room for 20: the header stays as it is
     EXPECT_EQ(header->sectionWidth(0), 49);
+    const int secondEdge = 486; // the second boundary's share, 124 % of 392 pixels
     for (const int text : {46, 47, 61, 100}) {
         list->FitColumn(1, text);
         EXPECT_GE(list->columnRight(1, 0, 0), text) << text;
         EXPECT_LE(list->columnRight(1, 0, 0), text + 5) << text; // no wider than it needs
-        EXPECT_EQ(header->sectionWidth(1), titleWidth); // the next column moves, keeps its width
+        EXPECT_EQ(header->sectionWidth(0), list->columnRight(1, 0, 0) + 3 + list->viewport()->x())
+            << text; // the header shows the column as drawn
+        EXPECT_EQ(header->sectionWidth(0) + header->sectionWidth(1), secondEdge) << text;
+        EXPECT_EQ(firstTabs(), shares) << text;
     }
     const std::vector<int> before = sectionWidths();
     list->FitColumn(4, 500); // the last column has no boundary of its own
     EXPECT_EQ(sectionWidths(), before);
+    list->FitColumn(1, 20); // back at its share, 12 % of 392 pixels
+    EXPECT_EQ(header->sectionWidth(0), 47);
+    // Narrowed until the share is too small for the text, then widened again.
+    list->FitColumn(1, 40);
+    for (const int width : {392, 200, 150, 392}) {
+        list->resize(width, 300);
+        EXPECT_GE(list->columnRight(1, 0, 0), 40) << width;
+        EXPECT_EQ(firstTabs(), shares) << width;
+    }
+    EXPECT_EQ(header->sectionWidth(0), 47);
+}
+
+// Columns wider than the list are reached with a scroll bar below the rows, which moves the
+// columns and the header together; the shares stay. Columns that fit need no bar.
+TEST_F(TabListBoxTest, ColumnsWiderThanTheListScrollIntoView) {
+    header->setSections(CatalogueSections);
+    list->resize(528, 300);
+    list->SetHeader(header);
+    showWindow();
+    auto* bar = list->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible()); // "Time" and "CD" begin beyond the right edge
+    EXPECT_EQ(bar->maximum(), list->columnsWidth() - list->viewport()->width());
+    EXPECT_EQ(list->viewport()->geometry().bottom() + 1, bar->y());
+    const int timeLeft = list->columnRight(2, 0, 0) + 4;
+    ASSERT_GT(timeLeft, list->viewport()->width());
+    const std::array<int, 4> shares = firstTabs();
+    list->resize(529, 300);
+    list->resize(528, 300);
+    const std::vector<int> sections = sectionWidths(); // as the shares give them
+    bar->setValue(bar->maximum());
+    const int scrolledLeft = list->columnRight(2, -bar->value(), 0) + 4;
+    EXPECT_EQ(scrolledLeft, timeLeft - bar->value());
+    EXPECT_LT(list->columnRight(3, scrolledLeft, 0), list->viewport()->width()); // in view
+    EXPECT_EQ(header->offset(), bar->value());
+    EXPECT_EQ(firstTabs(), shares);
+    list->resize(529, 300);
+    list->resize(528, 300);
+    EXPECT_EQ(sectionWidths(), sections); // the header's sections do not depend on the scroll
+
+    header->setSectionWidth(0, 100);
+    header->setSectionWidth(1, 200);
+    list->RecomputeTabs();
+    QApplication::processEvents();
+    EXPECT_FALSE(bar->isVisible()); // now every column fits
 }
 
 struct FontCase {

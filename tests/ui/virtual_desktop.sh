@@ -1,7 +1,7 @@
 # Sourced by the tests that drive the real program: a virtual display (Xvfb) under a window
 # manager (openbox), a scratch folder as HOME with the settings and state folders below it, and
 # the clean-up of all of them at the exit. Sets DISPLAY, HOME, XDG_CONFIG_HOME, XDG_STATE_HOME
-# and scratch; programs started later and kept in $program are ended too.
+# and scratch; programs started later and kept in $program are ended too. Gives splash_up.
 scratch=$(mktemp -d)
 program= wm= xvfb=
 trap 'kill $program $wm $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
@@ -21,3 +21,13 @@ for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
 done
+
+# Whether the program's start-up splash is up.
+splash_up() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr -d ,); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_SPLASH &&
+            return 0
+    done
+    return 1
+}

@@ -99,6 +99,23 @@ TEST_F(WindowLayoutTest, WithoutAFileTheDesignLayoutStays) {
               Columns(Part<TTabHeader>(*design, "SelectionHeader")));
 }
 
+// Columns saved at another scale factor, where the lists had other widths, keep their shares of
+// the lists: none is pushed out of reach.
+TEST_F(WindowLayoutTest, ColumnsSavedAtAnotherScaleKeepTheirShares) {
+    auto design = std::make_unique<TMainForm>(std::vector<std::string>{}, &dialogs);
+    design->show();
+    QApplication::processEvents();
+    const int width = Part<TTabListBox>(*design, "all")->width();
+    const std::vector<int> columns = Columns(Part<TTabHeader>(*design, "CatalogueHeader"));
+    folder.write("config/kavro/window.ini",
+                 "[lists]\ncatalogueColumns=" + std::to_string(columns[0] * 2) + ", " +
+                     std::to_string(columns[1] * 2) + ", " + std::to_string(columns[2] * 2) +
+                     "\ncatalogueWidth=" + std::to_string(width * 2) + "\n");
+    auto form = open();
+    EXPECT_EQ(Part<TTabListBox>(*form, "all")->Tabs(), Part<TTabListBox>(*design, "all")->Tabs());
+    EXPECT_EQ(Columns(Part<TTabHeader>(*form, "CatalogueHeader")), columns);
+}
+
 TEST_F(WindowLayoutTest, DamagedValuesAreLeftAside) {
     folder.write("config/kavro/window.ini", "[window]\ngeometry=nonsense\n"
                                             "[lists]\ndivider=-5\n"

@@ -70,6 +70,16 @@ std::string AllTotalText(int count, std::int64_t sizeHundreds, std::int64_t seco
            TwoDigits(seconds % 3600 / 60) + ":" + TwoDigits(seconds % 60) + " 43:329";
 }
 
+void ShowCatalogueTotals(AppState& state) {
+    std::int64_t sizeHundreds = 0; // 64 bits: catalogues beyond 214 GB stay right
+    std::int64_t seconds = 0;
+    for (const TSong* song : state.all.songs()) {
+        sizeHundreds += song->Size / 100;
+        seconds += song->Seconds;
+    }
+    state.setAllTotal(AllTotalText(state.all.count(), sizeHundreds, seconds));
+}
+
 std::string CatalogueFileText(AppState& state) {
     std::string text;
     PutCatalogueFileText(state, [&text](std::string_view block) {

@@ -20,5 +20,7 @@ std::string CatalogueFileText(AppState& state);
 
 // The totals line of the catalogue: sizes in units of 100 bytes, play time in seconds.
 std::string AllTotalText(int count, std::int64_t sizeHundreds, std::int64_t seconds);
+// Shows the totals line of the catalogue's tracks as they are now.
+void ShowCatalogueTotals(AppState& state);
 
 } // namespace kavro

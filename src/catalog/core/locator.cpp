@@ -5,6 +5,7 @@
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
 #include "platform/files.h"
+#include "platform/native_path.h"
 
 #include <algorithm>
 #include <limits>
@@ -36,14 +37,14 @@ std::vector<std::string_view> SearchFolders(const Settings& settings) {
     return folders;
 }
 
-// A folder joined with name; none past the system's limit, as a name is never looked up cut
-// short: that could be another file.
+// A folder joined with name, as the file system names it; none past the system's limit, as a
+// name is never looked up cut short: that could be another file.
 std::optional<std::string> Candidate(std::string_view folder, std::string_view name) {
     std::string candidate(folder);
     candidate += name;
     if (candidate.size() > MaxPathLength())
         return std::nullopt;
-    return candidate;
+    return NativePath(candidate);
 }
 
 } // namespace
@@ -80,9 +81,10 @@ bool LocateTrack(const Settings& settings, UserDialogs& dialogs, std::string& na
         if (givenUp && givenUp->contains(cdid))
             return false;
         const DialogResult answer =
-            dialogs.messageDialog(TrackNotFoundText(name, cdid), DialogKind::Error,
-                                  ButtonBit(DialogButton::Retry) | ButtonBit(DialogButton::Cancel),
-                                  DialogButton::Retry, 0);
+            dialogs.askForFile(TrackNotFoundText(name, cdid), [&settings, &name, size] {
+                std::string found = name;
+                return FindOnSourcePaths(settings, found, size);
+            });
         if (answer == ResultCancel) {
             if (givenUp)
                 givenUp->emplace(cdid);

@@ -20,16 +20,16 @@ using GivenUpCDs = std::set<std::string, std::less<>>;
 // Tries each source path in turn (the import's folder first while an import runs) joined with
 // name, up to the longest path the system takes. A track whose size is known (not 0) is found
 // only in a file of that size: a file of another size at that path is another CD's. On yes,
-// name becomes the full name of the file found; otherwise it is unchanged.
+// name becomes the native path of the file found; otherwise it is unchanged.
 bool FindOnSourcePaths(const Settings& settings, std::string& name, std::int64_t size = 0);
 
-// The full name FindOnSourcePaths tries first for name (in the import's folder while an import
+// The native path FindOnSourcePaths tries first for name (in the import's folder while an import
 // runs), if it tries one at all.
 std::optional<std::string> FirstCandidate(const Settings& settings, std::string_view name);
 
 // FindOnSourcePaths, asking for the track's CD (Retry or Cancel) for as long as the file is
-// missing. No only when the user gives up, or, with givenUp, when the user gave up on that CD
-// before in the run; Cancel adds the CD to it.
+// missing; the question closes by itself once the file is there. No only when the user gives up,
+// or, with givenUp, when the user gave up on that CD before in the run; Cancel adds the CD to it.
 bool LocateTrack(const Settings& settings, UserDialogs& dialogs, std::string& name,
                  std::string_view cdid, std::int64_t size = 0, GivenUpCDs* givenUp = nullptr);
 

@@ -228,6 +228,21 @@ std::string ProgramFolder() {
     return FolderWithSlash(ProgramFilePath());
 }
 
+std::string NativeFolderWithSlash(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string NativeNameOf(std::string_view path) {
+    return std::string(path.substr(path.rfind('/') + 1)); // npos + 1 is 0
+}
+
+std::string ShownPath(std::string_view stored) {
+    std::string shown(stored);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
+}
+
 bool FindExtension(std::string_view name, std::size_t& dot) {
     const std::size_t i = name.rfind('.');
     if (i == std::string_view::npos)

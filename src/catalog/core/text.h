@@ -37,6 +37,12 @@ std::string FolderOfPath(std::string_view path);
 std::string WithSlash(std::string_view path);
 std::string FolderWithSlash(std::string_view path);
 std::string ProgramFolder();
+// Native paths (from a file dialog, the command line, a folder listing): the slash is their
+// only separator, a backslash being a character of a name.
+std::string NativeFolderWithSlash(std::string_view path); // up to its last slash; "" when none
+std::string NativeNameOf(std::string_view path);          // after its last slash, uncut
+// A stored path as it is shown to the user on Linux: its backslashes as slashes.
+std::string ShownPath(std::string_view stored);
 bool FindExtension(std::string_view name, std::size_t& dot); // dot counts from 1
 std::string ExtensionOf(std::string_view name);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -61,6 +62,13 @@ public:
     virtual DialogResult messageDialog(const std::string& text, DialogKind kind,
                                        DialogButtons buttons, DialogButton focusButton,
                                        int helpContext) = 0;
+
+    // The question for a file that is missing, in messageDialog's Error kind with Retry and
+    // Cancel and the focus on Retry; present is asked about once a second while it is up, and
+    // once it answers true the question closes by itself as if Retry was chosen (the user has
+    // put the CD in, or the folder has appeared).
+    virtual DialogResult askForFile(const std::string& text,
+                                    const std::function<bool()>& present) = 0;
 
     // An error that escaped a command.
     virtual void errorBox(const std::string& message) = 0;

@@ -54,6 +54,14 @@ StartFiles FilesToOpen(const ConfigurationPlaces& places, const std::vector<std:
     return start;
 }
 
+std::vector<std::string> NamedFiles(const StartFiles& files) {
+    std::vector<std::string> named;
+    for (const std::string* file : {&files.catalogue, &files.selection})
+        if (!file->empty())
+            named.push_back(*file);
+    return named;
+}
+
 void TellMissingCatalogue(UserDialogs& dialogs, const StartFiles& files) {
     if (!files.catalogue.empty() && !files.catalogueFound)
         Tell(dialogs,

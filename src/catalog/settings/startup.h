@@ -27,6 +27,9 @@ struct StartFiles {
 StartFiles FilesToOpen(const ConfigurationPlaces& places, const std::vector<std::string>& files,
                        const std::string& currentFolder);
 
+// The files named, in the order they open: the catalogue, then the selection.
+std::vector<std::string> NamedFiles(const StartFiles& files);
+
 // Tells the user when the catalogue named is nowhere and where it will be saved.
 void TellMissingCatalogue(UserDialogs& dialogs, const StartFiles& files);
 

@@ -10,10 +10,13 @@
 #include <QFontInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace kavro {
 namespace {
@@ -52,7 +55,16 @@ TTabListBox::TTabListBox(QWidget* parent) : QListView(parent) {
     setSelectionBehavior(SelectRows);
     setEditTriggers(NoEditTriggers);
     setVerticalScrollMode(ScrollPerItem);
+    // The columns scroll, not the rows: a scroll bar of the list's own, below the rows, moves
+    // the columns and the header.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    columnsBar_ = new QScrollBar(Qt::Horizontal, this);
+    columnsBar_->hide();
+    connect(columnsBar_, &QScrollBar::valueChanged, this, [this](int value) {
+        if (header_)
+            header_->setOffset(value);
+        viewport()->update();
+    });
     setDragDropMode(DragDrop);
     setDropIndicatorShown(false); // the drop place is our own insertion line
     SetMultiSelect(false);
@@ -89,6 +101,7 @@ void TTabListBox::SetHeader(TTabHeader* header) {
 }
 
 void TTabListBox::RecomputeTabs() {
+    const QScopeGuard scrollRange([this] { placeColumnsBar(); });
     // A list without width has no shares to take; the old boundaries stay.
     if (header_ && width() > 0) {
         sharedWidth_ = width();
@@ -140,26 +153,57 @@ int TTabListBox::columnRight(int column, int left, int rowRight) const {
     const int tab = tabs_[static_cast<std::size_t>(column - 1)];
     if (tabFixedSize_)
         return left + tab - 3;
-    // Boundaries are shares of the whole control, measured from its left edge.
-    return RoundHalfEven(std::int64_t{width()} * tab, 100) - 3 - viewport()->x();
+    // Boundaries are shares of the whole control, measured from its left edge and moved by the
+    // columns' scrolling; a column fitted to a text is never drawn narrower than it.
+    const int right =
+        RoundHalfEven(std::int64_t{width()} * tab, 100) - 3 - viewport()->x() - columnsScroll();
+    return std::max(right, left + fitted_[static_cast<std::size_t>(column - 1)]);
+}
+
+int TTabListBox::columnsScroll() const {
+    return columnsBar_->value();
+}
+
+int TTabListBox::columnsWidth() const {
+    const int columns = columnCount();
+    if (!header_ || columns < 2)
+        return 0;
+    int left = -columnsScroll();
+    for (int column = 1; column < columns; ++column)
+        left = columnRight(column, left, 0) + 4;
+    // The last column runs to the row's end: room for about ten characters (a CD ID).
+    return left + columnsScroll() + fontMetrics().averageCharWidth() * 10;
+}
+
+// Shown while the columns are wider than the rows' area, below it.
+void TTabListBox::placeColumnsBar() {
+    if (std::exchange(placingBar_, true))
+        return; // showing or hiding the bar resizes the rows' area, which places it again
+    const QScopeGuard done([this] { placingBar_ = false; });
+    const int extra = columnsWidth() - viewport()->width();
+    const bool shown = header_ && extra > 0;
+    columnsBar_->setRange(0, std::max(0, extra));
+    columnsBar_->setPageStep(std::max(1, viewport()->width()));
+    columnsBar_->setSingleStep(std::max(1, rowHeight_));
+    if (shown != columnsBar_->isVisible()) {
+        columnsBar_->setVisible(shown);
+        placeTopBar();
+    }
+    if (shown)
+        columnsBar_->setGeometry(viewport()->x(), viewport()->geometry().bottom() + 1,
+                                 viewport()->width(), columnsBar_->sizeHint().height());
 }
 
 void TTabListBox::FitColumn(int column, int textWidth) {
-    if (!header_ || tabFixedSize_ || column < 1 || column >= columnCount() || width() <= 0)
+    if (!header_ || tabFixedSize_ || column < 1 || column >= columnCount())
         return;
-    const int left = column == 1 ? 0 : columnRight(column - 1, 0, 0) + 4;
-    if (columnRight(column, left, 0) - left >= textWidth)
-        return;
-    // The smallest whole share whose edge leaves the text and the 3-pixel gap before it, then
-    // the smallest header boundary that gives that share.
-    const std::int64_t edge = left + textWidth + 3 + viewport()->x();
-    const std::int64_t share = (edge * 100 + width() - 1) / width();
-    const int boundary = static_cast<int>((share * width() + 99) / 100);
-    int before = 0;
-    for (int i = 0; i + 1 < column; ++i)
-        before += header_->sectionWidth(i);
-    header_->setSectionWidth(column - 1, boundary - before);
-    RecomputeTabs();
+    const int left = column == 1 ? -columnsScroll() : columnRight(column - 1, 0, 0) + 4;
+    const int before = columnRight(column, left, 0);
+    fitted_[static_cast<std::size_t>(column - 1)] = textWidth;
+    if (columnRight(column, left, 0) == before)
+        return; // drawn as it was: the header keeps the widths it has
+    followWidth();
+    viewport()->update();
 }
 
 int TTabListBox::dropRow(QPoint pos) const {
@@ -205,7 +249,8 @@ void TTabListBox::SetTopBar(QWidget* bar) {
 void TTabListBox::placeTopBar() {
     const bool shown = topBar_ && !topBar_->isHidden();
     const int height = shown ? topBar_->sizeHint().height() : 0;
-    setViewportMargins(0, height, 0, 0);
+    const int bar = columnsBar_->isVisible() ? columnsBar_->sizeHint().height() : 0;
+    setViewportMargins(0, height, 0, bar);
     if (shown) // above the rows, beside the scroll bar's top
         topBar_->setGeometry(viewport()->x(), contentsRect().top(), viewport()->width(), height);
 }
@@ -222,6 +267,7 @@ void TTabListBox::resizeEvent(QResizeEvent* event) {
     // A hidden list gets its resize late, so compare with the width last followed.
     if (width() != sharedWidth_)
         followWidth();
+    placeColumnsBar();
 }
 
 void TTabListBox::followWidth() {
@@ -231,13 +277,18 @@ void TTabListBox::followWidth() {
     header_->resize(width(), header_->height());
     if (tabFixedSize_)
         return;
+    // Each section ends where its column is drawn to, 3 pixels right of its right edge.
     const int sections = std::min(header_->count(), MaxTabs);
     int sum = 0;
+    int left = -columnsScroll();
     for (int i = 0; i < sections && tabs_[static_cast<std::size_t>(i)] != 0; ++i) {
-        const int edge =
-            RoundHalfEven(std::int64_t{width()} * tabs_[static_cast<std::size_t>(i)], 100);
+        const int right = columnRight(i + 1, left, 0);
+        const int edge = i + 1 < columnCount()
+                             ? right + 3 + viewport()->x() + columnsScroll()
+                             : RoundHalfEven(std::int64_t{width()} * tabs_[std::size_t(i)], 100);
         header_->setSectionWidth(i, edge - sum);
         sum += header_->sectionWidth(i);
+        left = right + 4;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <array>
 
@@ -67,9 +68,14 @@ public:
     // of column (from 1) when it starts at left in a row ending at rowRight (exclusive).
     int columnCount() const;
     int columnRight(int column, int left, int rowRight) const;
+    // How far the columns are scrolled to the left, and the width they take unscrolled (0
+    // without columns): wider than the list, a horizontal scroll bar reaches the rest.
+    int columnsScroll() const;
+    int columnsWidth() const;
 
-    // Widens a column (from 1, not the last) so that a text of textWidth pixels at its left edge
-    // shows whole; the columns right of it move along. A wide enough column stays as it is.
+    // Keeps a column (from 1, not the last) wide enough for a text of textWidth pixels at its left
+    // edge, whatever its share, which stays as it was; the next column starts after it. A column
+    // wide enough by its share is drawn at its share.
     void FitColumn(int column, int textWidth);
 
     // The row a drop at pos (viewport coordinates) refers to: the row under pos, the row count
@@ -92,6 +98,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -110,6 +117,7 @@ private:
     QString keyText(int row) const;
     void showDropLine(int row);
     void placeTopBar();
+    void placeColumnsBar();
     void scrollWhenLaidOut();
     void layOutAll();
 
@@ -121,7 +129,10 @@ private:
     ScrollHint pendingHint_ = EnsureVisible;
     int pendingTries_ = 0;
     std::array<int, MaxTabs> tabs_{};
+    std::array<int, MaxTabs> fitted_{}; // the text width FitColumn keeps each column at
     bool tabFixedSize_ = false;
+    QScrollBar* columnsBar_ = nullptr;
+    bool placingBar_ = false;
     int sharedWidth_ = -1; // the width that the boundaries and the header's sections agree with
     int rowHeight_ = 16;
     int dropLine_ = -1; // row above which the drop place is shown; -1 for none

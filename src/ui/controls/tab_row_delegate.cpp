@@ -78,7 +78,7 @@ void TTabRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const int textHeight = metrics.size(Qt::TextSingleLine, QStringLiteral("T")).height();
     const int y = (row.top() + row.top() + row.height() - textHeight) / 2;
     const int rowRight = row.left() + row.width();
-    int x = row.left();
+    int x = row.left() - list_->columnsScroll();
     const auto columns = SplitRow(index.data(Qt::DisplayRole).toString(), list_->columnCount());
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const int right = list_->columnRight(static_cast<int>(i) + 1, x, rowRight);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -186,9 +187,17 @@ void TMessageForm::reject() {
 
 DialogResult MessageDialog(std::string_view text, DialogKind kind, DialogButtons buttons,
                            DialogButton focusButton, [[maybe_unused]] int helpContext,
-                           QWidget* parent) {
+                           QWidget* parent, const std::function<bool()>& retryWhen) {
     TMessageForm form(text, kind, buttons, focusButton, parent);
     CentreOnScreen(form);
+    QTimer poll;
+    if (retryWhen) {
+        QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+            if (retryWhen())
+                form.done(ResultRetry);
+        });
+        poll.start(1000);
+    }
     return static_cast<DialogResult>(form.exec());
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <string_view>
 
 class QPushButton;
@@ -29,9 +30,11 @@ private:
 };
 
 // Shows the question modally and answers the result code of the button that closed it; the
-// close box answers ResultCancel, Escape the cancel button's code.
+// close box answers ResultCancel, Escape the cancel button's code. With retryWhen, that is asked
+// once a second, and the question closes as Retry once it answers true.
 DialogResult MessageDialog(std::string_view text, DialogKind kind, DialogButtons buttons,
-                           DialogButton focusButton, int helpContext, QWidget* parent = nullptr);
+                           DialogButton focusButton, int helpContext, QWidget* parent = nullptr,
+                           const std::function<bool()>& retryWhen = {});
 
 // A stored message for display: bytes decoded, and a carriage return, alone or before a line
 // feed, read as a line break as the original platform did.

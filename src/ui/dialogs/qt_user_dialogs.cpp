@@ -2,7 +2,6 @@
 
 #include "catalog/core/display_text.h"
 #include "catalog/core/text.h"
-#include "platform/native_path.h"
 #include "platform/program_path.h"
 #include "ui/dialogs/edit_track.h"
 #include "ui/dialogs/import_info_form.h"
@@ -171,9 +170,9 @@ std::optional<std::string> FileName(QWidget* parent, const FileDialogRequest& re
         dialog.setProxyModel(new ProgramsFilter(&dialog));
     dialog.setDefaultSuffix(DisplayText(request.defaultExtension));
     if (!request.initialFolder.empty())
-        dialog.setDirectory(DisplayText(NativePath(request.initialFolder)));
+        dialog.setDirectory(DisplayText(request.initialFolder));
     if (!request.initialName.empty())
-        dialog.selectFile(DisplayText(NativePath(request.initialName)));
+        dialog.selectFile(DisplayText(request.initialName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return StoredText(dialog.selectedFiles().constFirst());
@@ -219,6 +218,15 @@ DialogResult QtUserDialogs::messageDialog(const std::string& text, DialogKind ki
                                           int helpContext) {
     const DialogResult result =
         MessageDialog(text, kind, buttons, focusButton, helpContext, parent_);
+    questionAnswered();
+    return result;
+}
+
+DialogResult QtUserDialogs::askForFile(const std::string& text,
+                                       const std::function<bool()>& present) {
+    const DialogResult result = MessageDialog(
+        text, DialogKind::Error, ButtonBit(DialogButton::Retry) | ButtonBit(DialogButton::Cancel),
+        DialogButton::Retry, 0, parent_, present);
     questionAnswered();
     return result;
 }

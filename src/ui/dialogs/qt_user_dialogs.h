@@ -23,6 +23,7 @@ public:
                             DialogButtons buttons) override;
     DialogResult messageDialog(const std::string& text, DialogKind kind, DialogButtons buttons,
                                DialogButton focusButton, int helpContext) override;
+    DialogResult askForFile(const std::string& text, const std::function<bool()>& present) override;
     void errorBox(const std::string& message) override;
     std::optional<std::string> openFileName(const FileDialogRequest& request) override;
     std::optional<std::string> saveFileName(const FileDialogRequest& request) override;

@@ -62,7 +62,8 @@ TSplashScreen::TSplashScreen(QWidget* parent)
 }
 
 bool TSplashScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && (watched == picture_ || watched == text_)) {
+    if ((event->type() == QEvent::MouseButtonPress && (watched == picture_ || watched == text_)) ||
+        (event->type() == QEvent::KeyPress && watched != this && isVisible())) {
         close();
         return true;
     }

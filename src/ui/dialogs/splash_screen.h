@@ -8,7 +8,8 @@ class QLabel;
 namespace kavro {
 
 // The window shown at start-up and by About: a picture and three lines of text. It closes at
-// a click on either or at any key, and, when its timer runs, after five seconds.
+// a click on either or at any key, and, when its timer runs, after five seconds. Installed as
+// an event filter elsewhere (a popup that takes no keys), a key pressed there closes it too.
 class TSplashScreen : public QDialog {
     Q_OBJECT
 

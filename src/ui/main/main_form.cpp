@@ -7,6 +7,7 @@
 #include "commands/catalogue_commands.h"
 #include "commands/catalogue_editing.h"
 #include "commands/catalogue_tracks.h"
+#include "commands/given_files.h"
 #include "platform/user_folders.h"
 #include "player/mpeg_error.h"
 #include "player/mpeg_player.h"
@@ -30,14 +31,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
+#include <cmath>
 #include <utility>
 
 namespace kavro {
@@ -45,6 +49,8 @@ namespace {
 
 constexpr int ClientWidth = 949;
 constexpr int ClientHeight = 512;
+// How often files handed to the window look again whether its dialog has closed.
+constexpr int ModalWaitMs = 250;
 
 QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& icon,
                            const char* toolTip) {
@@ -255,7 +261,7 @@ void TMainForm::connectState() {
             [this](int column) { SortByColumn(state_, column); });
     connect(SortBy, &QComboBox::activated, this,
             [this](int entry) { SortByBoxEntry(state_, entry); });
-    connect(ListsSplitter, &QSplitter::splitterMoved, this, &TMainForm::alignToLists);
+    connect(ListsSplitter, &QSplitter::splitterMoved, this, &TMainForm::dividerMoved);
     connect(&state_.sel, &QAbstractItemModel::modelReset, this, &TMainForm::fitNumberColumn);
     connect(&state_.sel, &QAbstractItemModel::rowsInserted, this,
             [this](auto, int first, int last) {
@@ -365,6 +371,16 @@ void TMainForm::saveWindowLayout(const QString& file) const {
     SaveWindowLayout(*this, {*ListsSplitter, *all, *sel}, file);
 }
 
+// A divider dragged far right leaves the selection a third of its design width, so that its
+// list and its totals line stay readable.
+void TMainForm::dividerMoved() {
+    const int least = Scaled(130);
+    const int both = all->width() + sel->width();
+    if (sel->width() < least && both > 2 * least)
+        ListsSplitter->setSizes({both - least, least});
+    alignToLists();
+}
+
 void TMainForm::alignToLists() {
     SelectionHeader->move(sel->x() + ListsSplitter->x(), SelectionHeader->y());
     AllTotal->setGeometry(all->x() + ListsSplitter->x(), AllTotal->y(), all->width(),
@@ -376,11 +392,11 @@ void TMainForm::alignToLists() {
 // The selection's "#" column widens when its numbers get more digits or the list gets
 // narrower, so that no number is cut.
 void TMainForm::fitNumberColumn() {
-    const QFontMetrics metrics(sel->font());
-    int digitWidth = 0;
+    const QFontMetricsF metrics(sel->font());
+    qreal digitWidth = 0;
     for (char digit = '0'; digit <= '9'; ++digit)
         digitWidth = std::max(digitWidth, metrics.horizontalAdvance(QLatin1Char(digit)));
-    sel->FitColumn(1, digitWidth * NumberDigits(state_.sel.count()));
+    sel->FitColumn(1, static_cast<int>(std::ceil(digitWidth * NumberDigits(state_.sel.count()))));
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -392,6 +408,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
+    // Under a window manager the main window, shown after the splash, has the focus: a key that
+    // closes the splash reaches the window, which hands it on.
+    if (splash_ && splash_->isVisible()) {
+        splash_->close();
+        return true;
+    }
     // The window sees Ctrl+F before any control, which then gets nothing.
     if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
         FindTrack(state_, shownCatalogue());
@@ -454,8 +476,43 @@ void TMainForm::OfferFirstSetup() {
     setupAction->trigger();
 }
 
+void TMainForm::bringToFront() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::OpenGivenFiles(const std::vector<std::string>& files) {
+    bringToFront();
+    openWhenUnblocked(files);
+}
+
+void TMainForm::openWhenUnblocked(const std::vector<std::string>& files) {
+    // A question of the window's own is answered first, as the user would have to.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(ModalWaitMs, this, [this, files] { openWhenUnblocked(files); });
+        return;
+    }
+    kavro::OpenGivenFiles(state_, FilesToOpen(state_.configuration, files, CurrentFolder()));
+}
+
 void TMainForm::ShowSplash() {
     splash_ = new TSplashScreen(this);
+    // A Wayland compositor places a window of its own where it likes; a popup of the main
+    // window's stands where the program puts it, above the window.
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+        splash_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+        // A popup takes no keys: any key of the program's closes it, as its own would.
+        qApp->installEventFilter(splash_);
+        connect(splash_, &QDialog::finished, splash_,
+                [splash = splash_.data()] { qApp->removeEventFilter(splash); });
+    }
+    // Centred on the window's frame, from where its window stands: on Wayland a window's own
+    // position is its origin, the only one the program knows.
+    const QPoint origin = windowHandle() ? windowHandle()->position() : geometry().topLeft();
+    splash_->move(origin + (frameGeometry().center() - geometry().topLeft()) -
+                  splash_->rect().center());
     connect(splash_, &TSplashScreen::timedOut, this, [this] { splash_ = nullptr; });
     splash_->StartTimer();
     splash_->show();

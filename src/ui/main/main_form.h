@@ -63,6 +63,12 @@ public:
     void restoreListLayout(const QString& file);
     void saveWindowLayout(const QString& file) const;
     void ShowSplash(); // the start-up splash, closed by its timer
+    // Shows the window, unminimised, above the others and with the keyboard focus.
+    void bringToFront();
+    // Files handed to the running window (a later start of the program, the desktop), each
+    // opened as a catalogue or, a *.m3c, as the selection, with the questions about unsaved
+    // changes; after any dialog the window has open.
+    void OpenGivenFiles(const std::vector<std::string>& files);
     TSplashScreen* splash() const { return splash_; }
     // At the first start, with no settings file anywhere, opens the setup once the splash has
     // gone, so that the first thing the user meets is where to point the program.
@@ -103,7 +109,9 @@ private:
     void startUp(const std::vector<std::string>& arguments);
     void shutDown();
     void showOrder(Order order, bool reversed);
+    void openWhenUnblocked(const std::vector<std::string>& files);
     void fitNumberColumn();
+    void dividerMoved(); // after the user has let go of the divider
 
     // Controls, by the names the commands use.
     QToolButton *SetupBtn, *ClearListBtn, *LoadListBtn, *SaveListBtn, *EditTrackBtn, *FindBtn;

@@ -94,10 +94,7 @@ void PlayerRow::setVolume(int value) {
 }
 
 void PlayerRow::Raise() {
-    form_.setWindowState(form_.windowState() & ~Qt::WindowMinimized);
-    form_.show();
-    form_.raise();
-    form_.activateWindow();
+    form_.bringToFront();
 }
 
 void PlayerRow::Quit() {

@@ -2,7 +2,7 @@
 
 #include "mpris/media_player.h"
 #include "mpris/media_window.h"
-#include "platform/system_volume.h"
+#include "platform/stream_volume.h"
 #include "player/player_controls.h"
 
 #include <QObject>
@@ -69,7 +69,7 @@ private:
     TMainForm& form_;
     PlayerRowWidgets widgets_;
     TMPEGPlayer* player_;
-    MixerVolume systemVolume_;
+    StreamVolume systemVolume_;
     PlayerControls controls_;
     MediaPlayer media_;
     std::unique_ptr<MprisService> mpris_; // none without a session bus

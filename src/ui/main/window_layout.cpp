@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QSplitter>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,10 @@ const QString GeometryKey = QStringLiteral("window/geometry");
 const QString DividerKey = QStringLiteral("lists/divider");
 const QString CatalogueColumnsKey = QStringLiteral("lists/catalogueColumns");
 const QString SelectionColumnsKey = QStringLiteral("lists/selectionColumns");
+// The lists' widths the columns were saved at: another scale factor or screen makes the lists
+// wider or narrower, and the columns keep their shares of them.
+const QString CatalogueWidthKey = QStringLiteral("lists/catalogueWidth");
+const QString SelectionWidthKey = QStringLiteral("lists/selectionWidth");
 
 // The widths of every section but the last, which always takes what the others leave.
 QStringList ColumnWidths(const TTabHeader& header) {
@@ -37,16 +42,18 @@ std::optional<int> Width(const QString& text) {
 
 // Sets the header's sections from remembered widths, when there is one for each, and has the
 // list take its shares from them.
-void RestoreColumns(TTabListBox& list, const QStringList& remembered) {
+void RestoreColumns(TTabListBox& list, const QStringList& remembered, const QVariant& savedWidth) {
     TTabHeader& header = *list.Header();
     if (remembered.size() != header.count() - 1)
         return;
+    const std::optional<int> saved = Width(savedWidth.toString());
+    const double scale = saved && *saved > 0 ? double(list.width()) / *saved : 1.0;
     std::vector<int> widths;
     for (const QString& text : remembered) {
         const std::optional<int> width = Width(text);
         if (!width)
             return;
-        widths.push_back(*width);
+        widths.push_back(static_cast<int>(std::lround(*width * scale)));
     }
     for (std::size_t i = 0; i < widths.size(); ++i)
         header.setSectionWidth(static_cast<int>(i), widths[i]);
@@ -81,8 +88,10 @@ void RestoreListLayout(const ListsLayout& lists, const QString& file) {
         if (*divider > 0 && rest > 0)
             lists.divider.setSizes({*divider, rest});
     }
-    RestoreColumns(lists.catalogue, settings.value(CatalogueColumnsKey).toStringList());
-    RestoreColumns(lists.selection, settings.value(SelectionColumnsKey).toStringList());
+    RestoreColumns(lists.catalogue, settings.value(CatalogueColumnsKey).toStringList(),
+                   settings.value(CatalogueWidthKey));
+    RestoreColumns(lists.selection, settings.value(SelectionColumnsKey).toStringList(),
+                   settings.value(SelectionWidthKey));
 }
 
 void SaveWindowLayout(const QWidget& window, const ListsLayout& lists, const QString& file) {
@@ -92,6 +101,8 @@ void SaveWindowLayout(const QWidget& window, const ListsLayout& lists, const QSt
     settings.setValue(DividerKey, lists.catalogue.width());
     settings.setValue(CatalogueColumnsKey, ColumnWidths(*lists.catalogue.Header()));
     settings.setValue(SelectionColumnsKey, ColumnWidths(*lists.selection.Header()));
+    settings.setValue(CatalogueWidthKey, lists.catalogue.width());
+    settings.setValue(SelectionWidthKey, lists.selection.width());
     settings.sync();
 }
 
