@@ -20,6 +20,7 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <type_traits>
 
 namespace {
 
@@ -54,12 +55,17 @@ double Seconds(Clock::time_point start) {
 constexpr int Rounds = 5;
 
 // The best of a few rounds, so that other work on the machine counts as little as possible.
+// A step may answer the seconds of the part of it that counts.
 template <typename Step> double Timed(Step step) {
     double best = 1e9;
     for (int round = 0; round < Rounds; ++round) {
         const auto start = Clock::now();
-        step();
-        best = std::min(best, Seconds(start));
+        if constexpr (std::is_same_v<decltype(step()), double>)
+            best = std::min(best, step());
+        else {
+            step();
+            best = std::min(best, Seconds(start));
+        }
     }
     return best;
 }
@@ -132,10 +138,22 @@ int main(int argc, char** argv) {
     state.CatalogueFileName = file;
     // The first load and save of the run, as a user meets them.
     const std::size_t before = Resident("VmRSS");
-    const Memory loaded = Measured([&] { kavro::LoadCatalogue(state); });
+    // Loaded means with the key index, which a large catalogue makes beside the window.
+    auto loadWhole = [&] {
+        kavro::LoadCatalogue(state);
+        state.catalogue.keys();
+    };
+    const Memory loaded = Measured(loadWhole);
     const Memory saved = Measured([&] { kavro::WriteCatalogue(state, written); });
     // Each later round first empties the catalogue, as loading another file does.
-    const double load = Timed([&] { kavro::LoadCatalogue(state); });
+    const double load = Timed(loadWhole);
+    // Until the rows can be shown, the key index still being made.
+    const double shown = Timed([&] {
+        state.catalogue.keys();
+        const auto start = Clock::now();
+        kavro::LoadCatalogue(state);
+        return Seconds(start);
+    });
     const double write = Timed([&] { kavro::WriteCatalogue(state, written); });
     const double baseline = SortBaseline(file);
     rusage children{};
@@ -143,12 +161,14 @@ int main(int argc, char** argv) {
     const std::size_t sortPeak = std::size_t(children.ru_maxrss) * 1024;
     // A catalogue the program wrote itself lists its tracks by artist already.
     state.CatalogueFileName = written;
-    const double loadWritten = Timed([&] { kavro::LoadCatalogue(state); });
+    const double loadWritten = Timed(loadWhole);
     const double writtenBaseline = SortBaseline(written);
 
     std::printf("catalogue of %d tracks, file %.1f MB\n", state.all.count(), fileSize / 1e6);
-    std::printf("%-34s %8.3f s   ratio to sort -f %5.2f (target <= 1.5)\n",
-                "load of the generated file:", load, load / baseline);
+    std::printf("%-34s %8.3f s   ratio to sort -f %5.2f (target <= 1.0)\n",
+                "load of the generated file:", shown, shown / baseline);
+    std::printf("%-34s %8.3f s   ratio to sort -f %5.2f\n", "  and its key index made:", load,
+                load / baseline);
     std::printf("%-34s %8.3f s   ratio to sort -f %5.2f (target <= 2)\n", "write:", write,
                 write / baseline);
     std::printf("%-34s %8.3f s   ratio to sort -f %5.2f of it (%.3f s) (target <= 2)\n",

@@ -11,19 +11,8 @@ set -u
 build=${1:-build}
 shift || true
 sizes=${*:-200000 1000000}
-kavro=$(realpath "$build/bin/kavro")
-generator=$(realpath "$build/bin/catalogue_bench")
-work=$(mktemp -d /tmp/kavro-window-memory.XXXXXX)
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-
-display=:$((90 + RANDOM % 100))
-Xvfb $display -screen 0 1600x1000x24 >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
-mkdir -p "$XDG_CONFIG_HOME/kavro"
-printf '[KAVRO]\r\nCD=%s/\r\n' "$work" >"$XDG_CONFIG_HOME/kavro/KAVRO.INI"
-sleep 1
+source "$(dirname "$0")/virtual_display.sh"
+WindowBench window-memory "$build"
 
 rss() { awk '/^VmRSS/{print $2}' /proc/$1/status; }
 # Waits until the program has used no processor time for a second.

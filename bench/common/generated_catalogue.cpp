@@ -108,4 +108,17 @@ void GenerateCatalogue(const std::string& file, int tracks, int copiesEvery) {
               CopyOf(copied[static_cast<std::size_t>(copy) % copied.size()], copyRandom, copy));
 }
 
+std::string PastedWords(int words, int longest) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> length(1, longest), letter('a', 'z');
+    std::string text;
+    for (int i = 0; i < words; ++i) {
+        if (i > 0)
+            text += ' ';
+        for (int n = length(random); n > 0; --n)
+            text += static_cast<char>(letter(random));
+    }
+    return text;
+}
+
 } // namespace kavro::bench

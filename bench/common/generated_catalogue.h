@@ -11,4 +11,8 @@ namespace kavro::bench {
 // letter case or punctuation, its play time a second off.
 void GenerateCatalogue(const std::string& file, int tracks, int copiesEvery = 0);
 
+// A text of `words` words of one to `longest` letters a to z, picked at random, as a user might
+// paste into the filter box; words of one letter repeat, longer ones mostly do not.
+std::string PastedWords(int words, int longest);
+
 } // namespace kavro::bench

@@ -32,12 +32,13 @@ std::vector<int> CatalogueRows(const AppState& state, const TrackRows& list,
 
 } // namespace
 
-bool EditSong(EditTrackDialogs& dialogs, TSong& song) {
+bool EditSong(AppState& state, EditTrackDialogs& dialogs, TSong& song) {
     std::string artist = song.Artist.str();
     std::string album = song.Album.str();
     std::string track = song.Track.str();
     if (!dialogs.editTrack(song.FileName.str(), artist, album, track))
         return false;
+    state.notifyTracksAboutToChange();
     song.Artist = HeapText(StorableName(artist));
     song.Album = HeapText(StorableName(album));
     song.Track = HeapText(StorableName(track));
@@ -46,7 +47,7 @@ bool EditSong(EditTrackDialogs& dialogs, TSong& song) {
 
 void EditCurrentRow(AppState& state, TrackRows& list, EditTrackDialogs& dialogs) {
     const int row = list.currentRow();
-    if (row < 0 || !EditSong(dialogs, *list.song(row)))
+    if (row < 0 || !EditSong(state, dialogs, *list.song(row)))
         return;
     state.markCatalogueChanged();
     list.refresh(row);

@@ -11,7 +11,7 @@ class TSong;
 
 // Edits the track's artist, album and track names in the edit dialog; its file name is only
 // shown. Answers whether the user confirmed.
-bool EditSong(EditTrackDialogs& dialogs, TSong& song);
+bool EditSong(AppState& state, EditTrackDialogs& dialogs, TSong& song);
 
 // Edits the track of the list's current row (the catalogue or the selection) and rewrites
 // that row; nothing when the list has no current row.

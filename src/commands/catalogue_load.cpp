@@ -4,15 +4,16 @@
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/lines.h"
 #include "catalog/core/ordering.h"
-#include "catalog/core/slices.h"
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
 #include "catalog/core/user_dialogs.h"
 #include "commands/catalogue_tracks.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/worker_threads.h"
 #include "selection/selection_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -56,27 +57,54 @@ private:
     std::int64_t more_ = 0;
 };
 
-// The text of a file read block by block, each block up to its last whole line and the rest of
-// it kept for the next, so that only one block of the file is held at a time.
+// The text of a file read a part at a time, each part up to its last whole line and the rest of
+// it kept for the next, so that only two parts of the file are held at a time: the one whose
+// lines are parsed and the next, read meanwhile on a thread of its own.
 class FileText {
 public:
-    explicit FileText(FileBlocks& file) : file_(file) {}
+    // Parts of a thirty-second of the file, from one to four blocks, so that a small catalogue
+    // is not held twice.
+    explicit FileText(FileBlocks& file)
+        : file_(file), partSize_(std::clamp(file.size() / 32, FileBlocks::BlockSize,
+                                            4 * FileBlocks::BlockSize)) {}
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
 
     bool next(std::string_view& lines) {
         if (atEnd_)
             return false;
+        if (!started_) {
+            started_ = true;
+            readAhead();
+        }
+        reader_.join(); // throws what reading threw
         text_.erase(0, whole_);
-        atEnd_ = !file_.readMore(text_);
+        text_ += ahead_;
+        atEnd_ = aheadAtEnd_;
         whole_ = atEnd_ ? text_.size() : WholeLinesLength(text_);
         lines = std::string_view(text_).substr(0, whole_);
+        if (!atEnd_)
+            reader_.start([this] { readAhead(); });
         return true;
     }
 
 private:
+    void readAhead() {
+        ahead_.clear();
+        aheadAtEnd_ = false;
+        while (!aheadAtEnd_ && ahead_.size() < partSize_)
+            aheadAtEnd_ = !file_.readMore(ahead_);
+    }
+
     FileBlocks& file_;
+    std::size_t partSize_;
     std::string text_;
     std::size_t whole_ = 0;
     bool atEnd_ = false;
+    bool started_ = false;
+    std::string ahead_; // the next part, while reader_ runs its
+    bool aheadAtEnd_ = false;
+    WorkerThreads reader_;
 };
 
 // Replaces the catalogue by the tracks of the lines after the first two of the texts nextText
@@ -107,12 +135,9 @@ void LoadLines(AppState& state, const std::function<bool(std::string_view&)>& ne
     }
     badLines.finish();
 
-    // A copy: AddTracks takes the records out of tracks while the sort reads them.
-    const std::vector<TSong*> songs = tracks.songs();
-    // The artist order is found while the key index is built.
-    std::vector<TSong*> byArtist;
-    AtOnce([&] { AddTracks(state, tracks); },
-           [&] { byArtist = SortedTracks(songs, SortKeyKind::Artist); });
+    // One sort after the other, each on every processor: at once, their buffers would add up.
+    std::vector<TSong*> byArtist = SortedTracks(tracks.songs(), SortKeyKind::Artist);
+    AddTracks(state, tracks);
     state.clearCatalogueChanged();
     SortByArtistForced(state, std::move(byArtist));
     ShowCatalogueTotals(state);

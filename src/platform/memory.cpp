@@ -15,6 +15,9 @@ void KeepLargeBlocksApart() {
 #if defined(__GLIBC__)
     // Setting the bound also stops the allocator from moving it.
     ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // The workers allocate little from the heap (records and names come from pools of their
+    // own), but each arena of its own would keep some free memory.
+    ::mallopt(M_ARENA_MAX, 2);
 #endif
 }
 

@@ -24,7 +24,8 @@ namespace kavro {
 // back as soon as it is freed. The allocator would otherwise raise that bound after the first
 // such block is freed and carve the large passing buffers of loading, sorting and saving a
 // catalogue from the heap, which each load and re-sort then leaves more fragmented and larger.
-// Called once, before the program allocates much.
+// Also keeps the worker threads to two heaps between them. Called once, before the program
+// allocates much.
 void KeepLargeBlocksApart();
 
 // Hands the heap's free memory back to the system, after a large piece of work has freed much

@@ -2,10 +2,12 @@
 
 #include "platform/native_path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,6 +94,13 @@ bool StartDetachedProgram(std::vector<std::string> words) {
     }
     ::close(errorPipe[0]);
     return started;
+}
+
+int UsableProcessors() {
+    cpu_set_t processors;
+    if (::sched_getaffinity(0, sizeof processors, &processors) == 0)
+        return std::max(1, CPU_COUNT(&processors));
+    return std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
 }
 
 } // namespace kavro

@@ -11,4 +11,7 @@ namespace kavro {
 // this one, which neither waits for it nor reaps it. Answers whether it was started.
 bool StartDetachedProgram(std::vector<std::string> words);
 
+// How many processors this process may run on (its affinity), at least 1.
+int UsableProcessors();
+
 } // namespace kavro

@@ -27,6 +27,7 @@ CatalogueWatch::CatalogueWatch(AppState& state, QObject* parent) : QObject(paren
                 for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
                     emit edited(row);
             });
+    connect(&state, &AppState::tracksAboutToChange, this, &CatalogueWatch::aboutToEdit);
     followEdits(state.sel);
 }
 

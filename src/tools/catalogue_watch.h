@@ -41,6 +41,8 @@ signals:
     // A track shown in a followed list changed; its catalogue row is not looked for, as the
     // selection renumbers many rows at a time.
     void editedElsewhere(const kavro::TSong* song);
+    // The names of some tracks are about to change; edited or editedElsewhere follows.
+    void aboutToEdit();
 
 private:
     AppState& state_;

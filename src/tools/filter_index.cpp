@@ -1,6 +1,7 @@
 #include "tools/filter_index.h"
 
 #include "catalog/core/display_text.h"
+#include "catalog/core/slices.h"
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
 
@@ -14,6 +15,15 @@ namespace {
 
 // Words of the filters looked for lately, kept with the names that hold them.
 constexpr std::size_t CachedWords = 16;
+// The first words of a filter are looked for through everything that holds them, kept for the
+// next keystroke; once few rows are left, or after a few words, in those rows alone.
+constexpr std::size_t WordsByHits = 4;
+// Items gone through between two looks at whether to stop.
+constexpr std::uint32_t StopLookEvery = 1 << 14;
+
+bool StopLook(std::uint32_t item, const std::stop_token& stop) {
+    return item % StopLookEvery == 0 && stop.stop_requested();
+}
 
 // A bit for each letter a to z; digits and the other characters share three bits each.
 std::uint32_t CharBit(unsigned char c) {
@@ -24,25 +34,16 @@ std::uint32_t CharBit(unsigned char c) {
     return 1u << (29 + c % 3);
 }
 
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::uint32_t MaskOf(std::string_view folded) {
     std::uint32_t mask = 0;
     for (const char c : folded)
         mask |= CharBit(static_cast<unsigned char>(c));
     return mask;
-}
-
-// A name as the window shows it, in UTF-8, with a to z in small letters.
-void Fold(std::string_view name, std::string& out) {
-    const bool ascii = std::all_of(name.begin(), name.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        out.assign(name);
-    } else {
-        const QByteArray shown = DisplayText(name).toUtf8();
-        out.assign(shown.constData(), static_cast<std::size_t>(shown.size()));
-    }
-    for (char& c : out)
-        c = LowerChar(c);
 }
 
 bool Test(const std::vector<std::uint64_t>& bits, std::uint32_t id) {
@@ -62,6 +63,17 @@ std::size_t GroupHash(const std::array<std::uint32_t, 3>& names) {
 
 } // namespace
 
+void FoldFilterName(std::string_view name, std::string& out) {
+    if (IsAscii(name)) {
+        out.assign(name);
+    } else {
+        const QByteArray shown = DisplayText(name).toUtf8();
+        out.assign(shown.constData(), static_cast<std::size_t>(shown.size()));
+    }
+    for (char& c : out)
+        c = LowerChar(c);
+}
+
 std::vector<std::string> FilterWords(std::string_view text) {
     std::vector<std::string> words;
     std::string word;
@@ -74,6 +86,10 @@ std::vector<std::string> FilterWords(std::string_view text) {
             word += LowerChar(text[i]);
         }
     }
+    std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
+    words.erase(std::unique(words.begin(), words.end()), words.end());
     return words;
 }
 
@@ -91,7 +107,7 @@ public:
         Last& last = last_[field];
         if (last.known && raw.data() == last.data && raw.size() == last.size)
             return last.id;
-        Fold(raw, folded_);
+        FoldFilterName(raw, folded_);
         last = {true, raw.data(), raw.size(), slots_.empty() ? index_.addName(folded_) : find()};
         return last.id;
     }
@@ -176,7 +192,14 @@ void FilterIndex::growGroups() {
 FilterIndex::Row FilterIndex::rowOf(Namer& namer, const TSong& song) {
     const Group group{namer.name(0, song.Artist.view()), namer.name(1, song.Album.view()),
                       namer.name(2, song.CDID.view())};
-    return {groupOf(group), namer.name(3, song.Track.view())};
+    const std::uint32_t id = groupOf(group);
+    const std::string_view track = song.Track.view();
+    if (!IsAscii(track))
+        return {id | NamedTrack, namer.name(3, track), 0};
+    std::uint32_t mask = 0;
+    for (const char c : track)
+        mask |= CharBit(static_cast<unsigned char>(LowerChar(c)));
+    return {id, song.Track.place(), mask};
 }
 
 // Names and groups no row uses any more (edited or deleted tracks) are dropped by indexing
@@ -185,16 +208,25 @@ bool FilterIndex::overgrown() const {
     return nameCount() > 3 * rows_.size() + 4096 || groups_.size() > rows_.size() + 4096;
 }
 
-void FilterIndex::assign(const std::vector<TSong*>& songs) {
+bool FilterIndex::assign(const std::vector<TSong*>& songs, std::stop_token stop) {
     *this = FilterIndex();
-    // Rows share their artist, album and CD; most track names are distinct.
-    Namer namer(*this, songs.size() + songs.size() / 4);
-    rows_.reserve(songs.size());
-    for (const TSong* song : songs)
-        rows_.push_back(rowOf(namer, *song));
+    {
+        // Rows share their artist, album and CD, and only names beyond ASCII are named here.
+        Namer namer(*this, songs.size() / 4);
+        rows_.reserve(songs.size());
+        for (const TSong* song : songs) {
+            if (StopLook(static_cast<std::uint32_t>(rows_.size()), stop)) {
+                *this = FilterIndex();
+                return false;
+            }
+            rows_.push_back(rowOf(namer, *song));
+        }
+    }
     starts_.shrink_to_fit();
     masks_.shrink_to_fit();
     texts_.shrink_to_fit();
+    groups_.shrink_to_fit();
+    return true;
 }
 
 void FilterIndex::insert(const std::vector<TSong*>& songs, std::size_t first, std::size_t count) {
@@ -210,6 +242,7 @@ void FilterIndex::insert(const std::vector<TSong*>& songs, std::size_t first, st
 }
 
 void FilterIndex::erase(std::size_t first, std::size_t count) {
+    hits_.clear(); // they count rows
     const auto at = rows_.begin() + static_cast<std::ptrdiff_t>(first);
     rows_.erase(at, at + static_cast<std::ptrdiff_t>(count));
 }
@@ -250,14 +283,12 @@ void FilterIndex::refresh(const std::vector<TSong*>& songs, std::size_t row) {
     std::string folded;
     const TSong& song = *songs[row];
     const Row old = rows_[row];
-    const Group& group = groups_[old.group];
-    const std::string_view names[] = {song.Artist.view(), song.Album.view(), song.CDID.view(),
-                                      song.Track.view()};
-    const std::uint32_t ids[] = {group[0], group[1], group[2], old.track};
-    bool same = true;
-    for (int i = 0; i < 4 && same; ++i) {
-        Fold(names[i], folded);
-        same = name(ids[i]) == folded;
+    const Group& group = groups_[old.group & ~NamedTrack];
+    const std::string_view names[] = {song.Artist.view(), song.Album.view(), song.CDID.view()};
+    bool same = (old.group & NamedTrack) == 0 && old.track == song.Track.place();
+    for (int i = 0; i < 3 && same; ++i) {
+        FoldFilterName(names[i], folded);
+        same = name(group[i]) == folded;
     }
     if (same)
         return;
@@ -270,75 +301,128 @@ void FilterIndex::refresh(const std::vector<TSong*>& songs, std::size_t row) {
 
 std::size_t FilterIndex::bytes() const {
     std::size_t cached = 0;
-    for (const auto& [word, bits] : hits_)
-        cached += word.capacity() + bits.capacity() * sizeof(std::uint64_t);
+    for (const Hits& hits : hits_)
+        cached += hits.word.capacity() +
+                  (hits.names.capacity() + hits.tracks.capacity()) * sizeof(std::uint64_t);
     return texts_.capacity() + starts_.capacity() * sizeof(std::uint32_t) +
            masks_.capacity() * sizeof(std::uint32_t) + groups_.capacity() * sizeof(Group) +
            groupSlots_.capacity() * sizeof(std::uint32_t) + rows_.capacity() * sizeof(Row) + cached;
 }
 
-const FilterIndex::Bits& FilterIndex::nameHits(const std::string& word) {
-    for (const auto& [cachedWord, bits] : hits_)
-        if (cachedWord == word)
-            return bits;
-    // Only the names holding a shorter word found in this one can hold this one.
-    const Bits* within = nullptr;
-    std::size_t longest = 0;
-    for (const auto& [cachedWord, bits] : hits_) {
-        if (cachedWord.size() > longest && word.find(cachedWord) != std::string::npos) {
-            within = &bits;
-            longest = cachedWord.size();
-        }
-    }
-    Bits hits((nameCount() + 63) / 64, 0);
-    const std::uint32_t mask = MaskOf(word);
-    // A single letter has a bit of its own: the mask alone tells.
-    const bool maskTells = word.size() == 1 && word[0] >= 'a' && word[0] <= 'z';
-    auto test = [&](std::uint32_t id) {
-        if ((masks_[id] & mask) == mask &&
-            (maskTells || name(id).find(word) != std::string_view::npos))
-            Set(hits, id);
-    };
-    if (within) {
-        for (std::size_t i = 0; i < within->size(); ++i)
-            for (std::uint64_t bits = (*within)[i]; bits; bits &= bits - 1)
-                test(static_cast<std::uint32_t>(i * 64 + std::countr_zero(bits)));
-    } else {
-        for (std::uint32_t id = 0; id < nameCount(); ++id)
-            test(id);
-    }
-    hits_.emplace_back(word, std::move(hits));
-    return hits_.back().second;
+namespace {
+
+// A single letter has a bit of its own: the mask alone tells.
+bool MaskTells(const std::string& word) {
+    return word.size() == 1 && word[0] >= 'a' && word[0] <= 'z';
 }
 
-std::vector<std::uint32_t> FilterIndex::matching(const std::vector<std::string>& words) {
-    std::vector<std::uint32_t> found;
-    if (words.empty()) {
-        found.resize(rows_.size());
-        std::iota(found.begin(), found.end(), 0u);
-        return found;
-    }
-    // Room for every word of this filter, so that none is dropped while it is in use.
-    while (!hits_.empty() && hits_.size() + words.size() > CachedWords)
+} // namespace
+
+bool FilterIndex::holds(std::uint32_t id, const std::string& word, std::uint32_t mask) const {
+    return (masks_[id] & mask) == mask &&
+           (MaskTells(word) || name(id).find(word) != std::string_view::npos);
+}
+
+bool FilterIndex::trackHolds(const Row& row, const std::string& word, std::uint32_t mask) const {
+    if (row.group & NamedTrack)
+        return holds(row.track, word, mask);
+    if ((row.trackMask & mask) != mask)
+        return false;
+    if (MaskTells(word))
+        return true;
+    const std::string_view track = HeapText::ViewAt(row.track);
+    char folded[HeapText::MaxLength];
+    for (std::size_t i = 0; i < track.size(); ++i)
+        folded[i] = LowerChar(track[i]);
+    return std::string_view(folded, track.size()).find(word) != std::string_view::npos;
+}
+
+bool FilterIndex::rowHolds(const Row& row, const std::string& word, std::uint32_t mask) const {
+    const Group& group = groups_[row.group & ~NamedTrack];
+    return trackHolds(row, word, mask) || holds(group[0], word, mask) ||
+           holds(group[1], word, mask) || holds(group[2], word, mask);
+}
+
+const FilterIndex::Hits* FilterIndex::hitsOf(const std::string& word, std::stop_token stop) {
+    for (const Hits& hits : hits_)
+        if (hits.word == word)
+            return &hits;
+    // Only what holds a shorter word found in this one can hold this one.
+    const Hits* within = nullptr;
+    for (const Hits& hits : hits_)
+        if (hits.word.size() > (within ? within->word.size() : 0) &&
+            word.find(hits.word) != std::string::npos)
+            within = &hits;
+    const std::uint32_t mask = MaskOf(word);
+    // Runs test(item) for each item whose bit is set in among, or for every one of count.
+    auto hitsAmong = [&](std::size_t count, const Bits* among, const auto& test) {
+        Bits hits((count + 63) / 64, 0);
+        // Blocks of 64 items, each written by one thread.
+        InSlices(hits.size(), StopLookEvery / 64, [&](std::size_t first, std::size_t last) {
+            for (std::size_t block = first; block < last; ++block) {
+                if (StopLook(static_cast<std::uint32_t>(block - first), stop))
+                    return;
+                std::uint64_t candidates = among ? (*among)[block] : ~std::uint64_t{0};
+                if (!among && block == hits.size() - 1 && count % 64 != 0)
+                    candidates = (std::uint64_t{1} << (count % 64)) - 1;
+                for (; candidates; candidates &= candidates - 1) {
+                    const auto item =
+                        static_cast<std::uint32_t>(block * 64 + std::countr_zero(candidates));
+                    if (test(item))
+                        hits[block] |= std::uint64_t{1} << (item & 63);
+                }
+            }
+        });
+        return hits;
+    };
+    Hits found{word,
+               hitsAmong(nameCount(), within ? &within->names : nullptr,
+                         [&](std::uint32_t id) { return holds(id, word, mask); }),
+               hitsAmong(rows_.size(), within ? &within->tracks : nullptr,
+                         [&](std::uint32_t r) { return trackHolds(rows_[r], word, mask); })};
+    if (stop.stop_requested())
+        return nullptr;
+    hits_.push_back(std::move(found));
+    return &hits_.back();
+}
+
+std::vector<std::uint32_t> FilterIndex::matching(const std::vector<std::string>& words,
+                                                 std::stop_token stop) {
+    std::vector<std::uint32_t> found(rows_.size());
+    std::iota(found.begin(), found.end(), 0u);
+    // Room for each word looked for through its hits, so that none is dropped while in use.
+    while (!hits_.empty() && hits_.size() + WordsByHits > CachedWords)
         hits_.pop_front();
-    std::vector<const Bits*> names;
-    std::vector<Bits> groups(words.size(), Bits((groups_.size() + 63) / 64, 0));
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        const Bits& hits = nameHits(words[k]);
-        names.push_back(&hits);
-        for (std::uint32_t g = 0; g < groups_.size(); ++g) {
-            const Group& group = groups_[g];
-            if (Test(hits, group[0]) || Test(hits, group[1]) || Test(hits, group[2]))
-                Set(groups[k], g);
+    Bits groups((groups_.size() + 63) / 64);
+    for (std::size_t k = 0; k < words.size() && !found.empty(); ++k) {
+        const std::string& word = words[k];
+        const std::uint32_t mask = MaskOf(word);
+        // Through what holds the word while many rows are left, else row by row.
+        const Hits* hits =
+            k < WordsByHits && found.size() > rows_.size() / 8 ? hitsOf(word, stop) : nullptr;
+        if (stop.stop_requested())
+            return {};
+        if (hits) {
+            groups.assign(groups.size(), 0);
+            for (std::uint32_t g = 0; g < groups_.size(); ++g) {
+                const Group& group = groups_[g];
+                const Bits& names = hits->names;
+                if (Test(names, group[0]) || Test(names, group[1]) || Test(names, group[2]))
+                    Set(groups, g);
+            }
         }
-    }
-    for (std::uint32_t r = 0; r < rows_.size(); ++r) {
-        const Row row = rows_[r];
-        bool all = true;
-        for (std::size_t k = 0; k < words.size() && all; ++k)
-            all = Test(groups[k], row.group) || Test(*names[k], row.track);
-        if (all)
-            found.push_back(r);
+        std::size_t kept = 0;
+        for (std::size_t n = 0; n < found.size(); ++n) {
+            if (StopLook(static_cast<std::uint32_t>(n), stop))
+                return {};
+            const std::uint32_t r = found[n];
+            const bool held =
+                hits ? Test(groups, rows_[r].group & ~NamedTrack) || Test(hits->tracks, r)
+                     : rowHolds(rows_[r], word, mask);
+            if (held)
+                found[kept++] = r;
+        }
+        found.resize(kept);
     }
     return found;
 }

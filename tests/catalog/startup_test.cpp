@@ -173,6 +173,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "/a/b.lst"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A catalogue named by List= was stored, perhaps on another system: its backslashes and letter
+// case still find the file, which is then named as it exists.
+TEST_F(StartSettingsTest, ListIsAStoredPath) {
+    state.configuration = {folder.file("program") + "/", folder.file("user") + "/"};
+    folder.write("Discs/Rock.lst", "h1\r\nh2\r\n");
+    folder.write("program/KAVRO.INI",
+                 WithPath + "List=" + folder.path().string() + "/DISCS\\ROCK.LST\r\n");
+    ReadStartSettings(state, FilesToOpen(state.configuration, {}, folder.file("here")));
+    EXPECT_EQ(state.CatalogueFileName, folder.file("Discs/Rock.lst"));
+}
+
 // Files named on the command line are paths from the current folder ("here"); only a bare
 // catalogue name with no file there is looked up beside the program, then in the user's folder.
 struct FilesCase {

@@ -1,6 +1,7 @@
 #include "commands/catalogue_tracks.h"
 
 #include "catalog/core/song.h"
+#include "platform/processes.h"
 #include "selection/selection_list.h"
 #include "state_fixture.h"
 
@@ -58,13 +59,33 @@ TEST_F(StateTest, ManyTracksAreMadeAtOnceInOrder) {
     }
     EXPECT_EQ(songs[Count]->Size, int(Count));
     EXPECT_GT(sliceStarts, 1u); // more than one thread did the work
-    EXPECT_LE(sliceStarts, 4u);
+    EXPECT_LE(sliceStarts, static_cast<std::size_t>(UsableProcessors())); // one a processor
 
     const std::vector<TSong*> added = AddTracks(state, tracks);
     EXPECT_TRUE(tracks.songs().empty());
     ASSERT_EQ(state.all.count(), int(Count + 1));
     EXPECT_EQ(state.all.song(int(Count)), added.back());
     EXPECT_EQ(state.catalogue.keys().find(TrackKey(*added[7])), added[7]);
+}
+
+// A large catalogue's key index is made beside the window; it is there, whole, once asked for,
+// and whatever changes the catalogue waits for it first. Equal keys: the track added last wins.
+TEST_F(StateTest, ALargeCatalogueIsIndexedBesideTheRowsAndWhole) {
+    constexpr std::size_t Count = 100000;
+    constexpr std::size_t Keys = 99991; // tracks from 99991 on repeat the keys of the first ones
+    NewTracks tracks;
+    tracks.make(Count, [](std::size_t i, TSong& song, const TSong*) {
+        song.CDID.assign("CD" + std::to_string(i % Keys % 7));
+        song.FileName = PathText("F" + std::to_string(i % Keys) + ".MP3");
+    });
+    const std::vector<TSong*> added = AddTracks(state, tracks);
+    RemoveTracks(state, {20}); // waits for the index
+    EXPECT_EQ(state.catalogue.keys().size(), Keys - 1);
+    EXPECT_EQ(state.catalogue.keys().find(TrackKey(*added[21])), added[21]);
+    EXPECT_EQ(state.catalogue.keys().find(TrackKey(*added[1])), added[Keys + 1]);
+    EXPECT_EQ(state.catalogue.keys().find("CD9\tF1.MP3"), nullptr);
+    ClearCatalogue(state);
+    EXPECT_EQ(state.catalogue.keys().size(), 0u);
 }
 
 // A fill that fails on one thread leaves no record behind, whatever the others made.

@@ -62,12 +62,16 @@ public:
     const SelectionTotal& selTotal() const { return selTotal_; }
     void setSelTotal(SelectionTotal total);
     void notifyOrderShown() { emit orderShown(CurrentOrder, ReversedSort); }
+    // Said before a command changes the names of tracks in the catalogue, so that work reading
+    // them in the background stops first.
+    void notifyTracksAboutToChange() { emit tracksAboutToChange(); }
 
 signals:
     void titleChanged(const std::string& title);
     void allTotalChanged(const std::string& text);
     void selTotalChanged(const std::string& text, bool red);
     void orderShown(Order order, bool reversed); // check marks and the sort box follow
+    void tracksAboutToChange();
 
 private:
     bool catalogueChanged_ = false;

@@ -72,14 +72,30 @@ Catalogue::~Catalogue() {
     clear();
 }
 
+const KeyIndex& Catalogue::keys() const {
+    awaitKeys();
+    return keys_;
+}
+
+void Catalogue::awaitKeys() const {
+    keysMaker_.join();
+}
+
 std::vector<TSong*> Catalogue::add(NewTracks& tracks) {
+    // A smaller catalogue is indexed at once: sooner than a worker would start.
+    constexpr std::size_t KeysAsideFrom = 1 << 16;
     std::vector<TSong*> added = std::exchange(tracks.songs_, {});
     if (added.empty())
         return added;
-    rows_.append(added);
-    if (keys_.size() == 0) {
+    awaitKeys();
+    if (keys_.size() == 0 && added.size() >= KeysAsideFrom) {
+        keysMaker_.start([this, songs = added] { keys_.assign(songs); });
+        rows_.append(added);
+    } else if (keys_.size() == 0) {
+        rows_.append(added);
         keys_.assign(added);
     } else {
+        rows_.append(added);
         for (TSong* song : added)
             keys_.add(song);
     }
@@ -87,6 +103,7 @@ std::vector<TSong*> Catalogue::add(NewTracks& tracks) {
 }
 
 std::vector<int> Catalogue::remove(std::vector<int> rows, TrackList& list) {
+    awaitKeys();
     std::unordered_set<const TSong*> doomed;
     doomed.reserve(rows.size());
     for (const int row : rows)
@@ -105,6 +122,7 @@ std::vector<int> Catalogue::remove(std::vector<int> rows, TrackList& list) {
 }
 
 void Catalogue::clear() {
+    awaitKeys();
     std::vector<TSong*> songs = rows_.songs();
     keys_.clear();
     rows_.clear();

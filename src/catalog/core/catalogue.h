@@ -3,6 +3,7 @@
 #include "catalog/core/key_index.h"
 #include "catalog/core/song.h"
 #include "catalog/core/track_list.h"
+#include "platform/worker_threads.h"
 
 #include <cstddef>
 #include <functional>
@@ -49,7 +50,10 @@ public:
 
     TrackRows& rows() { return rows_; }
     const TrackRows& rows() const { return rows_; }
-    const KeyIndex& keys() const { return keys_; }
+    // The key index. A large catalogue's first tracks are indexed on a worker of their own, so
+    // that the window can show them meanwhile; asking for the index, or changing the catalogue,
+    // waits for it.
+    const KeyIndex& keys() const;
 
     // Appends the new records to the rows and the key index, leaving tracks empty. Answers
     // the records added.
@@ -63,8 +67,12 @@ public:
     void reorder(std::vector<TSong*> songs);
 
 private:
+    void awaitKeys() const;
+
     TrackList rows_{CatalogueRow};
-    KeyIndex keys_;
+    mutable KeyIndex keys_;
+    // Reads only the records' CD IDs and file names, which never change.
+    mutable WorkerThreads keysMaker_;
 };
 
 } // namespace kavro

@@ -2,18 +2,45 @@
 
 #include "catalog/core/text.h"
 
-#include <deque>
+#include <array>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace kavro {
 namespace {
 
-// Every CD ID seen in this run; entries are never removed, as there are few of them.
-struct CdTable {
-    std::mutex adding;                            // IDs may be assigned on a few threads at once
-    std::deque<std::string> texts{std::string()}; // stable addresses; entry 0 is empty
+// Every CD ID seen in this run; entries are never removed, as there are few of them. They stand
+// in blocks that never move once made, so that threads reading IDs (the filter's and the key
+// index's work in the background) need no lock while another thread adds new ones.
+class CdTable {
+public:
+    std::mutex adding; // IDs may be assigned on a few threads at once
     std::unordered_map<std::string_view, std::uint32_t> ids;
+
+    const std::string& at(std::uint32_t id) const {
+        return blocks_[id / BlockSize][id % BlockSize];
+    }
+    // Under the lock.
+    std::uint32_t add(std::string_view text) {
+        const std::uint32_t id = count_;
+        if (id / BlockSize >= blocks_.size())
+            throw std::length_error("too many CD IDs");
+        auto& block = blocks_[id / BlockSize];
+        if (!block)
+            block = std::make_unique<std::string[]>(BlockSize);
+        block[id % BlockSize].assign(text);
+        ++count_;
+        return id;
+    }
+
+private:
+    static constexpr std::uint32_t BlockSize = 1024;
+
+    std::array<std::unique_ptr<std::string[]>, 1 << 16> blocks_{
+        std::make_unique<std::string[]>(BlockSize)}; // entry 0 is empty
+    std::uint32_t count_ = 1;
 };
 
 CdTable& Table() {
@@ -47,9 +74,8 @@ void CdText::assign(std::string_view text) {
         if (found != table.ids.end()) {
             id_ = found->second;
         } else {
-            id_ = static_cast<std::uint32_t>(table.texts.size());
-            table.texts.emplace_back(text);
-            table.ids.emplace(table.texts.back(), id_);
+            id_ = table.add(text);
+            table.ids.emplace(table.at(id_), id_);
         }
     }
     Last.id = id_;
@@ -57,7 +83,7 @@ void CdText::assign(std::string_view text) {
 }
 
 std::string_view CdText::view() const {
-    return Table().texts[id_];
+    return Table().at(id_);
 }
 
 } // namespace kavro

@@ -26,17 +26,21 @@ public:
     HeapText& operator=(const HeapText& other);
     HeapText& operator=(HeapText&& other) noexcept;
 
-    std::string_view view() const {
-        if (!at_)
-            return {};
-        const unsigned char* data = this->data();
-        return {reinterpret_cast<const char*>(data + 2), data[1]};
-    }
+    std::string_view view() const { return ViewAt(at_); }
     std::string str() const { return std::string(view()); }
     bool empty() const { return at_ == 0; }
     // Bytes of the piece this text holds or shares.
     std::size_t allocated() const { return at_ ? std::size_t(data()[1]) + 2 : 0; }
     void release();
+    // The piece's place in the text pool, 0 for none, and the text at a place: for a holder
+    // that keeps the place while the text lives, instead of a copy of it.
+    std::uint32_t place() const { return at_; }
+    static std::string_view ViewAt(std::uint32_t place) {
+        if (!place)
+            return {};
+        const auto* data = reinterpret_cast<const unsigned char*>(TextPool().at(place));
+        return {reinterpret_cast<const char*>(data + 2), data[1]};
+    }
 
 private:
     static constexpr unsigned char MostSharers = 255;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -24,7 +25,8 @@ public:
     std::size_t size() const { return entries_.size(); }
 
 private:
-    std::vector<TSong*> entries_; // sorted by key
+    // Sorted by key; each the record's place in the record pool, half a pointer's size.
+    std::vector<std::uint32_t> entries_;
 };
 
 } // namespace kavro

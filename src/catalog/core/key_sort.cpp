@@ -57,6 +57,41 @@ constexpr std::size_t PrefixLength = 16; // the bytes of the two prefix numbers
 // Fewer keys are sorted quicker than threads start.
 constexpr std::size_t SliceAtLeast = 1 << 14;
 
+// Sorts by a total order (so the result is the one a single sort gives): slices at once, then
+// pairs of sorted runs merged, again at once.
+template <typename Entry, typename Before>
+void SortInSlices(std::vector<Entry>& entries, const Before& before) {
+    InSlices(entries.size(), SliceAtLeast, [&](std::size_t first, std::size_t last) {
+        std::sort(entries.begin() + first, entries.begin() + last, before);
+    });
+    std::vector<std::size_t> bounds;
+    const std::size_t slices = SliceCount(entries.size(), SliceAtLeast);
+    for (std::size_t s = 0; s <= slices; ++s)
+        bounds.push_back(entries.size() * s / slices);
+    std::vector<Entry> merged(entries.size());
+    while (bounds.size() > 2) {
+        const std::size_t pairs = (bounds.size() - 1) / 2;
+        InSlices(pairs, 1, [&](std::size_t firstPair, std::size_t lastPair) {
+            for (std::size_t p = firstPair; p < lastPair; ++p) {
+                const auto at = [&](std::size_t k) { return entries.begin() + bounds[k]; };
+                std::merge(at(2 * p), at(2 * p + 1), at(2 * p + 1), at(2 * p + 2),
+                           merged.begin() + bounds[2 * p], before);
+            }
+        });
+        // A run left without a partner keeps its place.
+        if ((bounds.size() - 1) % 2 == 1)
+            std::copy(entries.begin() + bounds[bounds.size() - 2], entries.end(),
+                      merged.begin() + bounds[bounds.size() - 2]);
+        entries.swap(merged);
+        std::vector<std::size_t> joined;
+        for (std::size_t k = 0; k < bounds.size(); k += 2)
+            joined.push_back(bounds[k]);
+        if (joined.back() != bounds.back())
+            joined.push_back(bounds.back());
+        bounds.swap(joined);
+    }
+}
+
 bool SamePrefix(const auto& a, const auto& b) {
     return a.prefix == b.prefix && a.nextPrefix == b.nextPrefix;
 }
@@ -84,7 +119,7 @@ KeySort::KeySort(std::size_t count, const AppendKey& appendKey, EqualKeys equalK
     };
     // Catalogues are kept in artist order, so the common case is a list already in order.
     if (!std::is_sorted(entries_.begin(), entries_.end(), before))
-        std::sort(entries_.begin(), entries_.end(), before); // a total order: stable anyway
+        SortInSlices(entries_, before);
     // Each slice takes the groups of equal prefixes that begin in it.
     auto groupStart = [this](std::size_t n) {
         while (n > 0 && n < entries_.size() && SamePrefix(entries_[n - 1], entries_[n]))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/processes.h"
 #include "platform/worker_threads.h"
 
 #include <algorithm>
@@ -11,13 +12,19 @@ namespace kavro {
 // Loading and sorting a catalogue share their work among worker threads inside one call and
 // join them all before that call returns.
 
-// Runs work(first, last) on up to four slices of [0, count) at once, each on a thread of its
-// own, when each has at least sliceAtLeast items; the slices cover [0, count) in order, and the
-// first runs on the calling thread. What a slice throws is thrown here once all have ended.
+// Runs work(first, last) on slices of [0, count) at once, one for each processor this process
+// may use, each on a thread of its own, when each has at least sliceAtLeast items; the slices
+// cover [0, count) in order, and the first runs on the calling thread. What a slice throws is
+// thrown here once all have ended.
+// Slice s of SliceCount is [count * s / slices, count * (s + 1) / slices).
+inline std::size_t SliceCount(std::size_t count, std::size_t sliceAtLeast) {
+    static const auto processors = static_cast<std::size_t>(UsableProcessors());
+    return std::clamp<std::size_t>(count / sliceAtLeast, 1, processors);
+}
+
 template <typename Work>
 void InSlices(std::size_t count, std::size_t sliceAtLeast, const Work& work) {
-    const std::size_t slices = std::clamp<std::size_t>(
-        std::min<std::size_t>(std::thread::hardware_concurrency(), count / sliceAtLeast), 1, 4);
+    const std::size_t slices = SliceCount(count, sliceAtLeast);
     const auto run = [&](std::size_t slice) {
         work(count * slice / slices, count * (slice + 1) / slices);
     };
@@ -26,15 +33,6 @@ void InSlices(std::size_t count, std::size_t sliceAtLeast, const Work& work) {
         workers.start([&run, slice] { run(slice); });
     run(0);
     workers.join();
-}
-
-// Runs there on a thread of its own while here runs on the calling thread. What either throws is
-// thrown once both have ended.
-template <typename Here, typename There> void AtOnce(const Here& here, const There& there) {
-    WorkerThreads worker;
-    worker.start([&there] { there(); });
-    here();
-    worker.join();
 }
 
 } // namespace kavro

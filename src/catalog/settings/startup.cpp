@@ -6,6 +6,7 @@
 #include "catalog/core/user_dialogs.h"
 #include "catalog/settings/configuration_file.h"
 #include "platform/files.h"
+#include "platform/native_path.h"
 
 #include <filesystem>
 
@@ -81,10 +82,11 @@ bool ReadStartSettings(AppState& state, const StartFiles& files) {
         TellMissingCatalogue(state.dialogs, files);
     } else {
         // An empty name would name the settings folder, which can be neither read nor written.
+        // List= is a stored path: backslashes and another letter case still find the file.
         state.CatalogueFileName =
             state.CatalogueFileName.empty()
                 ? NewCatalogueName
-                : CompletedCatalogueName(state.configuration, state.CatalogueFileName);
+                : NativePath(CompletedCatalogueName(state.configuration, state.CatalogueFileName));
     }
     return firstStart;
 }

@@ -17,7 +17,7 @@ namespace kavro {
 
 void TMainForm::connectTools() {
     watch_ = new CatalogueWatch(state_, this);
-    filter_ = new CatalogueFilter(*watch_, this);
+    filter_ = new CatalogueFilter(*watch_, CatalogueFilter::BackgroundFrom, this);
     duplicates_ = new DuplicateList(*watch_, this);
 
     connect(FilterBox, &TFilterBox::filterChanged, this,
