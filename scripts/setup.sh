@@ -25,6 +25,7 @@ packages=(
     dpkg-dev lintian appstream desktop-file-utils man-db libxml2-utils shared-mime-info librsvg2-bin
     dbus-daemon playerctl
     poppler-utils python3 ffmpeg
+    adwaita-qt6 at-spi2-core python3-pyatspi
 )
 # Only the fuzzing needs clang and its libFuzzer; the build and the tests use g++.
 if [ "$what" = fuzz ]; then

@@ -3,6 +3,7 @@
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/ordering.h"
 #include "commands/catalogue_load.h"
+#include "modal_driver.h"
 #include "scripted_dialogs.h"
 #include "selection/selection_list.h"
 #include "temp_folder.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -403,6 +405,91 @@ TEST_F(MainFormTest, TheManualListsEveryKeyOfTheMenus) {
         EXPECT_TRUE(listed(key.toStdString())) << key.toStdString();
     }
     EXPECT_GT(keys, 20);
+}
+
+} // namespace
+} // namespace kavro
+
+namespace kavro {
+namespace {
+
+TEST_F(MainFormTest, TabKeepsItsCycleAndF6GoesRoundTheRegions) {
+    form->activateWindow();
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* reached;
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, Qt::NoModifier, Part<TTabListBox>(*form, "sel")},
+        {Qt::Key_Tab, Qt::NoModifier, Part<QComboBox>(*form, "SortBy")},
+        {Qt::Key_Tab, Qt::NoModifier, Part<TTabListBox>(*form, "all")}, // the filter box is hidden
+        {Qt::Key_F6, Qt::NoModifier, Part<TTabListBox>(*form, "sel")},
+        {Qt::Key_F6, Qt::NoModifier, Part<QComboBox>(*form, "SortBy")},
+        {Qt::Key_F6, Qt::NoModifier, Part<QToolButton>(*form, "SetupBtn")},
+        {Qt::Key_Right, Qt::NoModifier, Part<QToolButton>(*form, "ClearListBtn")},
+        {Qt::Key_Left, Qt::NoModifier, Part<QToolButton>(*form, "SetupBtn")},
+        {Qt::Key_Left, Qt::NoModifier,
+         Part<QToolButton>(*form, "SetupBtn")}, // the row's first stays
+        {Qt::Key_F6, Qt::NoModifier, Part<QToolButton>(*form, "BtnPlay")},
+        {Qt::Key_Right, Qt::ControlModifier, Part<QToolButton>(*form, "BtnPause")},
+        {Qt::Key_F6, Qt::NoModifier, Part<TTabListBox>(*form, "all")},
+        {Qt::Key_F6, Qt::ShiftModifier, Part<QToolButton>(*form, "BtnPlay")},
+        {Qt::Key_F6, Qt::ShiftModifier, Part<QToolButton>(*form, "SetupBtn")},
+    };
+    Part<TTabListBox>(*form, "all")->setFocus();
+    for (const Step& step : steps) {
+        test::PressKey(form.get(), step.key, step.modifiers);
+        EXPECT_EQ(form->focusWidget(), step.reached)
+            << QKeySequence(step.key | step.modifiers).toString().toStdString() << " reached "
+            << (form->focusWidget() ? form->focusWidget()->objectName().toStdString() : "none");
+    }
+    // From a row's button Tab goes back into its cycle, never along the row.
+    for (const char* button : {"SetupBtn", "BtnPlay"}) {
+        Part<QToolButton>(*form, button)->setFocus();
+        test::PressKey(form.get(), Qt::Key_Tab);
+        const QString reached = form->focusWidget()->objectName();
+        EXPECT_TRUE(reached == "all" || reached == "sel" || reached == "SortBy")
+            << button << " reached " << reached.toStdString();
+    }
+}
+
+TEST_F(MainFormTest, ADisabledButtonIsPassedOver) {
+    Part<QAction>(*form, "setupAction")->setEnabled(false);
+    Part<QComboBox>(*form, "SortBy")->setFocus();
+    test::PressKey(form.get(), Qt::Key_F6);
+    EXPECT_EQ(form->focusWidget(), Part<QToolButton>(*form, "ClearListBtn"));
+}
+
+TEST_F(MainFormTest, EnterOrSpacePressTheFocusedButtonOnTheListTheFocusCameFrom) {
+    AppState& state = form->state();
+    state.all.setCurrentRow(1);
+    form->activateWindow();
+    for (int i = 0; i < 10 && !form->isActiveWindow(); ++i)
+        QApplication::processEvents(); // the focus is followed in an active window
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        Part<TTabListBox>(*form, "sel")->setFocus();
+        Part<TTabListBox>(*form, "all")->setFocus(); // the list the tool row acts on
+        Part<QToolButton>(*form, "EditTrackBtn")->setFocus();
+        dialogs.asked.clear();
+        dialogs.edits = {std::nullopt};
+        test::PressKey(form.get(), key);
+        // Enter shows the button pressed for a moment, as a click by the mouse, then acts.
+        const QDeadlineTimer deadline(2000);
+        while (dialogs.asked.empty() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(dialogs.asked.size(), 1u) << key;
+        EXPECT_EQ(dialogs.asked[0].what, "edit");
+        EXPECT_EQ(dialogs.asked[0].text.substr(0, dialogs.asked[0].text.find('|')),
+                  state.all.song(1)->FileName.str());
+    }
+}
+
+TEST_F(MainFormTest, F10OpensTheMenuBar) {
+    Part<TTabListBox>(*form, "all")->setFocus();
+    test::PressKey(form.get(), Qt::Key_F10);
+    ASSERT_FALSE(form->menuBar()->actions().empty());
+    EXPECT_EQ(form->menuBar()->activeAction(), form->menuBar()->actions().first());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "catalog/core/song.h"
 #include "catalog/core/text.h"
 #include "commands/catalogue_load.h"
+#include "modal_driver.h"
 #include "player/mpeg_player.h"
 #include "qt_print.h"
 #include "scripted_dialogs.h"
@@ -218,6 +219,40 @@ TEST_F(PlayerRowTest, PauseHoldsThePositionAndLettingGoOfTheThumbSeeks) {
     EXPECT_FALSE(player().Paused());
     EXPECT_TRUE(WaitFor([&] { return slider.Value() > sought; }, WaitMs));
     EXPECT_EQ(playingName(), title(0));
+}
+
+TEST_F(PlayerRowTest, KeysOnThePositionSliderSeek) {
+    playFromSelection(0);
+    ASSERT_TRUE(waitForSecond(1));
+    Part<QToolButton>(*form, "BtnPause")->click();
+    Pump(1500);
+    TSlider& slider = *Part<TSlider>(*form, "PositionSlider");
+    const int held = player().CurrentPos();
+    // F6 from the selection: the sort box, the tool row, the player row; then along it.
+    for (int i = 0; i < 3; ++i)
+        test::PressKey(form.get(), Qt::Key_F6);
+    ASSERT_EQ(form->focusWidget(), Part<QToolButton>(*form, "BtnPlay"));
+    for (int i = 0; i < 5; ++i)
+        test::PressKey(form.get(), Qt::Key_Right);
+    ASSERT_EQ(form->focusWidget(), &slider);
+    test::PressKey(form.get(), Qt::Key_Right);
+    const int step = slider.Increment();
+    EXPECT_EQ(slider.Value(), held / step * step + step);
+    EXPECT_EQ(player().CurrentPos(), slider.Value());
+    test::PressKey(form.get(), Qt::Key_Home);
+    EXPECT_EQ(player().CurrentPos(), 0);
+}
+
+TEST_F(PlayerRowTest, APlayButtonReachedByTheKeyboardPlaysTheListTheFocusCameFrom) {
+    state().sel.setCurrentRow(1);
+    Part<TTabListBox>(*form, "sel")->setFocus();
+    for (int i = 0; i < 3; ++i)
+        test::PressKey(form.get(), Qt::Key_F6);
+    ASSERT_EQ(form->focusWidget(), Part<QToolButton>(*form, "BtnPlay"));
+    test::PressKey(form.get(), Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return playingName() == title(1); }, 2000))
+        << playingName().toStdString();
+    EXPECT_EQ(form->focusWidget(), Part<TTabListBox>(*form, "sel"));
 }
 
 TEST_F(PlayerRowTest, NextAndPreviousStepThroughTheSelectionAndWrap) {

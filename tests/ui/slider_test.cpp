@@ -1,6 +1,7 @@
 #include "ui/controls/slider.h"
 #include "ui/controls/slider_thumb.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,6 +35,9 @@ struct Host {
                          [this] { events.push_back("change " + std::to_string(slider->Value())); });
         QObject::connect(slider, &TSlider::OnStopTracking,
                          [this] { events.push_back("stop " + std::to_string(slider->Value())); });
+        QObject::connect(slider, &TSlider::OnStepped, [this] {
+            events.push_back("stepped " + std::to_string(slider->Value()));
+        });
     }
 
     QWidget window;
@@ -481,7 +485,11 @@ TEST(SliderTest, KeysStepAndJumpToTheEnds) {
         SendKey(slider, c.key, c.modifiers, &accepted);
         EXPECT_EQ(slider.Value(), c.expected) << c.key;
         EXPECT_EQ(accepted, c.used) << c.key;
-        EXPECT_EQ(host.events.size(), c.used ? 1u : 0u) << c.key;
+        const std::string value = std::to_string(c.expected);
+        const std::vector<std::string> expected =
+            c.used ? std::vector<std::string>{"change " + value, "stepped " + value}
+                   : std::vector<std::string>{};
+        EXPECT_EQ(host.events, expected) << c.key;
     }
 }
 
@@ -605,6 +613,47 @@ TEST(SliderTest, ShowsADottedFrameWhileFocused) {
     slider.SetOptions(soShowFocus | soShowPoints | soSmooth);
     slider.clearFocus();
     EXPECT_EQ(FocusFramePixels(slider), 0);
+}
+
+} // namespace
+} // namespace kavro
+
+namespace kavro {
+namespace {
+
+TEST(SliderAccessibleTest, IsASliderWithItsValueBoundsAndStep) {
+    Host host(VolumeSize, 20);
+    TSlider& slider = *host.slider;
+    slider.setAccessibleName("Volume");
+    slider.SetValue(60);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&slider);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::Slider);
+    EXPECT_EQ(node->text(QAccessible::Name), "Volume");
+    EXPECT_EQ(node->text(QAccessible::Value), "60");
+    EXPECT_TRUE(node->state().focusable);
+    QAccessibleValueInterface* value = node->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 60);
+    EXPECT_EQ(value->minimumValue().toInt(), 0);
+    EXPECT_EQ(value->maximumValue().toInt(), 100);
+    EXPECT_EQ(value->minimumStepSize().toInt(), 20);
+}
+
+TEST(SliderAccessibleTest, AnAssistiveToolSetsAndStepsTheValueAsTheUser) {
+    Host host(PositionSize);
+    TSlider& slider = *host.slider;
+    slider.SetValue(55);
+    host.events.clear();
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&slider);
+    node->valueInterface()->setCurrentValue(130);
+    EXPECT_EQ(slider.Value(), 100);
+    QAccessibleActionInterface* actions = node->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::decreaseAction()));
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"change 100", "stepped 100", "change 90", "stepped 90"}));
 }
 
 } // namespace

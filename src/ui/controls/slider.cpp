@@ -1,8 +1,11 @@
 #include "ui/controls/slider.h"
 
+#include "ui/controls/focus_frame.h"
+#include "ui/controls/slider_accessible.h"
 #include "ui/controls/slider_metrics.h"
 #include "ui/controls/slider_thumb.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,6 +52,11 @@ TSlider::TSlider(QWidget* parent)
     connect(thumb_, &TSliderThumb::released, this, &TSlider::ThumbUp);
     stepTimer_.setObjectName("stepTimer");
     connect(&stepTimer_, &QTimer::timeout, this, &TSlider::StepTowardsPointer);
+    SliderAccessible::Install();
+    connect(this, &TSlider::OnChange, this, [this] {
+        QAccessibleValueChangeEvent event(this, value_);
+        QAccessible::updateAccessibility(&event);
+    });
     Layout();
 }
 
@@ -138,6 +146,16 @@ void TSlider::SetValue(int value) {
     PlaceThumb(ValueToPixel(value_));
     if (value_ != before)
         emit OnChange();
+}
+
+void TSlider::StepByUser(SliderStep step) {
+    StepValue(step);
+    emit OnStepped();
+}
+
+void TSlider::SetValueByUser(int value) {
+    SetValue(value);
+    emit OnStepped();
 }
 
 void TSlider::StepValue(SliderStep step) {
@@ -282,7 +300,8 @@ void TSlider::DrawPoints(QPainter& painter, int step, int tickLength, int endTic
         if (gap >= design::MinTickGap || gap == travel)
             break;
     }
-    painter.setPen(QPen(Qt::black, 0));
+    // Black in a light palette, as drawn of old; light in a dark one, where black would vanish.
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
     for (qint64 v = minValue_; v <= maxValue_; v += stride) {
         const int value = static_cast<int>(v);
         const int length = value == minValue_ || value == maxValue_ ? endTickLength : tickLength;
@@ -302,13 +321,9 @@ void TSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!drawnRuler_.isNull())
         painter.drawImage(rulerPos_, drawnRuler_);
-    if (options_ & soShowFocus && focused_) {
-        QPen dotted(Qt::black, 0);
-        dotted.setDashPattern({1, 1});
-        painter.setPen(dotted);
-        const int inset = design::FocusInset;
-        painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
-    }
+    // In the colour of the window's text: black in a light palette, light in a dark one.
+    if (options_ & soShowFocus && focused_)
+        DrawFocusFrame(painter, rect(), palette().color(QPalette::WindowText));
     if (options_ & soShowPoints) {
         if (onDrawPoints_)
             onDrawPoints_(painter);
@@ -425,7 +440,7 @@ void TSlider::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    StepValue(step);
+    StepByUser(step);
     event->accept();
 }
 

@@ -75,6 +75,9 @@ public:
     void SetValue(int value); // clamped to the bounds
 
     void StepValue(SliderStep step);
+    // As by the user without dragging (a key, an assistive tool): then OnStepped follows.
+    void StepByUser(SliderStep step);
+    void SetValueByUser(int value);
 
     int ValueToPixel(int value) const; // the thumb's left (horizontal) or top (vertical)
     int PixelToValue(int pixel) const;
@@ -94,6 +97,7 @@ public:
 signals:
     void OnChange();       // Value changed, by the user or by the program
     void OnStopTracking(); // the thumb was let go
+    void OnStepped();      // the user set the value by a key or an assistive tool
 
 protected:
     virtual void ThumbDown(QMouseEvent& event);

@@ -21,6 +21,7 @@ QLineEdit* Field(QWidget* panel, const char* label, const char* labelName, const
     auto* field = new QLineEdit(panel);
     field->setObjectName(name);
     Place(field, left, top, 729, 28);
+    caption->setBuddy(field); // names the field for screen readers
     return field;
 }
 

@@ -45,11 +45,17 @@ ImportInfoForm::ImportInfoForm(TImportInfo& info, UserDialogs& dialogs, QWidget*
     CancelBtn = new QPushButton("Cancel", this);
     CancelBtn->setObjectName("CancelBtn");
 
+    // Each label names its field for screen readers.
+    auto* cdLabel = new QLabel("CD ID", this);
+    cdLabel->setBuddy(CDNum);
+    auto* sourceLabel = new QLabel("Source Path", this);
+    sourceLabel->setBuddy(Source);
+
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("CD ID", this), 0, 0);
+    grid->addWidget(cdLabel, 0, 0);
     grid->addWidget(CDNum, 0, 1);
     grid->addWidget(SubDirs, 0, 2);
-    grid->addWidget(new QLabel("Source Path", this), 1, 0);
+    grid->addWidget(sourceLabel, 1, 0);
     grid->addWidget(Source, 1, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -78,6 +78,7 @@ ImportTracksForm::ImportTracksForm(TImportTracks& dialog, UserDialogs& dialogs,
     Tracks->setModel(rows_);
     Tracks->SetMultiSelect(true);
     Tracks->setMinimumSize(Scaled(1100), Scaled(420));
+    Tracks->setAccessibleName("Tracks");
 
     Format = new QComboBox(this);
     Format->setObjectName("Format");
@@ -106,6 +107,7 @@ ImportTracksForm::ImportTracksForm(TImportTracks& dialog, UserDialogs& dialogs,
     FormatHelp->setObjectName("FormatHelp");
     FormatHelp->setReadOnly(true);
     FormatHelp->setEnabled(false);
+    FormatHelp->setAccessibleName("Format help");
     QString help;
     for (const std::string& line : TImportTracks::HelpLines())
         help += QString::fromStdString(line) + '\n';

@@ -32,6 +32,7 @@ ProgressWindow::ProgressWindow(QWidget* parent, const std::string& title) : QDia
     Bar = new QProgressBar(this);
     Bar->setObjectName("Bar");
     Bar->setRange(0, Steps);
+    Bar->setAccessibleName("Progress");
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     CancelBtn->setObjectName("CancelBtn");
     connect(CancelBtn, &QPushButton::clicked, this, &ProgressWindow::reject);

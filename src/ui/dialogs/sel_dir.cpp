@@ -51,12 +51,14 @@ TSelDir::TSelDir(FolderPicker& picker, QWidget* parent) : QDialog(parent), picke
     Drives = new QComboBox(this);
     Drives->setObjectName("Drives");
     Place(Drives, 12, 12, 496, 30);
+    Drives->setAccessibleName("Drive"); // on Linux a drop-down list reads as its entry
     for (const Drive& drive : picker_.drives())
         Drives->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon),
                         DisplayText(DriveText(drive)));
     Dirs = new QListWidget(this);
     Dirs->setObjectName("Dirs");
     Place(Dirs, 12, 52, 496, 340);
+    Dirs->setAccessibleName("Folders");
 
     OkBtn = new QPushButton("OK", this);
     OkBtn->setObjectName("OkBtn");

@@ -54,6 +54,7 @@ TSetupForm::TSetupForm(SetupEditor& setup, QWidget* parent) : QDialog(parent), s
     CDPathList = new QListWidget(SourcePathsBox);
     CDPathList->setObjectName("CDPathList");
     CDPathList->setSelectionMode(QAbstractItemView::SingleSelection);
+    CDPathList->setAccessibleName(SourcePathsBox->title());
     Place(CDPathList, 12, 34, 470, 214);
     AddPath = Button(SourcePathsBox, "AddPath", "Add", 498, 34);
     ChangePath = Button(SourcePathsBox, "ChangePath", "Change", 498, 82);
@@ -64,6 +65,7 @@ TSetupForm::TSetupForm(SetupEditor& setup, QWidget* parent) : QDialog(parent), s
     ChoosePlayer->setObjectName("ChoosePlayer");
     ChoosePlayer->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     ChoosePlayer->setToolTip("Select External Player");
+    ChoosePlayer->setAccessibleName(ChoosePlayer->toolTip());
     Place(ChoosePlayer, 592, 310, 32, 30);
     CopyToHDPath = Edit(this, "CopyToHDPath", "Default path for Copy To HD", 376, 608);
     PlayFromHDPath = Edit(this, "PlayFromHDPath", "Default path for Play from HD", 442, 608);

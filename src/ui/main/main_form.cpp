@@ -15,6 +15,7 @@
 #include "selection/selection_file.h"
 #include "selection/selection_list.h"
 #include "tools/catalogue_filter.h"
+#include "ui/controls/picture_button.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/tab_header.h"
 #include "ui/controls/tab_list_box.h"
@@ -53,12 +54,10 @@ constexpr int ModalWaitMs = 250;
 
 QToolButton* PictureButton(QWidget* parent, const char* name, const QIcon& icon,
                            const char* toolTip) {
-    auto* button = new QToolButton(parent);
+    auto* button = new TPictureButton(parent);
     button->setObjectName(name);
     button->setIcon(icon);
     button->setToolTip(QString::fromLatin1(toolTip));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRaise(false);
     return button;
 }
 
@@ -87,6 +86,7 @@ TMainForm::TMainForm(std::vector<std::string> arguments, WindowDialogs* dialogs,
     buildControls(client_);
     buildPlayerRow();
     buildMenu();
+    buildAccess();
     playerRow_ = new PlayerRow(*this, {BtnPlay, BtnPause, btnStop, btnPrev, btnNext, PositionSlider,
                                        Volume, PlayOfs, PlayLen, PlayingTrackName, all, sel});
     connectState();
@@ -276,11 +276,11 @@ void TMainForm::connectState() {
     connect(sel, &QAbstractItemView::doubleClicked, this,
             [this] { EditCurrentRow(state_, state_.sel, dialogs_); });
     connect(EditTrackBtn, &QToolButton::clicked, this, [this] {
-        QWidget* focused = QApplication::focusWidget();
+        const TTabListBox* list = actingList();
         EditFocusedRow(state_,
-                       focused == all   ? &shownCatalogue()
-                       : focused == sel ? &state_.sel
-                                        : nullptr,
+                       list == all   ? &shownCatalogue()
+                       : list == sel ? &state_.sel
+                                     : nullptr,
                        dialogs_);
     });
     connect(FindBtn, &QToolButton::clicked, this, [this] { FindTrack(state_, shownCatalogue()); });
@@ -419,6 +419,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         FindTrack(state_, shownCatalogue());
         return true;
     }
+    if (accessKey(widget, *key))
+        return true;
     if (watched == all) {
         if (key->text() == " ") {
             EditCurrentRow(state_, shownCatalogue(), dialogs_);

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "ui/dialogs/splash_screen.h"
+#include "ui/main/keyboard_regions.h"
 #include "ui/tools/duplicates_window.h"
 
 #include <memory>
@@ -17,6 +18,7 @@
 
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QSplitter;
@@ -82,6 +84,9 @@ public:
     // Makes the track the catalogue list's current and only selected row, in view; a filter
     // that hides it ends first.
     void showCatalogueTrack(const TSong* song);
+    // The list a command of the focused list acts on: the focused one, or while a button has
+    // the focus, the list that had it before.
+    TTabListBox* actingList() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,6 +99,8 @@ private:
     void buildPlayerRow();
     void buildMenu();
     void showEvenLoudness(); // its check mark as the settings have it
+    void buildAccess();
+    bool accessKey(QWidget* focused, const QKeyEvent& key);
     void connectTools();
     void connectDrops();
     void showFiltered(bool active);
@@ -139,6 +146,8 @@ private:
     CatalogueFilter* filter_ = nullptr;
     DuplicateList* duplicates_ = nullptr;
     QPointer<TDuplicatesWindow> duplicatesWindow_;
+    KeyboardRegions regions_;
+    QPointer<TTabListBox> lastList_;
 };
 
 } // namespace kavro

@@ -18,8 +18,9 @@ enum class PictureId {
     Next
 };
 
-// The picture of a tool or player button: the desktop's icon theme where it has one, else the
-// toolkit style's own or one built into the program; every button has a picture of its own.
+// The picture of a tool or player button: a one-colour glyph drawn as a vector in the
+// palette's button text colour whenever it is painted, so that it stands out from the button's
+// face in light and dark palettes alike and stays sharp at any scale.
 QIcon Picture(PictureId id);
 
 } // namespace kavro

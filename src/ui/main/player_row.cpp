@@ -26,18 +26,22 @@ PlayerRow::PlayerRow(TMainForm& form, const PlayerRowWidgets& widgets)
     connect(widgets.previous, &QToolButton::clicked, this, [this] { controls_.previous(); });
     connect(widgets.next, &QToolButton::clicked, this, [this] { controls_.next(); });
     connect(widgets.position, &TSlider::OnStopTracking, this, [this] { controls_.seek(); });
+    // A key moves the position at once, as letting go of the thumb does.
+    connect(widgets.position, &TSlider::OnStepped, this, [this] { controls_.seek(); });
     connect(widgets.volume, &TSlider::OnChange, this, [this] { controls_.applyVolume(); });
-    if (mpris_)
+    if (mpris_) {
         connect(widgets.position, &TSlider::OnStopTracking, this, [this] { mpris_->ReportSeek(); });
+        connect(widgets.position, &TSlider::OnStepped, this, [this] { mpris_->ReportSeek(); });
+    }
 }
 
 PlayerRow::~PlayerRow() = default;
 
 std::optional<ListName> PlayerRow::focusedList() const {
-    const QWidget* focused = form_.focusWidget();
-    if (focused == widgets_.selection)
+    const TTabListBox* list = form_.actingList();
+    if (list == widgets_.selection)
         return ListName::sel;
-    if (focused == widgets_.catalogue)
+    if (list == widgets_.catalogue)
         return ListName::all;
     return std::nullopt;
 }

@@ -35,6 +35,7 @@ TDuplicatesWindow::TDuplicatesWindow(DuplicateList& list, QWidget* parent)
     Groups->setAlternatingRowColors(true);
     Groups->setSelectionMode(QAbstractItemView::SingleSelection);
     Groups->setModel(&list);
+    Groups->setAccessibleName("Duplicates");
     Groups->header()->setStretchLastSection(true);
     Groups->header()->resizeSection(DuplicateList::NamesColumn, Scaled(560));
     Groups->header()->resizeSection(DuplicateList::TracksColumn, Scaled(90));
@@ -54,6 +55,7 @@ TDuplicatesWindow::TDuplicatesWindow(DuplicateList& list, QWidget* parent)
     Tracks = new TTabListBox(tracksPane);
     Tracks->setObjectName("Tracks");
     Tracks->SetMultiSelect(true);
+    Tracks->setAccessibleName("Tracks of the duplicate");
     // The columns keep their widths; the window's layout sizes the list only later.
     Tracks->SetTabFixedSize(true);
     Tracks->setList(&list.tracks());
