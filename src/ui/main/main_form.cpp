@@ -261,7 +261,7 @@ void TMainForm::connectState() {
             [this](int column) { SortByColumn(state_, column); });
     connect(SortBy, &QComboBox::activated, this,
             [this](int entry) { SortByBoxEntry(state_, entry); });
-    connect(ListsSplitter, &QSplitter::splitterMoved, this, &TMainForm::dividerMoved);
+    connect(ListsSplitter, &QSplitter::splitterMoved, this, &TMainForm::keepSelectionReadable);
     connect(&state_.sel, &QAbstractItemModel::modelReset, this, &TMainForm::fitNumberColumn);
     connect(&state_.sel, &QAbstractItemModel::rowsInserted, this,
             [this](auto, int first, int last) {
@@ -373,7 +373,7 @@ void TMainForm::saveWindowLayout(const QString& file) const {
 
 // A divider dragged far right leaves the selection a third of its design width, so that its
 // list and its totals line stay readable.
-void TMainForm::dividerMoved() {
+void TMainForm::keepSelectionReadable() {
     const int least = Scaled(130);
     const int both = all->width() + sel->width();
     if (sel->width() < least && both > 2 * least)

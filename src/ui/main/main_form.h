@@ -112,7 +112,7 @@ private:
     void showOrder(Order order, bool reversed);
     void openWhenUnblocked(const std::vector<std::string>& files);
     void fitNumberColumn();
-    void dividerMoved(); // after the user has let go of the divider
+    void keepSelectionReadable(); // after the user has moved the divider
 
     // Controls, by the names the commands use.
     QToolButton *SetupBtn, *ClearListBtn, *LoadListBtn, *SaveListBtn, *EditTrackBtn, *FindBtn;
