@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"BesideTheProgramWinsWhileWritable", true, true, true, true, true},
         PlaceCase{"ReadOnlyBesideTheProgramCopiedToTheUser", true, false, false, true, false},
         PlaceCase{"TheUsersCopyOfAReadOnlyOne", true, false, true, false, false},
-        PlaceCase{"NoneInAWritableProgramFolder", false, true, false, true, true},
+        PlaceCase{"NoneInAWritableProgramFolder", false, true, false, false, false},
         PlaceCase{"NoneWhereTheProgramIsInstalled", false, false, false, false, false},
         PlaceCase{"OnlyTheUsers", false, true, true, false, false}),
     [](const auto& info) { return info.param.name; });
@@ -171,8 +171,11 @@ TEST_F(PlacesTest, BareCatalogueNamesAreFoundWhereTheSettingsAre) {
     EXPECT_EQ(got, (Answers{program("BESIDE.LST"), users("BOTH.LST"), users("OWN.LST"),
                             users("NEW.LST"), "lists/rock.lst", longName}));
     programFolderWritable(true);
-    EXPECT_EQ(CompletedCatalogueName(places, "NEW.LST"), program("NEW.LST"));
+    EXPECT_EQ(CompletedCatalogueName(places, "NEW.LST"), users("NEW.LST"));
     EXPECT_EQ(CompletedCatalogueName(places, "BOTH.LST"), program("BOTH.LST"));
+    // A new one goes beside the program only where the settings are kept there.
+    folder.write("program/KAVRO.INI", "[KAVRO]\r\n");
+    EXPECT_EQ(CompletedCatalogueName(places, "NEW.LST"), program("NEW.LST"));
 }
 
 TEST(UserConfigurationFolder, FollowsXdgConfigHomeOrTheHomeFolder) {

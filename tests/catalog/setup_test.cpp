@@ -456,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"AFolderInPlaceOfTheFile",
                     [](const TempFolder& folder) {
                         std::filesystem::create_directories(folder.path() / "other/KAVRO.INI");
-                        return ConfigurationPlaces{folder.file("other/"), folder.file("user/")};
+                        return ConfigurationPlaces{folder.file("bare/"), folder.file("other/")};
                     },
                     "other/KAVRO.INI"}),
     [](const auto& info) { return info.param.name; });

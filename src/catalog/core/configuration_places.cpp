@@ -18,7 +18,12 @@ std::string ConfigurationPlaces::find(const std::string& name) const {
         return besideProgram;
     if (FilePresent(users))
         return users;
-    return CanReplaceFile(besideProgram) ? besideProgram : users;
+    // A new file goes beside the program only where the settings are kept there: an installed
+    // program's folder is no user's, even when root may write it.
+    const std::string settingsBesideProgram = programFolder + ConfigurationFileName;
+    return FilePresent(settingsBesideProgram) && CanReplaceFile(settingsBesideProgram)
+               ? besideProgram
+               : users;
 }
 
 std::string ConfigurationPlaces::fileToRead() const {

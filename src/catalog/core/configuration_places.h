@@ -18,7 +18,8 @@ struct ConfigurationPlaces {
 
     // A file beside the program when it is there, unless that one cannot be written and the
     // user keeps their own copy; else the user's file when it is there; else where a new file
-    // would be written.
+    // would be written: beside the program when a writable KAVRO.INI is there, else the user's
+    // folder.
     std::string find(const std::string& name) const;
     // The configuration file to read, and the one the setup writes: the file read when it can
     // be replaced, otherwise the user's own, which then starts as a copy of it.
