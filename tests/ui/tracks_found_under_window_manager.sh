@@ -33,6 +33,11 @@ choose() {
     xdotool key Return
     within 50 gone "$1" || fail "the \"$1\" dialog stayed"
 }
+# The main window back in front once a dialog has gone, so that the next key reaches it also on
+# a busy machine.
+to_main() {
+    xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^SONDREL - ' | head -1)"
+}
 
 # Two CD folders under discs/, and a drive whose CD is not in yet. The program runs from a
 # folder of its own, so no settings file beside the build's programs is read.
@@ -55,11 +60,12 @@ program/kavro "$scratch/music.lst" >/dev/null 2>&1 &
 program=$!
 within 100 shown 'SONDREL - .*' || fail "no main window"
 within 80 no_splash || fail "the splash stayed"
-xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^SONDREL - ' | head -1)"
+to_main
 
 # Alt+E: the selection's tracks lie on CD1 and CD2; the play list names each where it is.
 xdotool key F3
 choose "Select CD List FileName" "$scratch/two.m3c"
+to_main
 xdotool key alt+e
 within 50 shown Confirm || fail "no question about more than one CD"
 xdotool key alt+y
@@ -67,11 +73,13 @@ within 50 test -s played.m3u || fail "the external player was not started"
 printf '%s\r\n%s\r\n' "$scratch/discs/CD1/A/One.mp3" "$scratch/discs/CD2/B/Two.mp3" >expected.m3u
 cmp -s played.m3u expected.m3u ||
     fail "the play list names $(tr '\r\n' '  ' <played.m3u), not each track's own folder"
+to_main
 
 # Alt+C with CD3 missing: the question stays while nothing is there and closes by itself
 # within 2 s of its folder appearing; the copy is then made.
 xdotool key F3
 choose "Select CD List FileName" "$scratch/three.m3c"
+to_main
 xdotool key alt+c
 choose "Select path & convert batch" "$scratch/copies/three.bat"
 within 50 shown Error || fail "no question for the missing CD"
