@@ -35,9 +35,12 @@ choose() {
 }
 # The main window back in front once a dialog has gone, so that the next key reaches it also on
 # a busy machine.
-to_main() {
-    xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^SONDREL - ' | head -1)"
+activate_main() {
+    local id
+    id=$(xdotool search --onlyvisible --name '^SONDREL - ' 2>/dev/null | head -1)
+    [ -n "$id" ] && xdotool windowactivate --sync "$id" 2>/dev/null
 }
+to_main() { within 50 activate_main || fail "the main window could not be brought to the front"; }
 
 # Two CD folders under discs/, and a drive whose CD is not in yet. The program runs from a
 # folder of its own, so no settings file beside the build's programs is read.
