@@ -1,9 +1,9 @@
 // Fuzz target of the catalogue file reader.
 
-#include "commands/catalogue_load.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/catalogue_file.h"
 #include "catalog/core/lines.h"
+#include "commands/catalogue_load.h"
 #include "fuzz_check.h"
 #include "scripted_dialogs.h"
 

@@ -5,9 +5,9 @@
 // another file system (a tmpfs or a CD, say) the kernel cannot copy by itself and both read and
 // write; on one file system both let the kernel copy.
 
-#include "commands/catalogue_tracks.h"
 #include "catalog/core/app_state.h"
 #include "catalog/core/song.h"
+#include "commands/catalogue_tracks.h"
 #include "output/copy_to_disk.h"
 #include "output/target_names.h"
 #include "scripted_dialogs.h"

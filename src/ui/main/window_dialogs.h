@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commands/edit_track_dialog.h"
 #include "catalog/core/user_dialogs.h"
 #include "catalog/settings/setup_dialogs.h"
+#include "commands/edit_track_dialog.h"
 #include "import/import_dialogs.h"
 #include "tools/tools_dialogs.h"
 
