@@ -9,9 +9,9 @@ namespace kavro {
 
 class SingleInstance;
 
-// org.freedesktop.Application, the desktop's interface to a running program (the Desktop Entry
-// specification's D-Bus activation): Activate brings the window up, Open opens file:// URIs in
-// it. The program has no actions.
+// org.freedesktop.Application, the desktop's interface to a running program (freedesktop's
+// D-Bus activation of desktop entries): Activate brings the window up, Open opens file:// URIs
+// in it. The program has no actions.
 class ApplicationAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
