@@ -350,16 +350,13 @@ void TMainForm::fitToClient() {
     const int allWidth = all->width();
     const int handle = ListsSplitter->handleWidth();
     ListsSplitter->setSizes({allWidth, std::max(0, ListsSplitter->width() - allWidth - handle)});
-    AllTotal->setGeometry(all->x() + ListsSplitter->x(),
-                          PlayButtons->y() - AllTotal->height() - gap, all->width(),
-                          AllTotal->height());
-    Total->setGeometry(sel->x() + ListsSplitter->x(), totalTop, sel->width(), Total->height());
-    SelectionHeader->move(sel->x() + ListsSplitter->x(), SelectionHeader->y());
+    AllTotal->move(AllTotal->x(), PlayButtons->y() - AllTotal->height() - gap);
+    Total->move(Total->x(), totalTop);
+    alignToLists();
     PlayButtons->resize(Total->x() + Total->width(), PlayButtons->height());
     const int w = Total->x() + Total->width() - PlayButtons->x() - PlayingTrackName->x();
     if (w > 0)
         PlayingTrackName->resize(w, PlayingTrackName->height());
-    fitNumberColumn();
 }
 
 void TMainForm::restoreListLayout(const QString& file) {
