@@ -5,7 +5,6 @@
 #include "commands/catalogue_commands.h"
 #include "commands/catalogue_tracks.h"
 #include "selection/selection_file.h"
-#include "selection/selection_list.h"
 
 namespace kavro {
 
@@ -16,7 +15,6 @@ void OpenGivenFiles(AppState& state, const StartFiles& files) {
         if (!files.catalogueFound) {
             // A new catalogue under that name, as the message says; not the old tracks.
             TellMissingCatalogue(state.dialogs, files);
-            ClearSelection(state);
             ClearCatalogue(state);
         }
         OpenCatalogueFile(state, files.catalogue);

@@ -1,11 +1,11 @@
 #include "mpris/cover_art.h"
 
 #include "covers/track_picture.h"
+#include "platform/files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <filesystem>
@@ -32,16 +32,14 @@ std::optional<std::string> Cached(const TrackPicture& picture, const std::string
     const QString name =
         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()) +
         '.' + ExtensionOf(picture.mimeType);
-    const QString path = QDir(folder).filePath(name);
-    if (!QFile::exists(path)) {
-        if (!QDir().mkpath(folder))
-            return std::nullopt;
+    const std::string path = QFile::encodeName(QDir(folder).filePath(name)).toStdString();
+    if (!FilePresent(path)) {
         // Written whole or not at all, so a reader never sees half a picture.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        std::string error;
+        if (!QDir().mkpath(folder) || !ReplaceFile(path, picture.bytes, error))
             return std::nullopt;
     }
-    return QFile::encodeName(path).toStdString();
+    return path;
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "catalog/core/text.h"
 #include "output/shell_batch.h"
 
+#include <QList>
+#include <QString>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -35,21 +38,6 @@ char32_t Windows1252(unsigned char c) {
     default:
         return c < 0x80 || c >= 0xA0 ? c : U'?';
     }
-}
-
-// The characters of a text that is valid UTF-8.
-std::u32string Utf8Characters(std::string_view text) {
-    std::u32string characters;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        characters += c;
-        i += length;
-    }
-    return characters;
 }
 
 void AddLatin1(std::string& out, char32_t c) {
@@ -117,7 +105,9 @@ void AddCdText(std::string& toc, const CueTrack& names) {
 std::string CdTextLatin1(std::string_view text) {
     std::string latin1;
     if (IsValidUtf8(text)) {
-        for (const char32_t c : Utf8Characters(text))
+        const QString characters =
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        for (const char32_t c : characters.toUcs4())
             AddLatin1(latin1, c);
     } else {
         for (const char c : text)

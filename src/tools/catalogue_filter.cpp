@@ -187,33 +187,31 @@ void CatalogueFilter::look() {
     }
     looking_ = true;
     const std::uint64_t count = ++lookCount_;
-    auto answer = [this, count](std::vector<std::uint32_t> rows) {
-        Answer(this, [this, count,
-                      rows = std::make_shared<const std::vector<std::uint32_t>>(std::move(rows))] {
-            if (count != lookCount_)
-                return;
-            looking_ = false;
-            show(*rows);
-        });
-    };
-    if (index_ == Index::Ready) {
-        lookJob_.start([this, words = words_, answer](std::stop_token stop) {
+    // Runs find on the look's worker and answers with the rows it finds, unless stopped.
+    auto start = [this, count](auto find) {
+        lookJob_.start([this, count, find = std::move(find)](std::stop_token stop) {
             Caught(this, [&] {
-                std::vector<std::uint32_t> rows = names_.matching(words, stop);
-                if (!stop.stop_requested())
-                    answer(std::move(rows));
-            });
-        });
-    } else {
-        lookJob_.start(
-            [this, words = words_, songs = watch_.songs(), answer](std::stop_token stop) {
-                Caught(this, [&] {
-                    std::vector<std::uint32_t> rows = ScanMatching(songs, words, stop);
-                    if (!stop.stop_requested())
-                        answer(std::move(rows));
+                std::vector<std::uint32_t> rows = find(stop);
+                if (stop.stop_requested())
+                    return;
+                Answer(this, [this, count,
+                              rows = std::make_shared<const std::vector<std::uint32_t>>(
+                                  std::move(rows))] {
+                    if (count != lookCount_)
+                        return;
+                    looking_ = false;
+                    show(*rows);
                 });
             });
-    }
+        });
+    };
+    if (index_ == Index::Ready)
+        start(
+            [this, words = words_](std::stop_token stop) { return names_.matching(words, stop); });
+    else
+        start([words = words_, songs = watch_.songs()](std::stop_token stop) {
+            return ScanMatching(songs, words, stop);
+        });
 }
 
 // Tracks changed through the selection or the rows shown are indexed anew in one pass over

@@ -116,6 +116,13 @@ std::int64_t TotalSeconds(const InsertContent& content) {
     return seconds;
 }
 
+// The front's title, across its top.
+void DrawTitle(QPainter& painter, const InsertContent& content, double width) {
+    painter.setFont(InsertFont(5.0, true));
+    DrawText(painter, Mm(Padding, Padding, width, TitleHeight - 2),
+             Qt::AlignLeft | Qt::AlignVCenter, DisplayText(content.title));
+}
+
 // The middle square of a cover, at the size it prints in a square of sizeMm.
 QImage SquareCover(const QImage& cover, double sizeMm) {
     const int side = std::min(cover.width(), cover.height());
@@ -134,9 +141,7 @@ void DrawCoverFront(QPainter& painter, const InsertContent& content) {
             SquareCover(content.covers[static_cast<std::size_t>(cell.cover)], cell.size));
     painter.fillRect(Mm(0, 0, FrontWidth, BandHeight), QColor(255, 255, 255, 217));
     const double width = FrontWidth - 2 * Padding;
-    painter.setFont(InsertFont(5.0, true));
-    DrawText(painter, Mm(Padding, Padding, width, TitleHeight - 2),
-             Qt::AlignLeft | Qt::AlignVCenter, DisplayText(content.title));
+    DrawTitle(painter, content, width);
     painter.setFont(InsertFont(3.2, true));
     painter.drawText(Mm(Padding, Padding + TitleHeight - 2, width, TotalHeight),
                      Qt::AlignLeft | Qt::AlignVCenter,
@@ -149,9 +154,7 @@ void DrawFront(QPainter& painter, const InsertContent& content, const InsertPage
         return;
     }
     const double width = FrontWidth - 2 * Padding;
-    painter.setFont(InsertFont(5.0, true));
-    DrawText(painter, Mm(Padding, Padding, width, TitleHeight - 2),
-             Qt::AlignLeft | Qt::AlignVCenter, DisplayText(content.title));
+    DrawTitle(painter, content, width);
     const double rule = Padding + TitleHeight - 1.5;
     painter.drawLine(QPointF(mm(Padding), mm(rule)), QPointF(mm(FrontWidth - Padding), mm(rule)));
     DrawTracks(painter, content, page.first, page.count, Padding, Padding + TitleHeight, width);

@@ -6,11 +6,8 @@
 set -euo pipefail
 build=$(realpath "$1")
 source "$(dirname "$0")/../ui/virtual_desktop.sh"
-# A copy of the program with its decoder library, so that no KAVRO.INI beside the build's
-# program is read.
-mkdir -p "$scratch/bin" "$scratch/config/kavro" "$scratch/cd" "$scratch/here"
-cp "$build/bin/kavro" "$build/bin/libmpegdll.so" "$scratch/bin/"
-printf '[KAVRO]\r\nCD=%s/cd/\r\n' "$scratch" >"$scratch/config/kavro/KAVRO.INI"
+own_program "$build"
+mkdir -p "$scratch/here"
 for name in first second; do
     printf 'h1\r\nh2\r\nCD1       ; 03:20; 00001000; Artist; Album; Track; A\\T.MP3\r\n' \
         >"$scratch/here/$name.lst"
@@ -19,9 +16,8 @@ cd "$scratch/here"
 
 # The titles of the windows of process $1, one a line.
 titles() {
-    local ids id
-    ids=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr -d ,)
-    for id in $ids; do
+    local id
+    for id in $(client_windows); do
         xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $1\$" &&
             xprop -id "$id" _NET_WM_NAME 2>/dev/null | sed -n 's/.* = "\(.*\)"$/\1/p'
     done

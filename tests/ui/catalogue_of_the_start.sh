@@ -15,12 +15,9 @@ fail() {
     exit 1
 }
 
-# A copy of the program with its decoder library, so that no KAVRO.INI beside the build's
-# program (a demo's, say) is read.
-mkdir -p "$scratch/bin" "$scratch/config/kavro" "$scratch/cd" "$scratch/music" "$scratch/other"
-cp "$build/bin/kavro" "$build/bin/libmpegdll.so" "$scratch/bin/"
+own_program "$build"
+mkdir -p "$scratch/music" "$scratch/other"
 settings=$scratch/config/kavro/KAVRO.INI
-printf '[KAVRO]\r\nCD=%s/cd/\r\n' "$scratch" >"$settings"
 catalogue() { printf 'h1\r\nh2\r\nCD1       ; 03:20; 00001000; %s; Album; Track; A\\T.MP3\r\n' "$1"; }
 catalogue Other >"$scratch/other/other.lst"
 catalogue Here >"$scratch/music/tracks.lst"

@@ -7,21 +7,19 @@ set -euo pipefail
 build=$(realpath "$1")
 source "$(dirname "$0")/virtual_desktop.sh"
 
-mkdir -p "$scratch/config/kavro" "$scratch/cd"
-printf '[KAVRO]\r\nCD=%s/cd/\r\n' "$scratch" >"$scratch/config/kavro/KAVRO.INI"
+own_program "$build"
 printf 'h1\r\nh2\r\nCD1       ; 03:20; 00001000; Artist; Album; Track; A\\T.MP3\r\n' \
     >"$scratch/music.lst"
 start() {
-    "$build/bin/kavro" "$scratch/music.lst" >/dev/null 2>&1 &
+    "$scratch/bin/kavro" "$scratch/music.lst" >/dev/null 2>&1 &
     program=$!
 }
 
 # The program's windows, bottom first, each as "splash" or "window".
 stacking() {
-    local ids
-    ids=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# //p' | tr -d ,)
-    for id in $ids; do
-        if xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_SPLASH; then
+    local id
+    for id in $(client_windows _NET_CLIENT_LIST_STACKING); do
+        if is_splash "$id"; then
             echo splash
         else
             echo window
@@ -57,9 +55,8 @@ wait $program 2>/dev/null || true
 # key goes there.
 main_window() {
     local id
-    for id in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# //p' | tr -d ,); do
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_SPLASH ||
-            echo "$id"
+    for id in $(client_windows _NET_CLIENT_LIST_STACKING); do
+        is_splash "$id" || echo "$id"
     done
 }
 

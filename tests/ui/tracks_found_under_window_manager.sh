@@ -42,10 +42,9 @@ activate_main() {
 }
 to_main() { within 50 activate_main || fail "the main window could not be brought to the front"; }
 
-# Two CD folders under discs/, and a drive whose CD is not in yet. The program runs from a
-# folder of its own, so no settings file beside the build's programs is read.
-mkdir -p config/kavro discs/CD1/A discs/CD2/B drive play copies program
-cp "$build/bin/kavro" "$build/bin/libmpegdll.so" program/
+# Two CD folders under discs/, and a drive whose CD is not in yet.
+own_program "$build"
+mkdir -p discs/CD1/A discs/CD2/B drive play copies
 bytes discs/CD1/A/One.mp3 1000
 bytes discs/CD2/B/Two.mp3 2000
 printf '#!/bin/sh\ncp "$1" "%s/played.m3u"\n' "$scratch" >player.sh
@@ -59,7 +58,7 @@ printf 'h1\r\nh2\r\n%s\r\n%s\r\n%s\r\n' \
 printf 'CD1\tA\\One.mp3\r\nCD2\tB\\Two.mp3\r\n' >two.m3c
 printf 'CD3\tC\\Three.mp3\r\n' >three.m3c
 
-program/kavro "$scratch/music.lst" >/dev/null 2>&1 &
+bin/kavro "$scratch/music.lst" >/dev/null 2>&1 &
 program=$!
 within 100 shown 'SONDREL - .*' || fail "no main window"
 within 80 no_splash || fail "the splash stayed"
